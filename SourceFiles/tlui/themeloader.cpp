@@ -3,7 +3,6 @@
 #include "themeparser.h"
 #include "themetables.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +20,8 @@ bool beginLoad(const QString& path)
     if (t.loaded)
         return false;
     t.themePath = path;
-    const QFileInfo info(QDir::fromNativeSeparators(path));
+    // Theme paths may come in Windows form; the folder is found either way.
+    const QFileInfo info(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (info.exists())
         t.themeFolder = info.absolutePath() + QLatin1Char('/');
     return true;

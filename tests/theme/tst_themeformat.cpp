@@ -89,6 +89,7 @@ private slots:
     void laterPictureRowReplacesEarlier();
     void imageSourceFollowsThePath_data();
     void imageSourceFollowsThePath();
+    void backslashPathFindsFolder();
     void childElementsResetWhatTheyRead();
     void styleReferences();
     void failedLoads_data();
@@ -221,6 +222,16 @@ void TestThemeFormat::imageSourceFollowsThePath()
     if (fromFile)
         QCOMPARE(themePixmap("#p").size(), QSize(3, 6));
     QVERIFY(themePixmap("#q").isNull());
+    QCOMPARE(ThemeTables::instance().themeFolder, QFileInfo(dir).absoluteFilePath() + "/");
+}
+
+void TestThemeFormat::backslashPathFindsFolder()
+{
+    const QString dir = m_dir.filePath("win");
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(writeFile(dir + "/theme.xml", themeDoc("")));
+    loadThemeFile(dir + "\\theme.xml");
+    QCOMPARE(ThemeTables::instance().themePath, dir + "\\theme.xml");
     QCOMPARE(ThemeTables::instance().themeFolder, QFileInfo(dir).absoluteFilePath() + "/");
 }
 
