@@ -189,7 +189,8 @@ UpdateCopier::ScanResult UpdateCopier::scanFolder(const std::string& dir,
 // refusals skip the file.
 bool UpdateCopier::acceptFile(const std::string& source, const std::string& target)
 {
-    if (equalsNoCase(resolved(target), m_realSelf)) {
+    const std::string realTarget = resolved(target);
+    if (!realTarget.empty() && equalsNoCase(realTarget, m_realSelf)) {
         m_log.write("Error: bad update, has Updater.exe! '" + target + "' equal '" + m_realSelf + "'");
         return false;
     }
