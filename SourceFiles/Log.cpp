@@ -50,8 +50,8 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
     QMutexLocker lock(&logMutex);
     if (!logStream)
         return;
-    // Writing to a file that never opened makes Qt warn, which would come
-    // straight back here and block on the lock: such lines are dropped.
+    // A file that never opened would only make Qt warn about every line on
+    // stderr; its lines are dropped quietly instead.
     QIODevice* device = logStream->device();
     if (device && !device->isWritable())
         return;
