@@ -415,6 +415,9 @@ void TestLaunchParams::deploymentSettings()
     QCOMPARE(DeploymentSettings::launchCipherKey(file), QByteArray("Key,With,Commas-24bytes!"));
     write("[deployment]\nlaunchCipherKey=\"Key,With,Commas-24bytes!\"\n");
     QCOMPARE(DeploymentSettings::launchCipherKey(file), QByteArray("Key,With,Commas-24bytes!"));
+    // Quoting keeps the characters the INI syntax gives a meaning.
+    write("[deployment]\nlaunchCipherKey=\"K;#\\\"\\\\Quoted-24-bytes-key\"\n");
+    QCOMPARE(DeploymentSettings::launchCipherKey(file), QByteArray("K;#\"\\Quoted-24-bytes-key"));
 
     // Wrong lengths are refused; the warning must not carry the value.
     write("[deployment]\nlaunchCipherKey=short-key-SECRET\n");
