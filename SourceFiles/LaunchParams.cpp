@@ -2,6 +2,7 @@
 
 #include "DeploymentSettings.h"
 #include "TripleDes.h"
+#include "network/WebApiConstants.h"
 
 #include <QMap>
 #include <QStringList>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-const QString kStartScheme = QStringLiteral("talvo://start");
 
 int toDecimal(const QString& value)
 {
@@ -170,7 +169,7 @@ bool parsePathForm(const QString& text)
 
 bool parse(const QString& text, const QByteArray* cipherKey)
 {
-    if (!text.contains(kStartScheme))
+    if (!text.contains(WebApi::kStartScheme))
         return parsePathForm(text);
     return parseQueryForm(text, cipherKey);
 }
