@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 using A = TLVariantAccess;
 
@@ -104,6 +106,55 @@ void tlAppendNumberText(std::string& out, double value)
     for (size_t i = digitCount; i < 3; ++i)
         out.push_back('0');
     out.append(digits, digitCount);
+}
+
+TLNodePool::~TLNodePool()
+{
+    while (m_chunks) {
+        Chunk* next = m_chunks->next;
+        std::free(m_chunks);
+        m_chunks = next;
+    }
+}
+
+void* TLNodePool::allocate(size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (static_cast<size_t>(m_end - m_cur) < bytes)
+        addChunk(bytes);
+    void* p = m_cur;
+    m_cur += bytes;
+    return p;
+}
+
+void TLNodePool::deallocate(void* p, size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (static_cast<char*>(p) + bytes == m_cur)
+        m_cur = static_cast<char*>(p);
+}
+
+void TLNodePool::addChunk(size_t bytes)
+{
+    // Chunks double up to a cap, so a small object wastes little and a large
+    // one needs few allocations.
+    const size_t size = sizeof(Chunk) + bytes * m_nextNodes;
+    auto* chunk = static_cast<Chunk*>(std::malloc(size));
+    if (!chunk)
+        throw std::bad_alloc();
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    m_cur = reinterpret_cast<char*>(chunk + 1);
+    m_end = reinterpret_cast<char*>(chunk) + size;
+    if (m_nextNodes < 256)
+        m_nextNodes *= 2;
+}
+
+TLVariantContainer::TLVariantContainer(const TLVariantContainer& other)
+    : isArray(other.isArray)
+{
+    for (const auto& member : other.members)
+        members.emplace_hint(members.end(), member.first, member.second);
 }
 
 std::string tlIndexKey(unsigned int index)
