@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,4 +145,51 @@ BENCHMARK(BM_QJsonDocument_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TLVariant_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QJsonDocument_Read)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints the usual table, then how many times faster TLVariant is than
+// QJsonDocument at writing and at reading (from the medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median")
+                continue;
+            std::string name = run.run_name.function_name;
+            m_times[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        ratio("write", "BM_QJsonDocument_Write", "BM_TLVariant_Write");
+        ratio("read", "BM_QJsonDocument_Read", "BM_TLVariant_Read");
+    }
+
+private:
+    void ratio(const char* what, const std::string& qt, const std::string& tl)
+    {
+        if (!m_times.count(qt) || !m_times.count(tl) || m_times[tl] <= 0)
+            return;
+        std::printf("%s: QJsonDocument / TLVariant time = %.2f\n", what, m_times[qt] / m_times[tl]);
+    }
+
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    std::printf("document: %u bytes\n", document().json.length());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
