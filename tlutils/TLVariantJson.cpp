@@ -3,7 +3,6 @@
 #include "TLVariantAccess.h"
 
 #include <charconv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -62,9 +61,12 @@ void appendDouble(std::string& out, double value)
         out.append("null", 4);
         return;
     }
+    // Fixed with four decimals, as printf's %.4f in the "C" locale: the text
+    // must not take a decimal comma from the user's locale. The widest finite
+    // double needs about 315 characters.
     char buf[4096];
-    int n = std::snprintf(buf, sizeof buf, "%.4f", value);
-    out.append(buf, static_cast<size_t>(n));
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+    out.append(buf, r.ptr);
 }
 
 bool writeValue(const TLVariant& v, std::string& out);
@@ -442,6 +444,8 @@ bool TLVariant::SerializeToJSON(TLString& out)
 
 bool TLVariant::DeserializeFromJSON(const TLString& text, TLVariant& out, unsigned int& pos)
 {
-    Reader reader(text.c_str(), text.length(), pos);
+    // A copy of our own keeps the bytes alive whatever happens to `out`.
+    const TLString working(text);
+    Reader reader(working.c_str(), working.length(), pos);
     return reader.readValue(out);
 }
