@@ -1,6 +1,7 @@
 #include "gui/LanguageLoader.h"
 
 #include "gui/LngTexts.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/UserCountry.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ void initLanguage(const QString& country, const QString& programDir,
     lngAppName = displayNameFor(productName, choice.namePart);
     loadLanguage(choice.fileName, programDir);
 
+    if (country == QLatin1String("CN") || country == QLatin1String("TW"))
+        installChineseFontSubstitutes(choice.fontFamily, country == QLatin1String("TW"));
     QFont font = QApplication::font();
     font.setFamily(choice.fontFamily);
     QApplication::setFont(font);

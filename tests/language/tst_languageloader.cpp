@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -60,6 +64,7 @@ private slots:
     void keyOnlyFoundInItsOwnSection();
     void missingSectionLeavesOnlyItsTextsEmpty();
     void noLanguageFolderEmptiesEverythingSilently();
+    void traditionalChineseGetsTaiwaneseGlyphs();
 };
 
 void TestLanguageLoader::initTestCase()
@@ -91,14 +96,15 @@ void TestLanguageLoader::countryPicksFileAndFont_data()
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("face");
     const QString yahei = QStringLiteral("微软雅黑");
-    QTest::newRow("CN") << "CN" << "language_CN.ini" << yahei;
-    QTest::newRow("TW") << "TW" << "language_TW.ini" << yahei;
-    QTest::newRow("HK") << "HK" << "language_EN.ini" << "Helvetica";
-    QTest::newRow("MO") << "MO" << "language_EN.ini" << "Helvetica";
-    QTest::newRow("lower-case cn") << "cn" << "language_EN.ini" << "Helvetica";
-    QTest::newRow("US") << "US" << "language_EN.ini" << "Helvetica";
-    QTest::newRow("unknown") << "" << "language_EN.ini" << "Helvetica";
+    QTest::newRow("CN") << "CN" << "language_CN.ini" << yahei << "Noto Sans CJK SC";
+    QTest::newRow("TW") << "TW" << "language_TW.ini" << yahei << "Noto Sans CJK TC";
+    QTest::newRow("HK") << "HK" << "language_EN.ini" << "Helvetica" << "";
+    QTest::newRow("MO") << "MO" << "language_EN.ini" << "Helvetica" << "";
+    QTest::newRow("lower-case cn") << "cn" << "language_EN.ini" << "Helvetica" << "";
+    QTest::newRow("US") << "US" << "language_EN.ini" << "Helvetica" << "";
+    QTest::newRow("unknown") << "" << "language_EN.ini" << "Helvetica" << "";
 }
 
 void TestLanguageLoader::countryPicksFileAndFont()
@@ -106,6 +112,7 @@ void TestLanguageLoader::countryPicksFileAndFont()
     QFETCH(QString, country);
     QFETCH(QString, file);
     QFETCH(QString, font);
+    QFETCH(QString, face);
 
     // Each file names itself, so the loaded text shows which one was read.
     for (const char* name : {"language_CN.ini", "language_TW.ini", "language_EN.ini"})
@@ -118,6 +125,7 @@ void TestLanguageLoader::countryPicksFileAndFont()
     QCOMPARE(LngTexts::lng_mainwidget_title, file + QStringLiteral(" 泰沃"));
     QCOMPARE(lngAppName, QStringLiteral("泰沃"));
     QCOMPARE(QApplication::font().family(), font);
+    QCOMPARE(QFont::substitutes(font).value(0).toLower(), face.toLower());
     QCOMPARE(chooseLanguage(country).fileName, file);
 }
 
@@ -265,6 +273,21 @@ void TestLanguageLoader::noLanguageFolderEmptiesEverythingSilently()
     QVERIFY(allTextsEmpty());
     QCOMPARE(messagesSeen, 0);
     QCOMPARE(QApplication::font().family(), QStringLiteral("微软雅黑"));
+}
+
+// Renders once only: the font cache would keep an earlier resolution of the
+// same family.
+void TestLanguageLoader::traditionalChineseGetsTaiwaneseGlyphs()
+{
+    initLanguage("TW", m_programDir);
+    QTextLayout layout(QStringLiteral("會議"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().rawFont().familyName().toLower(), QString("noto sans cjk tc"));
+    QVERIFY(!runs.first().glyphIndexes().contains(0));
 }
 
 QTEST_MAIN(TestLanguageLoader)
