@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QStringList>
 
-const char kProductName[] = "泰沃";
+const char lngProductName[] = "泰沃";
 
 QString lngAppName;
 

@@ -7,7 +7,7 @@ class QSettings;
 
 // The product's name; with commas it holds one name per language in the
 // order CN, TW, others.
-extern const char kProductName[];
+extern const char lngProductName[];
 
 // The name that replaces "%appName%" in the texts; set by initLanguage().
 extern QString lngAppName;
@@ -34,7 +34,7 @@ void initLanguage();
 // The same with everything that comes from outside given, for tests and
 // for a program folder other than the running one.
 void initLanguage(const QString& country, const QString& programDir,
-                  const QString& productName = QString::fromUtf8(kProductName));
+                  const QString& productName = QString::fromUtf8(lngProductName));
 
 // Fills every text of LngTexts from programDir + "language/" + fileName.
 // A missing folder, file, section or key leaves the texts empty; nothing is

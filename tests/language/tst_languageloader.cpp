@@ -134,7 +134,7 @@ void TestLanguageLoader::displayName_data()
     QTest::addColumn<QString>("productName");
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("expected");
-    const QString shipped = QString::fromUtf8(kProductName);
+    const QString shipped = QString::fromUtf8(lngProductName);
     QTest::newRow("shipped CN") << shipped << "CN" << QStringLiteral("泰沃");
     QTest::newRow("shipped TW") << shipped << "TW" << QStringLiteral("泰沃");
     QTest::newRow("shipped other") << shipped << "FR" << QStringLiteral("泰沃");
