@@ -16,8 +16,8 @@ namespace {
 
 const QString kAppNameMarker = QStringLiteral("%appName%");
 
-// The border texts are style values rather than prose; they are taken as
-// written, marker included.
+// The three border texts are taken exactly as written: a "%appName%" in them
+// stays as it is.
 bool isRawKey(const char* key)
 {
     const QLatin1String name(key);
