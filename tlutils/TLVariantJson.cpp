@@ -164,7 +164,12 @@ private:
     const char* m_text;
     unsigned int m_length;
     unsigned int& m_pos;
+    unsigned int m_depth = 0;
 };
+
+// Each nested container costs a few stack frames; text nested deeper than
+// any record we write is refused instead of running out of stack.
+constexpr unsigned int kMaxDepth = 1024;
 
 bool Reader::readValue(TLVariant& out)
 {
@@ -369,11 +374,17 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
     auto* container = new TLVariantContainer;
     container->isArray = isArray;
     A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, container);
-    if (left() < 2 || m_text[m_pos] != open) {
+    if (left() < 2 || m_text[m_pos] != open || m_depth >= kMaxDepth) {
         report(error);
         return false;
     }
     ++m_pos;
+    struct DepthGuard
+    {
+        unsigned int& depth;
+        explicit DepthGuard(unsigned int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_depth);
 
     auto& members = container->members;
     TLVariant scratch;
