@@ -1,0 +1,70 @@
+// Write-read round trip: whatever the reader accepts, the writer must write,
+// the reader must read that text back, and a second pass must give the same
+// text. Arrays longer than ten elements are the one documented exception:
+// the writer puts their elements in the order of their index texts (0, 1,
+// 10, 2, ...), so each pass reorders them; for those only the length of the
+// text must stay.
+#include "FuzzCheck.h"
+#include "TLVariant.h"
+#include "TLVariantAccess.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool hasLongArray(const TLVariant& v)
+{
+    const auto type = TLVariantAccess::type(v);
+    if (type != TLVariantType_Object && type != TLVariantType_Array)
+        return false;
+    const TLVariantContainer* c = TLVariantAccess::container(v);
+    if (type == TLVariantType_Array && c->members.size() > 10)
+        return true;
+    for (const auto& member : c->members) {
+        if (hasLongArray(member.second))
+            return true;
+    }
+    return false;
+}
+
+bool sameText(const TLString& a, const TLString& b)
+{
+    return a.length() == b.length() && std::memcmp(a.c_str(), b.c_str(), a.length()) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    discardStandardOutput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const TLString input(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    unsigned int pos = 0;
+    TLVariant first;
+    if (!TLVariant::DeserializeFromJSON(input, first, pos))
+        return 0;
+
+    TLString firstText;
+    FUZZ_CHECK(first.SerializeToJSON(firstText));
+
+    TLVariant second;
+    pos = 0;
+    FUZZ_CHECK(TLVariant::DeserializeFromJSON(firstText, second, pos));
+    FUZZ_CHECK(pos == firstText.length());
+
+    TLString secondText;
+    FUZZ_CHECK(second.SerializeToJSON(secondText));
+    if (hasLongArray(first))
+        FUZZ_CHECK(secondText.length() == firstText.length());
+    else
+        FUZZ_CHECK(sameText(secondText, firstText));
+    return 0;
+}
