@@ -24,7 +24,7 @@
 //
 // Server -> engine
 //   welcome  ownId, meetingInfo, users, messages, states
-//            users: array of user records; messages: array of pub argument
+//            users: every user record, own included; messages: array of pub argument
 //            arrays; states: array of frames (record, focus, sip) to replay
 //   refuse   result                          then the server closes
 //   userin   user record

@@ -306,10 +306,9 @@ QByteArray MeetingRoom::welcome(int userId) const
     FrameWriter w(wire::op::Welcome, 5);
     w.add(userId);
     w.add(MeetingCatalog::infoVariant(m_record.info));
-    w.packer().pack_array(static_cast<uint32_t>(m_members.size() - 1));
+    // Everyone, the joiner too: its engine needs its own record.
+    w.packer().pack_array(static_cast<uint32_t>(m_members.size()));
     for (auto it = m_members.begin(); it != m_members.end(); ++it) {
-        if (it.key() == userId)
-            continue;
         w.packer().pack_array(6);
         w.add(it.key()).add(utf8(it->name)).add(it->thirdId).add(it->role).add(it->type).add(it->properties);
     }
