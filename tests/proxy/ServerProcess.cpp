@@ -27,6 +27,7 @@ bool ServerProcess::start(const QStringList& options)
         out += m_process.readAllStandardOutput();
         QRegularExpressionMatch match = ready.match(QString::fromUtf8(out));
         if (match.hasMatch()) {
+            m_host = match.captured(1);
             m_port = static_cast<quint16>(match.captured(2).toUInt());
             return true;
         }

@@ -16,6 +16,8 @@ public:
     int stop();
 
     quint16 port() const { return m_port; }
+    // The address from the server's ready line.
+    QString host() const { return m_host; }
     QString error() const { return m_error; }
     QProcess& process() { return m_process; }
 
@@ -24,5 +26,6 @@ public:
 private:
     QProcess m_process;
     quint16 m_port = 0;
+    QString m_host;
     QString m_error;
 };
