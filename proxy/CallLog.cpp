@@ -5,7 +5,7 @@
 void CallLog::record(const char* operation, std::initializer_list<QString> args)
 {
     QString entry = QLatin1String(operation) + QLatin1Char('(') + QStringList(args).join(QLatin1Char(',')) + QLatin1Char(')');
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_entries.append(entry);
     if (m_entries.size() > kMaxEntries)
         m_entries.removeFirst();
@@ -13,13 +13,13 @@ void CallLog::record(const char* operation, std::initializer_list<QString> args)
 
 QStringList CallLog::entries() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_entries;
 }
 
 void CallLog::clear()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_entries.clear();
 }
 

@@ -47,7 +47,7 @@ QString RecordingListener::describe(const TLVariant& value)
 
 QStringList RecordingListener::events() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_events;
 }
 
@@ -58,13 +58,13 @@ int RecordingListener::count(const QString& event) const
 
 void RecordingListener::clear()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_events.clear();
 }
 
 void RecordingListener::add(const QString& event)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (QThread::currentThreadId() == m_guiThread)
         m_onGuiThread = true;
     m_events.append(event);

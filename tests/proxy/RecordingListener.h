@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QStringList>
 #include <QThread>
 
@@ -47,7 +47,7 @@ public:
 private:
     void add(const QString& event);
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QStringList m_events;
     Qt::HANDLE m_guiThread = QThread::currentThreadId();
     bool m_onGuiThread = false;
