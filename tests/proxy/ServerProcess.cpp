@@ -39,13 +39,20 @@ bool ServerProcess::start(const QStringList& options)
 
 int ServerProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-        return -1;
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+    }
+    // A sanitizer report of the server fails the test that stops it.
+    const QByteArray errors = m_process.readAllStandardError();
+    if (errors.contains("ERROR: AddressSanitizer") || errors.contains("runtime error:")
+        || errors.contains("WARNING: ThreadSanitizer")) {
+        qWarning("%s", errors.constData());
+        return -2;
     }
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }

@@ -12,7 +12,8 @@ public:
     // Starts it with the given options (the port is chosen here); false with
     // the server's own words in error() when it does not come up.
     bool start(const QStringList& options);
-    // SIGTERM and wait; returns the exit code (-1 when it had to be killed).
+    // SIGTERM and wait; returns the exit code (-1 when it had to be killed,
+    // -2 when the server reported a sanitizer error).
     int stop();
 
     quint16 port() const { return m_port; }

@@ -156,9 +156,8 @@ void tst_ProxySession::initTestCase()
 
 void tst_ProxySession::cleanup()
 {
-    // The sessions let go of the engines before the engines go.
-    for (auto& c : m_clients)
-        c->session.reset();
+    // The engines stop (and stop calling their listeners) before the sessions
+    // go; a session never touches its engine when it is destroyed.
     m_proxy.deleteClients();
     m_clients.clear();
 }
