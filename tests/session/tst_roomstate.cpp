@@ -551,5 +551,5 @@ void TestRoomState::sharesAndMainVideo()
                                           QStringLiteral("DelMsg(StartAppShare,0,1,StartAppShare1,)")}));
 }
 
-QTEST_MAIN(TestRoomState)
+QTEST_GUILESS_MAIN(TestRoomState)
 #include "tst_roomstate.moc"
