@@ -802,15 +802,13 @@ void CMeetingSession::userLeft(int userId)
 
 bool CMeetingSession::acceptKickOut(int callerUserId, int reason)
 {
-    SharedRef<CUser> caller = GetUser(callerUserId);
     if (reason == 0) {
-        // Only the chairman may send a user away.
+        // Only the chairman the room agrees on may send a user away.
         if (callerUserId != 0 && callerUserId == m_room.chairman)
-            return true;
-        if (hasUser(caller) && isChairman(caller))
             return true;
     } else if (reason == 1) {
         // Only a later login of the same account may replace this one.
+        SharedRef<CUser> caller = GetUser(callerUserId);
         SharedRef<CUser> own = GetOwnUser();
         if (hasUser(caller) && hasUser(own) && caller->GetThirdId() != 0
             && caller->GetThirdId() == own->GetThirdId())
