@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "CMeetingEvent.h"
+#include "DeploymentSettings.h"
 #include "CUser.h"
 #include "CUserMgr.h"
 #include "UserProperties.h"
@@ -67,10 +68,8 @@ CMeetingSession::CMeetingSession(CClient* engine)
     m_ownUserId = 0;
 
     // The application id and key belong to the deployment, not to the program.
-    const QByteArray appId =
-        Utilities::GetConfigValue(QStringLiteral("engineOption"), QStringLiteral("appId"), QString()).toString().toUtf8();
-    const QByteArray appKey =
-        Utilities::GetConfigValue(QStringLiteral("engineOption"), QStringLiteral("appKey"), QString()).toString().toUtf8();
+    const QByteArray appId = DeploymentSettings::engineAppId();
+    const QByteArray appKey = DeploymentSettings::engineAppKey();
     TLVariant options;
     options["sdk_mode"] = 1;
     m_engine->Init(appId.constData(), appKey.constData(), options);
