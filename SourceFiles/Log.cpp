@@ -3,9 +3,10 @@
 #include "Utilities.h"
 
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextStream>
+
+#include <mutex>
+#include <type_traits>
 
 QTextStream* logStream = nullptr;
 
@@ -13,7 +14,9 @@ namespace {
 
 // Constant-initialised and never destroyed, so a worker thread that logs
 // while the process exits still finds it.
-QBasicMutex logMutex;
+std::mutex logMutex;
+static_assert(std::is_trivially_destructible<std::mutex>::value,
+              "the log lock must outlive every thread that may still log");
 QFile* logFile = nullptr;
 
 QString levelText(QtMsgType type)
@@ -47,11 +50,11 @@ QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const Q
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     if (!logStream)
         return;
-    // Writing to a file that never opened makes Qt warn, which would come
-    // straight back here and block on the lock: such lines are dropped.
+    // A file that never opened would only make Qt warn about every line on
+    // stderr; its lines are dropped quietly instead.
     QIODevice* device = logStream->device();
     if (device && !device->isWritable())
         return;
@@ -70,7 +73,7 @@ bool openLog(const QString& filePath)
     // Never a bare "meeting.log" in whatever the current directory is.
     const bool opened = !path.isEmpty() && file->open(QIODevice::WriteOnly | QIODevice::Append);
     auto* stream = new QTextStream(file);
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     logFile = file;
     logStream = stream;
     return opened;
@@ -81,7 +84,7 @@ void closeLog()
     QTextStream* stream = nullptr;
     QFile* file = nullptr;
     {
-        QMutexLocker lock(&logMutex);
+        std::lock_guard<std::mutex> lock(logMutex);
         stream = logStream;
         file = logFile;
         logStream = nullptr;
