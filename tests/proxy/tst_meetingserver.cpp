@@ -278,6 +278,7 @@ void tst_MeetingServer::meetingFileGivesTheMeetingInformation()
     QCOMPARE(static_cast<int>(info["maxvideo"]), 24);
     QCOMPARE(info["custom"].Size(), 2u);
     QVERIFY(!info.HasKey("chairmanpwd"));
+    QVERIFY(info["newendtime"].Size() > 0 && info["newstarttime"].Size() > 0);
 
     RawEngine second(server.port());
     QVERIFY(second.waitConnected());
