@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "TLVariantAccess.h"
 #include "VariantMembers.h"
@@ -33,6 +34,19 @@ uint64_t getBigEndian(const char* in, int bytes)
     for (int i = 0; i < bytes; ++i)
         v = (v << 8) | static_cast<unsigned char>(in[i]);
     return v;
+}
+
+// msgpack-c's pack_double writes a whole-numbered double (0.0, 2.0, -0.0)
+// as an integer, which the other side would read back as an Int: always
+// write the float 64 form. The *_body calls append raw bytes.
+void packFloat64(Packer& packer, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char data[9];
+    data[0] = static_cast<char>(0xcb);
+    putBigEndian(data + 1, bits, 8);
+    packer.pack_bin_body(data, sizeof data);
 }
 
 void packValue(Packer& packer, const TLVariant& value, int depth);
@@ -85,7 +99,7 @@ void packValue(Packer& packer, const TLVariant& value, int depth)
     case TLVariantType_Null: packer.pack_nil(); return;
     case TLVariantType_Bool: static_cast<bool>(work) ? packer.pack_true() : packer.pack_false(); return;
     case TLVariantType_Int: packer.pack_int32(static_cast<int>(work)); return;
-    case TLVariantType_Double: packer.pack_double(static_cast<double>(work)); return;
+    case TLVariantType_Double: packFloat64(packer, static_cast<double>(work)); return;
     case TLVariantType_String:
         packer.pack_str(work.Size());
         packer.pack_str_body(static_cast<const char*>(work), work.Size());

@@ -52,6 +52,11 @@ void tst_WireCodec::valuesComeBackWithTheirTypes_data()
     QTest::newRow("uint") << TLVariant(4294967295u);
     QTest::newRow("uint64") << TLVariant(18446744073709551615ull);
     QTest::newRow("double") << TLVariant(-0.1);
+    // Whole-numbered doubles once travelled as integers and came back Int.
+    QTest::newRow("whole double") << TLVariant(2.0);
+    QTest::newRow("double zero") << TLVariant(0.0);
+    QTest::newRow("huge whole double") << TLVariant(-2.8509862e16);
+    QTest::newRow("negative zero") << TLVariant(-0.0);
     QTest::newRow("string with NUL") << TLVariant(TLString("a\0b", 3));
     QTest::newRow("empty string") << TLVariant(TLVariantType_String);
     QTest::newRow("binary") << TLVariant("\xff\x00", 2);
