@@ -1,0 +1,62 @@
+// Update packages: any bytes as "update.7z", unpacked into a scratch
+// folder. Whatever the archive holds, nothing may appear outside that
+// folder: the folders around it are checked after each input.
+#include "FuzzSupport.h"
+#include "launcher/PackageExtractor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QTemporaryDir* root = nullptr;
+
+// Only these may exist in the folders around the output folder.
+bool onlyHolds(const QString& folder, const QStringList& names)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                 | QDir::NoDotAndDotDot);
+    entries.sort();
+    QStringList expected = names;
+    expected.sort();
+    return entries == expected;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    silenceQtMessages();
+    root = new QTemporaryDir;
+    FUZZ_CHECK(root->isValid());
+    FUZZ_CHECK(QDir(root->path()).mkpath(QStringLiteral("a/b")));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const QString base = root->path() + QStringLiteral("/a/b/");
+    const QString archive = base + QStringLiteral("update.7z");
+    const QString out = base + QStringLiteral("out");
+    {
+        QFile file(archive);
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size))
+                   == static_cast<qint64>(size));
+    }
+    FUZZ_CHECK(QDir().mkpath(out));
+    extract7zArchive(QFile::encodeName(archive).constData(), QFile::encodeName(out).constData());
+
+    FUZZ_CHECK(onlyHolds(root->path(), {QStringLiteral("a")}));
+    FUZZ_CHECK(onlyHolds(root->path() + QStringLiteral("/a"), {QStringLiteral("b")}));
+    FUZZ_CHECK(onlyHolds(base, {QStringLiteral("update.7z"), QStringLiteral("out")}));
+    // The next input starts from an empty folder.
+    FUZZ_CHECK(QDir(out).removeRecursively());
+    return 0;
+}

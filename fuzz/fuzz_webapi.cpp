@@ -1,0 +1,59 @@
+// Web API answers: any bytes as the body of an answer, read the lenient way
+// every answer handler reads it, with the conversions the handlers apply to
+// the members, and applied as the server configuration the "getconfig"
+// answer fills.
+#include "FuzzSupport.h"
+#include "ServerConfig.h"
+#include "network/JsonReply.h"
+
+#include <QCoreApplication>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QCoreApplication* app = nullptr;
+
+void convertAll(const QVariant& value)
+{
+    (void)JsonReply::toInt(value);
+    (void)JsonReply::toLongLong(value);
+    (void)JsonReply::toText(value);
+    if (value.type() == QVariant::Map) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            convertAll(it.value());
+    } else if (value.type() == QVariant::List) {
+        for (const QVariant& item : value.toList())
+            convertAll(item);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    silenceQtMessages();
+    app = new QCoreApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    const QByteArray body(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QVariantMap object;
+    object.insert(QStringLiteral("stale"), 1);
+    if (!JsonReply::parseObject(body, &object)) {
+        // A refused body must not leave an earlier answer behind.
+        FUZZ_CHECK(object.isEmpty());
+        return 0;
+    }
+    convertAll(object);
+    applyServerConfig(object);
+    return 0;
+}
