@@ -34,6 +34,21 @@ void convertAll(const QVariant& value)
 
 } // namespace
 
+// Qt 5.15's JSON reader leaks the earlier value of a repeated key when that
+// value is an object or an array ({"a":{"b":[]},"a":"d"} loses about 100
+// bytes). That is Qt's to mend; the suppression names the function the
+// memory is allocated in, which needs full stacks through Qt's code (built
+// without frame pointers), so leaks of our own still show.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QJsonDocument::fromJson\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     silenceQtMessages();
