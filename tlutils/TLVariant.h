@@ -29,7 +29,7 @@ class TLUTILS_EXPORT TLVariant
 {
 public:
     TLVariant();
-    explicit TLVariant(_TLVariantType type);
+    TLVariant(_TLVariantType type);
     TLVariant(const TLVariant& other);
     TLVariant(const bool& v);
     TLVariant(const char& v);
@@ -85,6 +85,8 @@ public:
     static bool DeserializeFromJSON(const TLString& text, TLVariant& out, unsigned int& pos);
 
 private:
+    friend struct TLVariantAccess;
+
     void InternalCopy(const TLVariant& other);
 
     _TLVariantType m_type;
