@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Values that belong to one deployment rather than to the program: the key
+// of the enciphered start address and the engine's application id and key.
+// They live in "deployment.ini" beside the program, group "deployment", are
+// never written by the client and never logged.
+class DeploymentSettings
+{
+public:
+    static QString filePath();
+
+    // The 24-byte key of the enciphered start address; empty when it is
+    // missing or has any other length (enciphered addresses are then refused).
+    static QByteArray launchCipherKey();
+    static QByteArray engineAppId();
+    static QByteArray engineAppKey();
+
+    // Reads the same values from another file (tests, tools).
+    static QByteArray launchCipherKey(const QString& file);
+    static QByteArray engineAppId(const QString& file);
+    static QByteArray engineAppKey(const QString& file);
+};

@@ -1,0 +1,97 @@
+#include "Log.h"
+
+#include "Utilities.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <mutex>
+#include <type_traits>
+
+QTextStream* logStream = nullptr;
+
+namespace {
+
+// Constant-initialised and never destroyed, so a worker thread that logs
+// while the process exits still finds it.
+std::mutex logMutex;
+static_assert(std::is_trivially_destructible<std::mutex>::value,
+              "the log lock must outlive every thread that may still log");
+QFile* logFile = nullptr;
+
+QString levelText(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("Debug:");
+    case QtWarningMsg:
+        return QStringLiteral("Warning:");
+    case QtCriticalMsg:
+        return QStringLiteral("Critical:");
+    case QtFatalMsg:
+        return QStringLiteral("Fatal:");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
+                      const QDateTime& when)
+{
+    const QString location = QStringLiteral("File:(%1) Line:(%2)")
+                                 .arg(context.file ? QString::fromUtf8(context.file) : QString(),
+                                      QString::number(context.line));
+    const QString time = QStringLiteral("(%1)").arg(when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")));
+    // One multi-argument call, so a "%1" inside the message stays as it is.
+    return QStringLiteral("%1 %2 %3 %4").arg(levelText(type), location, message, time);
+}
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    if (!logStream)
+        return;
+    // A file that never opened would only make Qt warn about every line on
+    // stderr; its lines are dropped quietly instead.
+    QIODevice* device = logStream->device();
+    if (device && !device->isWritable())
+        return;
+    *logStream << formatLogLine(type, context, message, QDateTime::currentDateTime())
+               << QStringLiteral("\r\n");
+    logStream->flush();
+}
+
+bool openLog(const QString& filePath)
+{
+    closeLog();
+    QString path = filePath;
+    if (path.isEmpty() && !appDirPath.isEmpty())
+        path = appDirPath + QStringLiteral("meeting.log");
+    auto* file = new QFile(path);
+    // Never a bare "meeting.log" in whatever the current directory is.
+    const bool opened = !path.isEmpty() && file->open(QIODevice::WriteOnly | QIODevice::Append);
+    auto* stream = new QTextStream(file);
+    std::lock_guard<std::mutex> lock(logMutex);
+    logFile = file;
+    logStream = stream;
+    return opened;
+}
+
+void closeLog()
+{
+    QTextStream* stream = nullptr;
+    QFile* file = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        stream = logStream;
+        file = logFile;
+        logStream = nullptr;
+        logFile = nullptr;
+    }
+    delete stream;
+    if (file)
+        file->close();
+    delete file;
+}

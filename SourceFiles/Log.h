@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+class QTextStream;
+
+// The stream on meeting.log; null before the log is opened and after it is
+// closed, when messages are dropped.
+extern QTextStream* logStream;
+
+// Qt message handler: one line per message, "\r\n" after it, flushed before
+// it returns. Writers on all threads are serialised, so lines never mix.
+void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// The line written for a message, without the line end.
+QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
+                      const QDateTime& when);
+
+// Opens the file for appending (appDirPath + "meeting.log" by default) and
+// creates logStream on it. An unopenable file is not an error: the stream
+// then drops every write and the client runs on. Returns whether it opened.
+bool openLog(const QString& filePath = QString());
+
+// Drops logStream under the writers' lock, so a late message from another
+// thread either completes first or writes nothing, then closes the file.
+void closeLog();

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include "CUser.h"
+#include "SharedRef.h"
+#include "TLVariant.h"
+
+// Names of the user properties the engine shares between the clients.
+namespace UserProp {
+constexpr const char* HasVideoControl = "m_HasVideoControl";
+constexpr const char* AllowVideoControl = "m_AllowVideoControl";
+constexpr const char* HideSelf = "m_HideSelf";
+constexpr const char* AudioStatus = "m_AudioStatus";
+constexpr const char* ControlStatus = "m_ControlStatus";
+constexpr const char* MultiCameraEnable = "m_MutliCameraEnable";
+constexpr const char* MultiCamera = "m_MutliCamera";
+constexpr const char* WatchMap = "m_WatchMap";
+constexpr const char* VideoStatus = "m_VideoStatus";
+constexpr const char* TelNumber = "m_telNumber";
+constexpr const char* NickName = "m_NickName";
+constexpr const char* UserType = "m_UserType";
+constexpr const char* HasAudio = "m_HasAudio";
+constexpr const char* HasVideo = "m_HasVideo";
+constexpr const char* HeadUrl = "m_headurl";
+
+// Members of a camera record in the "m_MutliCamera" list.
+constexpr const char* CameraIndex = "m_CameraIndex";
+constexpr const char* DefaultCamera = "m_DefaultCamera";
+constexpr const char* CameraEnable = "m_CameraEnable";
+constexpr const char* CameraName = "m_CameraName";
+} // namespace UserProp
+
+// Typed access to a user's properties. An empty handle reads as false, 0 or
+// empty text and makes a writer do nothing; an absent property reads the same.
+bool isChairman(SharedRef<CUser> u);
+bool getHasVideoControl(SharedRef<CUser> u);
+bool getAllowVideoControl(SharedRef<CUser> u);
+void setAllowVideoControl(SharedRef<CUser> u, bool allow);
+bool getHideSelf(SharedRef<CUser> u);
+int getAudioStatus(SharedRef<CUser> u);
+void setAudioStatus(SharedRef<CUser> u, int status);
+int getControlStatus(SharedRef<CUser> u);
+void setControlStatus(SharedRef<CUser> u, int status);
+bool getMultiCameraEnable(SharedRef<CUser> u);
+
+// The camera list: indexes at or beyond getCameraCount() have no camera.
+void clearCameraList(SharedRef<CUser> u);
+int getCameraCount(SharedRef<CUser> u);
+// First camera marked as default; 0 when none is.
+int getDefaultCameraIndex(SharedRef<CUser> u);
+bool isCameraEnabled(SharedRef<CUser> u, unsigned index);
+// True for a user without a camera list.
+bool isDefaultCamera(SharedRef<CUser> u, unsigned index);
+std::string getCameraName(SharedRef<CUser> u, unsigned index);
+
+// Whether a camera's video is watched; for an index without a camera (and
+// for a user without a camera list) the user's single video status.
+bool isCameraWatched(SharedRef<CUser> u, int index);
+void setCameraWatched(SharedRef<CUser> u, bool watched, int index);
+// Stores a camera record at its "m_CameraIndex"; a watch of the user's
+// single video moves to the camera when it is the default one.
+void updateCameraInfo(SharedRef<CUser> u, const TLVariant& camera);
+
+std::string getTelNumber(SharedRef<CUser> u);

@@ -1,0 +1,170 @@
+#include "Utilities.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cmath>
+#include <climits>
+
+QString appDirPath = Utilities::ExecutableDirPath();
+QString rememberedDir;
+
+namespace {
+
+QString withSlash(const QString& dir)
+{
+    if (dir.isEmpty())
+        return QString();
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+// Truncates toward zero; values beyond the int range stop at its ends.
+int truncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+namespace Utilities {
+
+QString ExecutableDirPath()
+{
+    if (QCoreApplication::instance())
+        return withSlash(QCoreApplication::applicationDirPath());
+    // Before the application object exists the kernel still knows the
+    // executable, whatever the current directory or argv[0] say.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (exe.isEmpty())
+        return QString();
+    return withSlash(QFileInfo(exe).absolutePath());
+}
+
+QString InitAppDirPath()
+{
+    appDirPath = ExecutableDirPath();
+    return appDirPath;
+}
+
+QString SettingsFilePath()
+{
+    if (appDirPath.isEmpty())
+        return QString();
+    return appDirPath + QStringLiteral("settings.ini");
+}
+
+QVariant GetConfigValue(const QString& file, const QString& group, const QString& key,
+                        const QVariant& defaultValue)
+{
+    if (file.isEmpty() || key.isEmpty())
+        return defaultValue;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(group);
+    const QVariant value = settings.value(key, defaultValue);
+    settings.endGroup();
+    return value;
+}
+
+void SetConfigValue(const QString& file, const QString& group, const QString& key,
+                    const QVariant& value)
+{
+    if (file.isEmpty() || key.isEmpty())
+        return;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(group);
+    settings.setValue(key, value);
+    settings.endGroup();
+}
+
+void RemoveConfigValue(const QString& file, const QString& group, const QString& key)
+{
+    if (file.isEmpty() || key.isEmpty())
+        return;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.beginGroup(group);
+    if (settings.contains(key))
+        settings.remove(key);
+    settings.endGroup();
+}
+
+QVariant GetConfigValue(const QString& group, const QString& key, const QVariant& defaultValue)
+{
+    return GetConfigValue(SettingsFilePath(), group, key, defaultValue);
+}
+
+void SetConfigValue(const QString& group, const QString& key, const QVariant& value)
+{
+    SetConfigValue(SettingsFilePath(), group, key, value);
+}
+
+void RemoveConfigValue(const QString& group, const QString& key)
+{
+    RemoveConfigValue(SettingsFilePath(), group, key);
+}
+
+void SetDefaultDir(const QString& dir)
+{
+    if (dir == rememberedDir)
+        return;
+    rememberedDir = dir;
+    SetConfigValue(QStringLiteral("devOption"), QStringLiteral("defaultDir"), dir);
+}
+
+int VariantToInt(const TLVariant& value)
+{
+    TLVariant v(value); // the conversions of TLVariant are not const
+    if (v == TLVariantType_Number)
+        return truncateToInt(static_cast<double>(v));
+    if (v == TLVariantType_String)
+        return QString::fromUtf8(static_cast<const char*>(v)).toInt(nullptr, 10);
+    return 0;
+}
+
+QString VariantToQString(const TLVariant& value)
+{
+    TLVariant v(value);
+    if (v == TLVariantType_Number)
+        return QString::number(truncateToInt(static_cast<double>(v)));
+    if (v == TLVariantType_String)
+        return QString::fromUtf8(static_cast<const char*>(v));
+    return QString();
+}
+
+QString TLStringToQString(const TLString& text)
+{
+    return QString::fromUtf8(text.c_str());
+}
+
+TLString QStringToTLString(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return TLString(bytes.constData(), bytes.size());
+}
+
+QString GetMd5(const QString& text)
+{
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5);
+    return QString::fromLatin1(digest.toHex());
+}
+
+} // namespace Utilities
+
+std::string qStringToStdString(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString stdStringToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
