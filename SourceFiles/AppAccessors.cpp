@@ -6,7 +6,7 @@
 #include "CUserMgrEx.h"
 #include "MeetingInfo.h"
 #include "Utilities.h"
-#include "tlui/ThemeLookup.h"
+#include "tlui/stylelookup.h"
 
 #include <QHash>
 #include <QMap>
@@ -145,7 +145,7 @@ void addUserId(int id)
     const int thirdId = user ? user->GetThirdId() : 0;
     if (thirdId == 0)
         return;
-    SharedRef<CUserEx> placeholder = CUserMgrEx::instance()->GetUserEx(-thirdId);
+    SharedRef<CUserEx> placeholder = CUserMgrEx::instance()->getUserByKey(-thirdId);
     if (placeholder)
         placeholder->SetUserId(id);
 }

@@ -9,7 +9,7 @@
 #include "network/WebSocketManger.h"
 #include "platform/SecretStore.h"
 
-#include <QDesktopWidget>
+#include <QScreen>
 #include <QNetworkProxy>
 #include <QThread>
 
@@ -58,7 +58,7 @@ void writeProxyPassword(const QString& password)
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    scaleFactor = desktop()->logicalDpiX() / 96.0;
+    scaleFactor = primaryScreen()->logicalDotsPerInchX() / 96.0;
     if (proxySetting("autosetting").toBool() && proxySetting("agenttype").toInt() > 0)
         applyStoredProxy();
 }
@@ -94,7 +94,7 @@ void Application::showMeeting()
     if (proxyApplied)
         applyStoredProxy();
     m_mainWindow = new IxoMeeting();
-    const QRect available = desktop()->availableGeometry();
+    const QRect available = primaryScreen()->availableGeometry();
     m_mainWindow->move(available.width() / 2 - m_mainWindow->width() / 2,
                        available.height() / 2 - m_mainWindow->height() / 2);
     m_mainWindow->showMaximized();

@@ -38,7 +38,7 @@ void IxoMeeting::JoinMeeting(QString meetingpwd, int userrole)
     options["m_HideSelf"] = isHideMe();
     options["m_MutliCameraEnable"] = isMultiStreamActive();
     options["m_headurl"] = TLString(headUrl.constData(), headUrl.size());
-    const int port = getServerPort().isEmpty() ? 80 : getServerPort().toInt();
+    const int port = getServerPort();
     session->JoinMeeting(host.constData(), port, nickname.constData(), meetingId.constData(), password.constData(),
                          getThirdId(), userrole, options);
 }

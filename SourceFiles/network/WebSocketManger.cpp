@@ -24,7 +24,7 @@ void WebSocketManger::startServer(int port)
     if (!m_server->listen(QHostAddress::Any, quint16(port)))
         qWarning("remote control server cannot listen on port %d: %s", port,
                  qPrintable(m_server->errorString()));
-    m_httpServer->setProgram(appDirPath() + QLatin1String(kHttpServerProgram));
+    m_httpServer->setProgram(appDirPath + QLatin1String(kHttpServerProgram));
     m_httpServer->setArguments({QLatin1String(kHttpServerPort)});
     m_httpServer->start();
 }
