@@ -240,10 +240,13 @@ void buildReportPath()
     const char* slash = std::strrchr(folder, '/');
     const char* fileName = slash ? slash + 1 : folder;
     const size_t fileLen = std::strlen(kProgramFile);
-    if (std::strlen(fileName) == fileLen && strncasecmp(fileName, kProgramFile, fileLen) == 0)
+    const bool ownName = std::strlen(fileName) == fileLen && strncasecmp(fileName, kProgramFile, fileLen) == 0;
+    if (ownName)
         folder[fileName - folder] = '\0';
+    // Under another file name the executable's whole path stands as the
+    // folder, where no "tdumps" can be made: the report then goes to stdout.
     char dir[kPathBytes + 16];
-    std::snprintf(dir, sizeof dir, "%stdumps/", folder);
+    std::snprintf(dir, sizeof dir, ownName ? "%stdumps/" : "%s/tdumps/", folder);
     const time_t now = std::time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
@@ -371,8 +374,10 @@ void crashForTest(const char* kind)
         volatile int* nowhere = nullptr;
         *nowhere = 1;
     } else if (std::strcmp(kind, "intdiv") == 0) {
+        // Both operands unknown to the compiler, so a real division runs.
+        volatile int one = 1;
         volatile int zero = 0;
-        volatile int value = 1 / zero;
+        volatile int value = one / zero;
         (void)value;
     }
 }

@@ -44,12 +44,12 @@ private slots:
         QTest::addColumn<int>("siCode");
         QTest::addColumn<uint>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("segv") << SIGSEGV << SEGV_MAPERR << 0xC0000005u << "ACCESS_VIOLATION";
-        QTest::newRow("int div") << SIGFPE << FPE_INTDIV << 0xC0000094u << "INT_DIVIDE_BY_ZERO";
-        QTest::newRow("flt div") << SIGFPE << FPE_FLTDIV << 0xC000008Eu << "FLT_DIVIDE_BY_ZERO";
-        QTest::newRow("ill") << SIGILL << ILL_ILLOPC << 0xC000001Du << "ILLEGAL_INSTRUCTION";
-        QTest::newRow("bus align") << SIGBUS << BUS_ADRALN << 0x80000002u << "DATATYPE_MISALIGNMENT";
-        QTest::newRow("abort") << SIGABRT << 0 << (0xE0000000u | SIGABRT) << QString();
+        QTest::newRow("segv") << int(SIGSEGV) << int(SEGV_MAPERR) << 0xC0000005u << "ACCESS_VIOLATION";
+        QTest::newRow("int div") << int(SIGFPE) << int(FPE_INTDIV) << 0xC0000094u << "INT_DIVIDE_BY_ZERO";
+        QTest::newRow("flt div") << int(SIGFPE) << int(FPE_FLTDIV) << 0xC000008Eu << "FLT_DIVIDE_BY_ZERO";
+        QTest::newRow("ill") << int(SIGILL) << int(ILL_ILLOPC) << 0xC000001Du << "ILLEGAL_INSTRUCTION";
+        QTest::newRow("bus align") << int(SIGBUS) << int(BUS_ADRALN) << 0x80000002u << "DATATYPE_MISALIGNMENT";
+        QTest::newRow("abort") << int(SIGABRT) << 0 << (0xE0000000u | SIGABRT) << QString();
     }
 
     void codes()
@@ -70,8 +70,8 @@ private slots:
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<int>("signal");
         QTest::addColumn<QByteArray>("codeLine");
-        QTest::newRow("segv") << QByteArray("segv") << SIGSEGV << QByteArray("Exception code: C0000005 ACCESS_VIOLATION\r\n");
-        QTest::newRow("intdiv") << QByteArray("intdiv") << SIGFPE << QByteArray("Exception code: C0000094 INT_DIVIDE_BY_ZERO\r\n");
+        QTest::newRow("segv") << QByteArray("segv") << int(SIGSEGV) << QByteArray("Exception code: C0000005 ACCESS_VIOLATION\r\n");
+        QTest::newRow("intdiv") << QByteArray("intdiv") << int(SIGFPE) << QByteArray("Exception code: C0000094 INT_DIVIDE_BY_ZERO\r\n");
     }
 
     void reportOfForeignExecutableGoesToStdout()
