@@ -304,5 +304,5 @@ void TestMeetingSession::resetOnBrokenConnectionAndDisconnect()
     f.session->SetEventSink(&f.sink);
 }
 
-QTEST_MAIN(TestMeetingSession)
+QTEST_GUILESS_MAIN(TestMeetingSession)
 #include "tst_meetingsession.moc"

@@ -442,7 +442,7 @@ void TestRoomState::kickOut_data()
     QTest::addColumn<bool>("obeyed");
 
     QTest::newRow("room chairman sends away") << 100 << 0 << 0 << true << 0 << true;
-    QTest::newRow("chairman by role sends away") << 100 << 0 << 1 << false << 0 << true;
+    QTest::newRow("chairman role without the room's chair may not") << 100 << 0 << 1 << false << 0 << false;
     QTest::newRow("attendee may not send away") << 100 << 0 << 0 << false << 0 << false;
     QTest::newRow("same account replaces") << 100 << 100 << 0 << false << 1 << true;
     QTest::newRow("other account may not replace") << 100 << 200 << 0 << false << 1 << false;
@@ -551,5 +551,5 @@ void TestRoomState::sharesAndMainVideo()
                                           QStringLiteral("DelMsg(StartAppShare,0,1,StartAppShare1,)")}));
 }
 
-QTEST_MAIN(TestRoomState)
+QTEST_GUILESS_MAIN(TestRoomState)
 #include "tst_roomstate.moc"
