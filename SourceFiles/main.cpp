@@ -17,6 +17,7 @@
 #include <QLibrary>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -72,6 +73,9 @@ int showErrorBox(const QString& text)
     box.setBoxSize(300, 180);
     box.setTitleBackground(QColor(255, 255, 255, 255));
     box.setText(text);
+    // Lets automated runs of the real program get past the modal box.
+    if (qEnvironmentVariableIsSet("TALVO_DISMISS_ERROR_BOX"))
+        QTimer::singleShot(0, &box, [&box] { box.close(); });
     return box.exec();
 }
 
