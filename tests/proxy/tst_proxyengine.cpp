@@ -402,6 +402,11 @@ void tst_ProxyEngine::echoedOperations()
     QVERIFY(waitFor(b->listener, QStringLiteral("OnServerRecordChange(false,%1,1)").arg(a->id)));
     QVERIFY(waitFor(b->listener, "OnVideoForSipChange(false,0,0)"));
 
+    a->engine->OpenLocalAudio();
+    QTRY_VERIFY(!a->listener.events().filter(QStringLiteral("OnMicVolumeReport")).isEmpty());
+    a->engine->CloseLocalAudio();
+    QVERIFY(b->listener.events().filter(QStringLiteral("OnMicVolumeReport")).isEmpty());
+
     a->engine->CallTel("5551234", "Dana", 0);
     a->engine->CallTel("5551234", "Dana", 1);
     QVERIFY(waitFor(a->listener, "OnCallSipACK(5551234,0)"));
