@@ -1,0 +1,102 @@
+#include "gui/LanguageLoader.h"
+
+#include "Utilities.h"
+#include "gui/LngTexts.h"
+#include "platform/FontSubstitutes.h"
+#include "platform/UserCountry.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QSettings>
+#include <QStringList>
+
+QString lngAppName;
+
+namespace {
+
+const QString kAppNameMarker = QStringLiteral("%appName%");
+
+// The three border texts are taken exactly as written: a "%appName%" in them
+// stays as it is.
+bool isRawKey(const char* key)
+{
+    const QLatin1String name(key);
+    return name == QLatin1String("lng_border_label")
+        || name == QLatin1String("lng_border_width")
+        || name == QLatin1String("lng_border_color");
+}
+
+void loadSection(QSettings& settings, const LngTexts::Section& section)
+{
+    settings.beginGroup(QLatin1String(section.name));
+    for (const LngTexts::Entry& entry : section.entries) {
+        const QString key = QLatin1String(entry.key);
+        *entry.text = isRawKey(entry.key) ? readLngValue(settings, key).toString()
+                                          : readLngText(settings, key);
+    }
+    settings.endGroup();
+}
+
+} // namespace
+
+LanguageChoice chooseLanguage(const QString& country)
+{
+    const QString chineseFont = QStringLiteral("微软雅黑");
+    if (country == QLatin1String("CN"))
+        return {QStringLiteral("language_CN.ini"), chineseFont, 0};
+    if (country == QLatin1String("TW"))
+        return {QStringLiteral("language_TW.ini"), chineseFont, 1};
+    return {QStringLiteral("language_EN.ini"), QStringLiteral("Helvetica"), 2};
+}
+
+QString displayNameFor(const QString& productName, int namePart)
+{
+    const QStringList parts = productName.split(QLatin1Char(','), Qt::KeepEmptyParts,
+                                                Qt::CaseSensitive);
+    if (parts.size() == 1)
+        return productName;
+    return parts.value(namePart);
+}
+
+void initLanguage()
+{
+    initLanguage(userCountryCode(), appDirPath);
+}
+
+void initLanguage(const QString& country, const QString& programDir,
+                  const QString& productName)
+{
+    const LanguageChoice choice = chooseLanguage(country);
+    lngAppName = displayNameFor(productName, choice.namePart);
+    loadLanguage(choice.fileName, programDir);
+
+    if (country == QLatin1String("CN") || country == QLatin1String("TW"))
+        installChineseFontSubstitutes(choice.fontFamily, country == QLatin1String("TW"));
+    QFont font = QApplication::font();
+    font.setFamily(choice.fontFamily);
+    QApplication::setFont(font);
+}
+
+void loadLanguage(const QString& fileName)
+{
+    loadLanguage(fileName, appDirPath);
+}
+
+void loadLanguage(const QString& fileName, const QString& programDir)
+{
+    QSettings settings(programDir + QStringLiteral("language/") + fileName,
+                       QSettings::IniFormat);
+    settings.setIniCodec("utf-8");
+    for (const LngTexts::Section& section : LngTexts::sections())
+        loadSection(settings, section);
+}
+
+QVariant readLngValue(QSettings& settings, const QString& key)
+{
+    return settings.value(key);
+}
+
+QString readLngText(QSettings& settings, const QString& key)
+{
+    return readLngValue(settings, key).toString().replace(kAppNameMarker, lngAppName);
+}

@@ -1,0 +1,1048 @@
+#include "gui/LngTexts.h"
+
+namespace LngTexts {
+
+QString lng_month1;
+QString lng_month2;
+QString lng_month3;
+QString lng_month4;
+QString lng_month5;
+QString lng_month6;
+QString lng_month7;
+QString lng_month8;
+QString lng_month9;
+QString lng_month10;
+QString lng_month11;
+QString lng_month12;
+
+QString lng_weekday1;
+QString lng_weekday2;
+QString lng_weekday3;
+QString lng_weekday4;
+QString lng_weekday5;
+QString lng_weekday6;
+QString lng_weekday7;
+QString lng_month_day;
+
+QString lng_ixomeeting_msgbox_canncelbtn;
+QString lng_ixomeeting_msgbox_surebtn;
+QString lng_ixomeeting_msgbox_solved;
+QString lng_ixomeeting_msgbox_unsolved;
+QString lng_ixomeeting_msgbox_other;
+QString lng_ixomeeting_msgbox_sol_unckTip;
+QString lng_ixomeeting_pushbutton_sure;
+QString lng_ixomeeting_pushbutton_cancel;
+QString lng_ixomeeting_pushbutton_apply;
+QString lng_ixomeeting_msgbox_ok;
+QString lng_ixomeeting_msgbox_cancel;
+QString lng_ixomeeting_msgbox_handsup;
+
+QString lng_connect_connecting;
+QString lng_connect_connect_success;
+QString lng_connect_connect_failed;
+QString lng_connect_connect_exception;
+QString lng_connect_connect_locked;
+QString lng_connect_getmeetinginfo;
+QString lng_connect_getmeetinginfo_failed;
+QString lng_connect_getservercfginfo;
+QString lng_connect_getservercfginfo_failed;
+QString lng_connect_getmeetingparameter_failed;
+
+QString lng_mainwidget_title;
+QString lng_mainwidget_titleandmeetingid;
+QString lng_mainwidget_onlinenum;
+
+QString lng_videowidget_closevideo;
+QString lng_videowidget_fullscreen;
+QString lng_videowidget_primescreen;
+QString lng_videowidget_mainvideo;
+QString lng_videowidget_reduction;
+QString lng_videowidget_videoup;
+QString lng_videowidget_videodown;
+QString lng_videowidget_videoleft;
+QString lng_videowidget_videoright;
+QString lng_videowidget_videoadd;
+QString lng_videowidget_videosub;
+QString lng_videowidget_cameracontrol;
+QString lng_videoarea_addmask;
+QString lng_videoarea_editmask;
+QString lng_videowidget_fullvideo;
+QString lng_videowidget_videotip;
+QString lng_videowidget_manualsync;
+QString lng_videowidget_ondesk;
+QString lng_videowidget_offdesk;
+QString lng_videowidget_snapshot;
+QString lng_videowidget_src_size;
+
+QString lng_renamedlg_title;
+QString lng_renamedlg_lab;
+QString lng_renamedlg_btnok;
+QString lng_renamedlg_btncancel;
+QString lng_userlist_areaname;
+QString lng_userlist_searchEdit;
+QString lng_userlist_dochat;
+QString lng_userlist_rename;
+QString lng_userlist_mainspeaker;
+QString lng_userlist_setmainspeaker;
+QString lng_userlist_cancelmainspeaker;
+QString lng_userlist_agreemainspeaker;
+QString lng_userlist_kicked;
+QString lng_userlist_openvideo;
+QString lng_userlist_closevideo;
+QString lng_userlist_enablevideo;
+QString lng_userlist_disablevideo;
+QString lng_userlist_speak;
+QString lng_userlist_applyspeak;
+QString lng_userlist_allowspeak;
+QString lng_userlist_cancelspeak;
+QString lng_userlist_setspeak;
+QString lng_userlist_changechairman;
+QString lng_userlist_asfocus;
+QString lng_userlist_video4sip;
+QString lng_userlist_hungup;
+QString lng_ixomeeting_videofollow_tip;
+QString lng_ixomeeting_turnonspeaker;
+QString lng_ixomeeting_turnoffspeaker;
+QString lng_ixomeeting_turnonmicrophone;
+QString lng_ixomeeting_turnoffmicrophone;
+QString lng_ixomeeting_turnonvideo;
+QString lng_ixomeeting_turnoffvideo;
+QString lng_ixomeeting_cancelspeak;
+QString lng_ixomeeting_allowspeak;
+QString lng_ixomeeting_requestspeak;
+QString lng_ixomeeting_hasbeenmarked;
+
+QString lng_dockdlg_btn_goon;
+QString lng_dockdlg_btn_pause;
+QString lng_dockdlg_btn_sharenewwindow;
+QString lng_dockdlg_btn_mute;
+QString lng_dockdlg_btn_unmute;
+QString lng_dockdlg_btn_more;
+QString lng_dockdlg_btn_stopshare;
+QString lng_dockdlg_lab_initid;
+QString lng_dockdlg_lab_id;
+QString lng_dockdlg_invite;
+QString lng_bottomarea_chatboard;
+QString lng_bottomarea_showchat;
+QString lng_bottomarea_hidechat;
+QString lng_bottomarea_more;
+QString lng_bottomarea_finishmeeting;
+QString lng_bottomarea_videoboard;
+QString lng_bottomarea_showvideoboard;
+QString lng_bottomarea_hidevideoboard;
+QString lng_bottomarea_userlistboard;
+QString lng_bottomarea_showuserlist;
+QString lng_bottomarea_hideuserlist;
+QString lng_toparea_layoutswitch;
+QString lng_toparea_exitfull;
+QString lng_toparea_boardtool;
+QString lng_toparea_prefer_quality;
+QString lng_toparea_prefer_speed;
+
+QString lng_moderatorctl_starthandsup;
+QString lng_moderatorctl_chk_lock;
+QString lng_moderatorctl_stophandsup;
+QString lng_moderatorctl_lab_title;
+QString lng_moderatorctl_exit;
+QString lng_syncLayout_btn;
+QString lng_freemode_btn;
+QString lng_ixomeeting_calling;
+QString lng_ixomeeting_connected;
+QString lng_ixomeeting_handup;
+QString lng_ixomeeting_calltitle;
+QString lng_ixomeeting_telnumber;
+QString lng_ixomeeting_nick;
+QString lng_ixomeeting_emptynumber;
+QString lng_ixomeeting_eg_mobilenumber;
+QString lng_ixomeeting_eg_telnumber;
+QString lng_ixomeeting_eg_othernumber;
+QString lng_ixomeeting_btn_calltip;
+QString lng_ixomeeting_btn_handuptip;
+QString lng_ixomeeting_layoutfollow;
+QString lng_ixomeeting_videofollow;
+QString lng_ixomeeting_chairmanpassword;
+QString lng_moderatorctl_handsresult;
+QString lng_mainspeakmode_btn;
+QString lng_free_record_btn;
+QString lng_ixomeeting_recall;
+
+QString lng_bottomarea_applyspeak;
+QString lng_bottomarea_cancelspeak;
+QString lng_bottomarea_applymainspeak;
+QString lng_applyChairmanWidget_title;
+QString lng_bottomarea_cancelmainspeak;
+QString lng_bottonmarea_freemainspeak;
+QString lng_bottomarea_sharescreen;
+QString lng_bottomarea_sharedoc;
+QString lng_bottomarea_shareweb;
+QString lng_bottomarea_stopshareweb;
+QString lng_bottomarea_sharemedia;
+QString lng_bottomarea_stopsharemedia;
+QString lng_applyChairmanWidget_lab;
+QString lng_applyChairmanWidget_btn_send;
+QString lng_applyChairmanWidget_btn_cancel;
+QString lng_bottomarea_freeapply;
+QString lng_bottonmarea_audiotip;
+QString lng_bootonmarea_speakpendingtip;
+QString lng_bootonmarea_hostpendingtip;
+QString lng_bottonmarea_layouttip;
+QString lng_bottonmarea_screentip;
+QString lng_bottonmarea_chairmancontroltip;
+QString lng_bottonmarea_webtip;
+QString lng_bottonmarea_mediatip;
+QString lng_microphone_tip;
+QString lng_camera_tip;
+QString lng_videocount_tip;
+QString lng_watchvideo_tip;
+QString lng_user_notlogin_tip;
+QString lng_user_not_login;
+QString lng_camera_tip_observer;
+QString lng_camera_tip_selfnodev;
+QString lng_bottonmarea_showdoc;
+QString lng_bottonmarea_upload;
+
+QString lng_mask_kickout_message;
+QString lng_connect_campanyfrozened_failed;
+QString lng_connect_meetingdeleted_failed;
+QString lng_connect_nomeeting_failed;
+QString lng_connect_meetingpassword_wrong;
+QString lng_connect_meetingpassword_needed;
+QString lng_connect_meetingauth_wrong;
+QString lng_connect_meetingpepole_exceed;
+QString lng_mask_accountlogined_message;
+QString lng_mask_checknetorsetting;
+QString lng_mask_refresh;
+QString lng_mask_orsetting;
+QString lng_mask_agent;
+QString lng_mask_server;
+QString lng_mask_try;
+QString lng_mask_reconnect;
+QString lng_mask_meetingend;
+QString lng_mask_join;
+QString lng_mask_registrationrequired;
+QString lng_mask_class_over;
+
+QString lng_chat_all;
+QString lng_chat_selattendee;
+QString lng_chat_sendto;
+QString lng_chat_usertouser;
+QString lng_chat_usertoall;
+QString lng_chat_title;
+QString lng_chat_speaker;
+QString lng_chat_history;
+QString lng_chat_getmoreinformation;
+QString lng_chat_hintmsg;
+QString lng_chat_hinttitle;
+QString lng_chat_lang_zh;
+QString lng_chat_lang_en;
+QString lng_chat_trans_hint;
+QString lng_chat_translate;
+
+QString lng_ixomeeting_msgBox_exittitle;
+QString lng_ixomeeting_msgBox_isexittext;
+QString lng_ixomeeting_msgBox_leave;
+QString lng_ixomeeting_msgBox_cancel;
+QString lng_ixomeeting_msgBox_end_record;
+
+QString lng_settings_lab;
+QString lng_invite_labtitle;
+
+QString lng_ixomeeting_id;
+QString lng_ixomeeting_url;
+QString lng_ixomeeting_phone;
+QString lng_ixomeeting_sendcamerainfo;
+
+QString lng_ixomeeting_fullscreen_tip;
+QString lng_ixomeeting_primescreen_tip;
+QString lng_ixomeeting_existed_tip;
+
+QString lng_ixomeeting_setting_tip;
+QString lng_ixomeeting_invite_tip;
+QString lng_ixomeeting_layout_tip;
+QString lng_ixomeeting_startrecord_tip;
+QString lng_ixomeeting_stoprecord_tip;
+QString lng_ixomeeting_applychairman_tip;
+QString lng_ixomeeting_chairman_tip;
+QString lng_ixomeeting_userlist_tip;
+QString lng_ixomeeting_doclist_tip;
+QString lng_ixomeeting_chat_tip;
+QString lng_ixomeeting_record;
+QString lng_bottomarea_Integratedlayout;
+QString lng_bottomarea_datalayout;
+QString lng_bottomarea_videolayout;
+QString lng_ixomeeting_userlist_tip_homework;
+QString lng_ixomeeting_doclist_tip_homework;
+QString lng_ixomeeting_chat_tip_homework;
+
+QString lng_ixomeeting_cancel;
+QString lng_ixomeeting_cancelinfo;
+QString lng_ixomeeting_cancelinfo_title;
+QString lng_ixomeeting_initdocprogress;
+QString lng_ixomeeting_docprogress;
+QString lng_ixomeeting_senddoc_finished;
+QString lng_ixomeeting_senddoc_failed;
+QString lng_ixomeeting_changed;
+QString lng_ixomeeting_upload;
+
+QString lng_ixomeeting_docsend_noauthorized;
+QString lng_deletedocument_title;
+QString lng_deletedocument_hint;
+QString lng_opendocument_tip;
+QString lng_docdeleted_hint;
+
+QString lng_lng_ixomeeting_sharepeople;
+QString lng_dataarea_whiteboard;
+QString lng_shareprogram;
+QString lng_ixomeeting_mainvideo;
+QString lng_ixomeeting_equalvideo;
+QString lng_ixomeeting_leftvideo;
+QString lng_ixomeeting_rightvideo;
+QString lng_ixomeeting_videoinvideo;
+QString lng_ixoeeting_videoboard;
+QString lng_shareweb_forward;
+QString lng_shareweb_back;
+QString lng_shareweb_refresh;
+QString lng_shareweb_webshare;
+QString lng_data_pagechange;
+
+QString lng_ixomeeting_copymeetinginformation;
+QString lng_ixomeeting_copymeetinginfobtn;
+QString lng_ixomeeting_cpybtn;
+QString lng_ixomeeting_statetip;
+QString lng_ixomeeting_shareurl;
+QString lng_ixomeeting_shareurlpeople;
+QString lng_ixomeeting_clickandwatch;
+QString lng_ixomeeting_waitsynchronization;
+QString lng_ixomeeting_broadcastnostart;
+QString lng_ixomeeting_broadcastend;
+
+QString lng_ixomeeting_videoloop_title;
+QString lng_ixomeeting_videoloop;
+QString lng_ixomeeting_stoploop;
+QString lng_ixomeeting_videoloop_count;
+QString lng_ixomeeting_videoloop_time;
+
+QString lng_ixomeeting_password;
+QString lng_ixomeeting_loginsetting_noagent;
+QString lng_ixomeeting_loginsetting_httpagent;
+QString lng_ixomeeting_loginsetting_socksagent;
+QString lng_ixomeeting_loginsetting_agent;
+QString lng_ixomeeting_loginsetting_ip;
+QString lng_ixoeeting_loginsetting_port;
+QString lng_ixomeeting_loginsetting_name;
+QString lng_ixomeeting_loginsetting_password;
+QString lng__ixomeeting_networksetting;
+QString lng_networkwidget_set;
+
+QString lng_ixomeeting_filetransferred;
+QString lng_ixomeeting_upload_file;
+QString lng_ixomeeting_loaddown_failed;
+QString lng_ixomeeting_filename;
+QString lng_ixomeeting_filesize;
+QString lng_ixomeeting_sender;
+QString lng_ixomeeting_download_progress;
+QString lng_ixomeeting_upload_progress;
+QString lng_ixomeeting_operation;
+QString lng_ixomeeting_filetranfer_delete;
+QString lng_ixomeeting_filetranfer_download;
+QString lng_ixomeeting_filetranfer_cannel;
+QString lng_ixomeeting_link_download;
+QString lng_ixomeeting_link_cannel;
+QString lng_ixomeeting_link_open;
+QString lng_ixomeeting_doc_download;
+QString lng_ixomeeting_filenum;
+QString lng_ixomeeting_insertmovingdisk;
+QString lng_ixomeeting_file_storage;
+QString lng_ixomeeting_file_storage_limitup;
+QString lng_ixomeeting_file_storage_limitrecord;
+
+QString lng_ixomeeting_showtovideo;
+QString lng_ixomeeting_transparent;
+QString lng_ixomeeting_defaultvalue;
+QString lng_ixoeeting_font;
+QString lng_ixoeeting_aligne_left;
+QString lng_ixoeeting_aligne_center;
+QString lng_ixoeeting_aligne_right;
+QString lng_ixoeeting_fast;
+QString lng_ixoeeeting_middle;
+QString lng_ixoeeeting_slow;
+QString lng_ixomeeting_subtitle;
+QString lng_ixomeeting_banner;
+QString lng_ixomeeting_align;
+QString lng_ixomeeting_speed;
+QString lng_ixomeeting_background_color;
+QString lng_ixomeeting_position;
+QString lng_ixomeeting_Height;
+QString lng_ixoeeting_selectfont;
+QString lng_ixoeeting_font_color;
+
+QString lng_ixomeeting_audiovideo;
+QString lng_ixomeeting_audio;
+QString lng_ixomeeting_video;
+QString lng_ixomeeting_mic_tip;
+QString lng_ixomeeting_video_tip;
+QString lng_ixomeeting_ratiovideo_tip;
+QString lng_ixomeeting_speaker_tip;
+QString lng_ixomeeting_testspeaker_tip;
+QString lng_ixomeeting_definition_bighigh;
+QString lng_ixomeeting_definition_high;
+QString lng_ixomeeting_definition_middle;
+QString lng_ixomeeting_definition_low;
+QString lng_ixomeeting_definition_fluent;
+QString lng_ixomeeting_tosubscreen;
+QString lng_ixomeeting_primersubscreen;
+QString lng_ixomeeting_videocontrol;
+QString lng_ixomeeting_controltype;
+QString lng_ixomeeting_controlport;
+QString lng_ixomeeting_type_select;
+QString lng_ixomeeting_port_select;
+QString lng_ixomeeting_frame_tip;
+QString lng_ixomeeting_bandwidth_tip;
+QString lng_ixomeeting_auto;
+QString lng_ixomeeting_quality;
+QString lng_ixomeeting_video_capture;
+QString lng_ixomeeting_pushbutton_multistream;
+QString lng_ixomeeting_pushbutton_stop_multistream;
+QString lng_ixomeeting_multistream_default;
+QString lng_ixomeeting_multistream_select;
+QString lng_ixomeeting_multistream_devicename;
+QString lng_ixomeeting_multistream_videoname;
+QString lng_ixomeeting_multistream_status;
+QString lng_ixomeeting_video_window;
+QString lng_ixomeeting_video_ratio;
+QString lng_ixomeeting_remote_control;
+QString lng_banner_set;
+QString lng_banner_banner;
+QString lng_banner_color;
+QString lng_banner_hint;
+QString lng_banner_background_color;
+QString lng_banner_transparent;
+QString lng_banner_font;
+QString lng_banner_left;
+QString lng_banner_middle;
+QString lng_banner_right;
+QString lng_banner_scroll;
+QString lng_border_label;
+QString lng_border_width;
+QString lng_border_color;
+
+QString lng_update_WindowTitle;
+QString lng_update_ExitUpdateButtonText;
+QString lng_update_CacelButtonText;
+QString lng_update_ExitUpdateTip;
+QString lng_update_UpdateButtonText;
+QString lng_update_CloseButtonText;
+QString lng_update_DownloadButtonText;
+QString lng_update_UpdateProgessTip;
+QString lng_update_UpdateCompleteTip;
+QString lng_update_UpdateFailTip;
+QString lng_update_UpdateProgessFailTip;
+QString lng_update_UpdatedeCompressTip;
+QString lng_update_UpdatedeCompressFailTip;
+QString lng_update_LauncherTip;
+QString lng_update_existed_tip;
+
+QString lng_title_start_broadcast_tip;
+QString lng_title_stop_broadcast_tip;
+QString lng_title_start_sharemovie_tip;
+QString lng_title_stop_sharemovie_tip;
+QString lng_title_start_sharedesktop_tip;
+QString lng_title_fileshare_tip;
+QString lng_title_deskhare_tip;
+QString lng_title_eegshare_tip;
+QString lng_title_mediashare_tip;
+QString lng_title_filecabinet_tip;
+QString lng_title_invite_tip;
+QString lng_title_settings_tip;
+QString lng_title_serverrecord;
+QString lng_title_sign;
+QString lng_title_serverrecording;
+QString lng_title_startserverrecord;
+QString lng_title_stopserverrecord;
+QString lng_title_changerecorduser;
+QString lng_title_selectusertitle;
+QString lng_title_selectfocustitle;
+QString lng_title_termcannotasfocus_tip;
+QString lng_title_cannotasfocus_tip;
+QString lng_title_summary_tip;
+QString lng_title_eeg_tip;
+
+QString sys_tip_chairman_change;
+QString sys_tip_speaker_mode;
+QString sys_tip_contolspeaker_mode;
+QString sys_tip_freedo_mode;
+QString sys_tip_contoldo_mode;
+QString sys_tip_record_mode;
+QString sys_tip_contolrecord_mode;
+QString sys_tip_change_doc;
+QString sys_tip_release_mainspeaker;
+QString sys_tip_stop_sharesreen;
+QString sys_tip_stop_shareweb;
+QString sys_tip_stop_sharemedia;
+QString sys_tip_meetingtime1;
+QString sys_tip_meetingtime2;
+QString sys_tip_meetingtime3;
+QString sys_tip_meetingtime4;
+QString sys_tip_serverrecord;
+QString sys_tip_handsupresult1;
+QString sys_tip_handsupresult2;
+QString sys_tip_messagetoolong;
+QString sys_tip_filetoobig;
+
+QString lng_summary_cancel;
+QString lng_summary_edit;
+QString lng_summary_commit;
+QString lng_summary_confirm;
+QString lng_summary_editing_tip;
+QString lng_summary_confirm_wait_tip;
+QString lng_summary_confirmed_tip;
+QString lng_summary_commitfailed_tip;
+QString lng_summary_table;
+QString lng_summary_name;
+QString lng_summary_time;
+QString lng_summary_sponsor;
+QString lng_summary_doctor;
+QString lng_summary_tips;
+QString lng_summary_period;
+
+const std::vector<Section>& sections()
+{
+    static const std::vector<Section> table = {
+        {"mouth", {
+            {"lng_month1", &lng_month1},
+            {"lng_month2", &lng_month2},
+            {"lng_month3", &lng_month3},
+            {"lng_month4", &lng_month4},
+            {"lng_month5", &lng_month5},
+            {"lng_month6", &lng_month6},
+            {"lng_month7", &lng_month7},
+            {"lng_month8", &lng_month8},
+            {"lng_month9", &lng_month9},
+            {"lng_month10", &lng_month10},
+            {"lng_month11", &lng_month11},
+            {"lng_month12", &lng_month12},
+        }},
+        {"weekday", {
+            {"lng_weekday1", &lng_weekday1},
+            {"lng_weekday2", &lng_weekday2},
+            {"lng_weekday3", &lng_weekday3},
+            {"lng_weekday4", &lng_weekday4},
+            {"lng_weekday5", &lng_weekday5},
+            {"lng_weekday6", &lng_weekday6},
+            {"lng_weekday7", &lng_weekday7},
+            {"lng_month_day", &lng_month_day},
+        }},
+        {"general", {
+            {"lng_ixomeeting_msgbox_canncelbtn", &lng_ixomeeting_msgbox_canncelbtn},
+            {"lng_ixomeeting_msgbox_surebtn", &lng_ixomeeting_msgbox_surebtn},
+            {"lng_ixomeeting_msgbox_solved", &lng_ixomeeting_msgbox_solved},
+            {"lng_ixomeeting_msgbox_unsolved", &lng_ixomeeting_msgbox_unsolved},
+            {"lng_ixomeeting_msgbox_other", &lng_ixomeeting_msgbox_other},
+            {"lng_ixomeeting_msgbox_sol_unckTip", &lng_ixomeeting_msgbox_sol_unckTip},
+            {"lng_ixomeeting_pushbutton_sure", &lng_ixomeeting_pushbutton_sure},
+            {"lng_ixomeeting_pushbutton_cancel", &lng_ixomeeting_pushbutton_cancel},
+            {"lng_ixomeeting_pushbutton_apply", &lng_ixomeeting_pushbutton_apply},
+            {"lng_ixomeeting_msgbox_ok", &lng_ixomeeting_msgbox_ok},
+            {"lng_ixomeeting_msgbox_cancel", &lng_ixomeeting_msgbox_cancel},
+            {"lng_ixomeeting_msgbox_handsup", &lng_ixomeeting_msgbox_handsup},
+        }},
+        {"meeting_connect_info", {
+            {"lng_connect_connecting", &lng_connect_connecting},
+            {"lng_connect_connect_success", &lng_connect_connect_success},
+            {"lng_connect_connect_failed", &lng_connect_connect_failed},
+            {"lng_connect_connect_exception", &lng_connect_connect_exception},
+            {"lng_connect_connect_locked", &lng_connect_connect_locked},
+            {"lng_connect_getmeetinginfo", &lng_connect_getmeetinginfo},
+            {"lng_connect_getmeetinginfo_failed", &lng_connect_getmeetinginfo_failed},
+            {"lng_connect_getservercfginfo", &lng_connect_getservercfginfo},
+            {"lng_connect_getservercfginfo_failed", &lng_connect_getservercfginfo_failed},
+            {"lng_connect_getmeetingparameter_failed", &lng_connect_getmeetingparameter_failed},
+        }},
+        {"meeting_basic_info", {
+            {"lng_mainwidget_title", &lng_mainwidget_title},
+            {"lng_mainwidget_titleandmeetingid", &lng_mainwidget_titleandmeetingid},
+            {"lng_mainwidget_onlinenum", &lng_mainwidget_onlinenum},
+        }},
+        {"video_widget_info", {
+            {"lng_videowidget_closevideo", &lng_videowidget_closevideo},
+            {"lng_videowidget_fullscreen", &lng_videowidget_fullscreen},
+            {"lng_videowidget_primescreen", &lng_videowidget_primescreen},
+            {"lng_videowidget_mainvideo", &lng_videowidget_mainvideo},
+            {"lng_videowidget_reduction", &lng_videowidget_reduction},
+            {"lng_videowidget_videoup", &lng_videowidget_videoup},
+            {"lng_videowidget_videodown", &lng_videowidget_videodown},
+            {"lng_videowidget_videoleft", &lng_videowidget_videoleft},
+            {"lng_videowidget_videoright", &lng_videowidget_videoright},
+            {"lng_videowidget_videoadd", &lng_videowidget_videoadd},
+            {"lng_videowidget_videosub", &lng_videowidget_videosub},
+            {"lng_videowidget_cameracontrol", &lng_videowidget_cameracontrol},
+            {"lng_videoarea_addmask", &lng_videoarea_addmask},
+            {"lng_videoarea_editmask", &lng_videoarea_editmask},
+            {"lng_videowidget_fullvideo", &lng_videowidget_fullvideo},
+            {"lng_videowidget_videotip", &lng_videowidget_videotip},
+            {"lng_videowidget_manualsync", &lng_videowidget_manualsync},
+            {"lng_videowidget_ondesk", &lng_videowidget_ondesk},
+            {"lng_videowidget_offdesk", &lng_videowidget_offdesk},
+            {"lng_videowidget_snapshot", &lng_videowidget_snapshot},
+            {"lng_videowidget_src_size", &lng_videowidget_src_size},
+        }},
+        {"userlist_info", {
+            {"lng_renamedlg_title", &lng_renamedlg_title},
+            {"lng_renamedlg_lab", &lng_renamedlg_lab},
+            {"lng_renamedlg_btnok", &lng_renamedlg_btnok},
+            {"lng_renamedlg_btncancel", &lng_renamedlg_btncancel},
+            {"lng_userlist_areaname", &lng_userlist_areaname},
+            {"lng_userlist_searchEdit", &lng_userlist_searchEdit},
+            {"lng_userlist_dochat", &lng_userlist_dochat},
+            {"lng_userlist_rename", &lng_userlist_rename},
+            {"lng_userlist_mainspeaker", &lng_userlist_mainspeaker},
+            {"lng_userlist_setmainspeaker", &lng_userlist_setmainspeaker},
+            {"lng_userlist_cancelmainspeaker", &lng_userlist_cancelmainspeaker},
+            {"lng_userlist_agreemainspeaker", &lng_userlist_agreemainspeaker},
+            {"lng_userlist_kicked", &lng_userlist_kicked},
+            {"lng_userlist_openvideo", &lng_userlist_openvideo},
+            {"lng_userlist_closevideo", &lng_userlist_closevideo},
+            {"lng_userlist_enablevideo", &lng_userlist_enablevideo},
+            {"lng_userlist_disablevideo", &lng_userlist_disablevideo},
+            {"lng_userlist_speak", &lng_userlist_speak},
+            {"lng_userlist_applyspeak", &lng_userlist_applyspeak},
+            {"lng_userlist_allowspeak", &lng_userlist_allowspeak},
+            {"lng_userlist_cancelspeak", &lng_userlist_cancelspeak},
+            {"lng_userlist_setspeak", &lng_userlist_setspeak},
+            {"lng_userlist_changechairman", &lng_userlist_changechairman},
+            {"lng_userlist_asfocus", &lng_userlist_asfocus},
+            {"lng_userlist_video4sip", &lng_userlist_video4sip},
+            {"lng_userlist_hungup", &lng_userlist_hungup},
+            {"lng_ixomeeting_videofollow_tip", &lng_ixomeeting_videofollow_tip},
+            {"lng_ixomeeting_turnonspeaker", &lng_ixomeeting_turnonspeaker},
+            {"lng_ixomeeting_turnoffspeaker", &lng_ixomeeting_turnoffspeaker},
+            {"lng_ixomeeting_turnonmicrophone", &lng_ixomeeting_turnonmicrophone},
+            {"lng_ixomeeting_turnoffmicrophone", &lng_ixomeeting_turnoffmicrophone},
+            {"lng_ixomeeting_turnonvideo", &lng_ixomeeting_turnonvideo},
+            {"lng_ixomeeting_turnoffvideo", &lng_ixomeeting_turnoffvideo},
+            {"lng_ixomeeting_cancelspeak", &lng_ixomeeting_cancelspeak},
+            {"lng_ixomeeting_allowspeak", &lng_ixomeeting_allowspeak},
+            {"lng_ixomeeting_requestspeak", &lng_ixomeeting_requestspeak},
+            {"lng_ixomeeting_hasbeenmarked", &lng_ixomeeting_hasbeenmarked},
+        }},
+        {"dock_widget", {
+            {"lng_dockdlg_btn_goon", &lng_dockdlg_btn_goon},
+            {"lng_dockdlg_btn_pause", &lng_dockdlg_btn_pause},
+            {"lng_dockdlg_btn_sharenewwindow", &lng_dockdlg_btn_sharenewwindow},
+            {"lng_dockdlg_btn_mute", &lng_dockdlg_btn_mute},
+            {"lng_dockdlg_btn_unmute", &lng_dockdlg_btn_unmute},
+            {"lng_dockdlg_btn_more", &lng_dockdlg_btn_more},
+            {"lng_dockdlg_btn_stopshare", &lng_dockdlg_btn_stopshare},
+            {"lng_dockdlg_lab_initid", &lng_dockdlg_lab_initid},
+            {"lng_dockdlg_lab_id", &lng_dockdlg_lab_id},
+            {"lng_dockdlg_invite", &lng_dockdlg_invite},
+            {"lng_bottomarea_chatboard", &lng_bottomarea_chatboard},
+            {"lng_bottomarea_showchat", &lng_bottomarea_showchat},
+            {"lng_bottomarea_hidechat", &lng_bottomarea_hidechat},
+            {"lng_bottomarea_more", &lng_bottomarea_more},
+            {"lng_bottomarea_finishmeeting", &lng_bottomarea_finishmeeting},
+            {"lng_bottomarea_videoboard", &lng_bottomarea_videoboard},
+            {"lng_bottomarea_showvideoboard", &lng_bottomarea_showvideoboard},
+            {"lng_bottomarea_hidevideoboard", &lng_bottomarea_hidevideoboard},
+            {"lng_bottomarea_userlistboard", &lng_bottomarea_userlistboard},
+            {"lng_bottomarea_showuserlist", &lng_bottomarea_showuserlist},
+            {"lng_bottomarea_hideuserlist", &lng_bottomarea_hideuserlist},
+            {"lng_toparea_layoutswitch", &lng_toparea_layoutswitch},
+            {"lng_toparea_exitfull", &lng_toparea_exitfull},
+            {"lng_toparea_boardtool", &lng_toparea_boardtool},
+            {"lng_toparea_prefer_quality", &lng_toparea_prefer_quality},
+            {"lng_toparea_prefer_speed", &lng_toparea_prefer_speed},
+        }},
+        {"moderatorctl_widget", {
+            {"lng_moderatorctl_starthandsup", &lng_moderatorctl_starthandsup},
+            {"lng_moderatorctl_chk_lock", &lng_moderatorctl_chk_lock},
+            {"lng_moderatorctl_stophandsup", &lng_moderatorctl_stophandsup},
+            {"lng_moderatorctl_lab_title", &lng_moderatorctl_lab_title},
+            {"lng_moderatorctl_exit", &lng_moderatorctl_exit},
+            {"lng_syncLayout_btn", &lng_syncLayout_btn},
+            {"lng_freemode_btn", &lng_freemode_btn},
+            {"lng_ixomeeting_calling", &lng_ixomeeting_calling},
+            {"lng_ixomeeting_connected", &lng_ixomeeting_connected},
+            {"lng_ixomeeting_handup", &lng_ixomeeting_handup},
+            {"lng_ixomeeting_calltitle", &lng_ixomeeting_calltitle},
+            {"lng_ixomeeting_telnumber", &lng_ixomeeting_telnumber},
+            {"lng_ixomeeting_nick", &lng_ixomeeting_nick},
+            {"lng_ixomeeting_emptynumber", &lng_ixomeeting_emptynumber},
+            {"lng_ixomeeting_eg_mobilenumber", &lng_ixomeeting_eg_mobilenumber},
+            {"lng_ixomeeting_eg_telnumber", &lng_ixomeeting_eg_telnumber},
+            {"lng_ixomeeting_eg_othernumber", &lng_ixomeeting_eg_othernumber},
+            {"lng_ixomeeting_btn_calltip", &lng_ixomeeting_btn_calltip},
+            {"lng_ixomeeting_btn_handuptip", &lng_ixomeeting_btn_handuptip},
+            {"lng_ixomeeting_layoutfollow", &lng_ixomeeting_layoutfollow},
+            {"lng_ixomeeting_videofollow", &lng_ixomeeting_videofollow},
+            {"lng_ixomeeting_chairmanpassword", &lng_ixomeeting_chairmanpassword},
+            {"lng_moderatorctl_handsresult", &lng_moderatorctl_handsresult},
+            {"lng_mainspeakmode_btn", &lng_mainspeakmode_btn},
+            {"lng_free_record_btn", &lng_free_record_btn},
+            {"lng_ixomeeting_recall", &lng_ixomeeting_recall},
+        }},
+        {"function_widget", {
+            {"lng_bottomarea_applyspeak", &lng_bottomarea_applyspeak},
+            {"lng_bottomarea_cancelspeak", &lng_bottomarea_cancelspeak},
+            {"lng_bottomarea_applymainspeak", &lng_bottomarea_applymainspeak},
+            {"lng_applyChairmanWidget_title", &lng_applyChairmanWidget_title},
+            {"lng_bottomarea_cancelmainspeak", &lng_bottomarea_cancelmainspeak},
+            {"lng_bottonmarea_freemainspeak", &lng_bottonmarea_freemainspeak},
+            {"lng_bottomarea_sharescreen", &lng_bottomarea_sharescreen},
+            {"lng_bottomarea_sharedoc", &lng_bottomarea_sharedoc},
+            {"lng_bottomarea_shareweb", &lng_bottomarea_shareweb},
+            {"lng_bottomarea_stopshareweb", &lng_bottomarea_stopshareweb},
+            {"lng_bottomarea_sharemedia", &lng_bottomarea_sharemedia},
+            {"lng_bottomarea_stopsharemedia", &lng_bottomarea_stopsharemedia},
+            {"lng_applyChairmanWidget_lab", &lng_applyChairmanWidget_lab},
+            {"lng_applyChairmanWidget_btn_send", &lng_applyChairmanWidget_btn_send},
+            {"lng_applyChairmanWidget_btn_cancel", &lng_applyChairmanWidget_btn_cancel},
+            {"lng_bottomarea_freeapply", &lng_bottomarea_freeapply},
+            {"lng_bottonmarea_audiotip", &lng_bottonmarea_audiotip},
+            {"lng_bootonmarea_speakpendingtip", &lng_bootonmarea_speakpendingtip},
+            {"lng_bootonmarea_hostpendingtip", &lng_bootonmarea_hostpendingtip},
+            {"lng_bottonmarea_layouttip", &lng_bottonmarea_layouttip},
+            {"lng_bottonmarea_screentip", &lng_bottonmarea_screentip},
+            {"lng_bottonmarea_chairmancontroltip", &lng_bottonmarea_chairmancontroltip},
+            {"lng_bottonmarea_webtip", &lng_bottonmarea_webtip},
+            {"lng_bottonmarea_mediatip", &lng_bottonmarea_mediatip},
+            {"lng_microphone_tip", &lng_microphone_tip},
+            {"lng_camera_tip", &lng_camera_tip},
+            {"lng_videocount_tip", &lng_videocount_tip},
+            {"lng_watchvideo_tip", &lng_watchvideo_tip},
+            {"lng_user_notlogin_tip", &lng_user_notlogin_tip},
+            {"lng_user_not_login", &lng_user_not_login},
+            {"lng_camera_tip_observer", &lng_camera_tip_observer},
+            {"lng_camera_tip_selfnodev", &lng_camera_tip_selfnodev},
+            {"lng_bottonmarea_showdoc", &lng_bottonmarea_showdoc},
+            {"lng_bottonmarea_upload", &lng_bottonmarea_upload},
+        }},
+        {"mask_widget", {
+            {"lng_mask_kickout_message", &lng_mask_kickout_message},
+            {"lng_connect_campanyfrozened_failed", &lng_connect_campanyfrozened_failed},
+            {"lng_connect_meetingdeleted_failed", &lng_connect_meetingdeleted_failed},
+            {"lng_connect_nomeeting_failed", &lng_connect_nomeeting_failed},
+            {"lng_connect_meetingpassword_wrong", &lng_connect_meetingpassword_wrong},
+            {"lng_connect_meetingpassword_needed", &lng_connect_meetingpassword_needed},
+            {"lng_connect_meetingauth_wrong", &lng_connect_meetingauth_wrong},
+            {"lng_connect_meetingpepole_exceed", &lng_connect_meetingpepole_exceed},
+            {"lng_mask_accountlogined_message", &lng_mask_accountlogined_message},
+            {"lng_mask_checknetorsetting", &lng_mask_checknetorsetting},
+            {"lng_mask_refresh", &lng_mask_refresh},
+            {"lng_mask_orsetting", &lng_mask_orsetting},
+            {"lng_mask_agent", &lng_mask_agent},
+            {"lng_mask_server", &lng_mask_server},
+            {"lng_mask_try", &lng_mask_try},
+            {"lng_mask_reconnect", &lng_mask_reconnect},
+            {"lng_mask_meetingend", &lng_mask_meetingend},
+            {"lng_mask_join", &lng_mask_join},
+            {"lng_mask_registrationrequired", &lng_mask_registrationrequired},
+            {"lng_mask_class_over", &lng_mask_class_over},
+        }},
+        {"chat_widget", {
+            {"lng_chat_all", &lng_chat_all},
+            {"lng_chat_selattendee", &lng_chat_selattendee},
+            {"lng_chat_sendto", &lng_chat_sendto},
+            {"lng_chat_usertouser", &lng_chat_usertouser},
+            {"lng_chat_usertoall", &lng_chat_usertoall},
+            {"lng_chat_title", &lng_chat_title},
+            {"lng_chat_speaker", &lng_chat_speaker},
+            {"lng_chat_history", &lng_chat_history},
+            {"lng_chat_getmoreinformation", &lng_chat_getmoreinformation},
+            {"lng_chat_hintmsg", &lng_chat_hintmsg},
+            {"lng_chat_hinttitle", &lng_chat_hinttitle},
+            {"lng_chat_lang_zh", &lng_chat_lang_zh},
+            {"lng_chat_lang_en", &lng_chat_lang_en},
+            {"lng_chat_trans_hint", &lng_chat_trans_hint},
+            {"lng_chat_translate", &lng_chat_translate},
+        }},
+        {"msgbox_info", {
+            {"lng_ixomeeting_msgBox_exittitle", &lng_ixomeeting_msgBox_exittitle},
+            {"lng_ixomeeting_msgBox_isexittext", &lng_ixomeeting_msgBox_isexittext},
+            {"lng_ixomeeting_msgBox_leave", &lng_ixomeeting_msgBox_leave},
+            {"lng_ixomeeting_msgBox_cancel", &lng_ixomeeting_msgBox_cancel},
+            {"lng_ixomeeting_msgBox_end_record", &lng_ixomeeting_msgBox_end_record},
+        }},
+        {"setting_widget", {
+            {"lng_settings_lab", &lng_settings_lab},
+            {"lng_invite_labtitle", &lng_invite_labtitle},
+        }},
+        {"invitive_widget", {
+            {"lng_ixomeeting_id", &lng_ixomeeting_id},
+            {"lng_ixomeeting_url", &lng_ixomeeting_url},
+            {"lng_ixomeeting_phone", &lng_ixomeeting_phone},
+            {"lng_ixomeeting_sendcamerainfo", &lng_ixomeeting_sendcamerainfo},
+        }},
+        {"tip_info", {
+            {"lng_ixomeeting_fullscreen_tip", &lng_ixomeeting_fullscreen_tip},
+            {"lng_ixomeeting_primescreen_tip", &lng_ixomeeting_primescreen_tip},
+            {"lng_ixomeeting_existed_tip", &lng_ixomeeting_existed_tip},
+        }},
+        {"menuare_widget", {
+            {"lng_ixomeeting_setting_tip", &lng_ixomeeting_setting_tip},
+            {"lng_ixomeeting_invite_tip", &lng_ixomeeting_invite_tip},
+            {"lng_ixomeeting_layout_tip", &lng_ixomeeting_layout_tip},
+            {"lng_ixomeeting_startrecord_tip", &lng_ixomeeting_startrecord_tip},
+            {"lng_ixomeeting_stoprecord_tip", &lng_ixomeeting_stoprecord_tip},
+            {"lng_ixomeeting_applychairman_tip", &lng_ixomeeting_applychairman_tip},
+            {"lng_ixomeeting_chairman_tip", &lng_ixomeeting_chairman_tip},
+            {"lng_ixomeeting_userlist_tip", &lng_ixomeeting_userlist_tip},
+            {"lng_ixomeeting_doclist_tip", &lng_ixomeeting_doclist_tip},
+            {"lng_ixomeeting_chat_tip", &lng_ixomeeting_chat_tip},
+            {"lng_ixomeeting_record", &lng_ixomeeting_record},
+            {"lng_bottomarea_Integratedlayout", &lng_bottomarea_Integratedlayout},
+            {"lng_bottomarea_datalayout", &lng_bottomarea_datalayout},
+            {"lng_bottomarea_videolayout", &lng_bottomarea_videolayout},
+            {"lng_ixomeeting_userlist_tip_homework", &lng_ixomeeting_userlist_tip_homework},
+            {"lng_ixomeeting_doclist_tip_homework", &lng_ixomeeting_doclist_tip_homework},
+            {"lng_ixomeeting_chat_tip_homework", &lng_ixomeeting_chat_tip_homework},
+        }},
+        {"notify_widget", {
+            {"lng_ixomeeting_cancel", &lng_ixomeeting_cancel},
+            {"lng_ixomeeting_cancelinfo", &lng_ixomeeting_cancelinfo},
+            {"lng_ixomeeting_cancelinfo_title", &lng_ixomeeting_cancelinfo_title},
+            {"lng_ixomeeting_initdocprogress", &lng_ixomeeting_initdocprogress},
+            {"lng_ixomeeting_docprogress", &lng_ixomeeting_docprogress},
+            {"lng_ixomeeting_senddoc_finished", &lng_ixomeeting_senddoc_finished},
+            {"lng_ixomeeting_senddoc_failed", &lng_ixomeeting_senddoc_failed},
+            {"lng_ixomeeting_changed", &lng_ixomeeting_changed},
+            {"lng_ixomeeting_upload", &lng_ixomeeting_upload},
+        }},
+        {"share_widget", {
+            {"lng_ixomeeting_docsend_noauthorized", &lng_ixomeeting_docsend_noauthorized},
+            {"lng_deletedocument_title", &lng_deletedocument_title},
+            {"lng_deletedocument_hint", &lng_deletedocument_hint},
+            {"lng_opendocument_tip", &lng_opendocument_tip},
+            {"lng_docdeleted_hint", &lng_docdeleted_hint},
+        }},
+        {"data_area", {
+            {"lng_lng_ixomeeting_sharepeople", &lng_lng_ixomeeting_sharepeople},
+            {"lng_dataarea_whiteboard", &lng_dataarea_whiteboard},
+            {"lng_shareprogram", &lng_shareprogram},
+            {"lng_ixomeeting_mainvideo", &lng_ixomeeting_mainvideo},
+            {"lng_ixomeeting_equalvideo", &lng_ixomeeting_equalvideo},
+            {"lng_ixomeeting_leftvideo", &lng_ixomeeting_leftvideo},
+            {"lng_ixomeeting_rightvideo", &lng_ixomeeting_rightvideo},
+            {"lng_ixomeeting_videoinvideo", &lng_ixomeeting_videoinvideo},
+            {"lng_ixoeeting_videoboard", &lng_ixoeeting_videoboard},
+            {"lng_shareweb_forward", &lng_shareweb_forward},
+            {"lng_shareweb_back", &lng_shareweb_back},
+            {"lng_shareweb_refresh", &lng_shareweb_refresh},
+            {"lng_shareweb_webshare", &lng_shareweb_webshare},
+            {"lng_data_pagechange", &lng_data_pagechange},
+        }},
+        {"start_widget", {
+            {"lng_ixomeeting_copymeetinginformation", &lng_ixomeeting_copymeetinginformation},
+            {"lng_ixomeeting_copymeetinginfobtn", &lng_ixomeeting_copymeetinginfobtn},
+            {"lng_ixomeeting_cpybtn", &lng_ixomeeting_cpybtn},
+            {"lng_ixomeeting_statetip", &lng_ixomeeting_statetip},
+            {"lng_ixomeeting_shareurl", &lng_ixomeeting_shareurl},
+            {"lng_ixomeeting_shareurlpeople", &lng_ixomeeting_shareurlpeople},
+            {"lng_ixomeeting_clickandwatch", &lng_ixomeeting_clickandwatch},
+            {"lng_ixomeeting_waitsynchronization", &lng_ixomeeting_waitsynchronization},
+            {"lng_ixomeeting_broadcastnostart", &lng_ixomeeting_broadcastnostart},
+            {"lng_ixomeeting_broadcastend", &lng_ixomeeting_broadcastend},
+        }},
+        {"video_loop_widget", {
+            {"lng_ixomeeting_videoloop_title", &lng_ixomeeting_videoloop_title},
+            {"lng_ixomeeting_videoloop", &lng_ixomeeting_videoloop},
+            {"lng_ixomeeting_stoploop", &lng_ixomeeting_stoploop},
+            {"lng_ixomeeting_videoloop_count", &lng_ixomeeting_videoloop_count},
+            {"lng_ixomeeting_videoloop_time", &lng_ixomeeting_videoloop_time},
+        }},
+        {"login_widget", {
+            {"lng_ixomeeting_password", &lng_ixomeeting_password},
+            {"lng_ixomeeting_loginsetting_noagent", &lng_ixomeeting_loginsetting_noagent},
+            {"lng_ixomeeting_loginsetting_httpagent", &lng_ixomeeting_loginsetting_httpagent},
+            {"lng_ixomeeting_loginsetting_socksagent", &lng_ixomeeting_loginsetting_socksagent},
+            {"lng_ixomeeting_loginsetting_agent", &lng_ixomeeting_loginsetting_agent},
+            {"lng_ixomeeting_loginsetting_ip", &lng_ixomeeting_loginsetting_ip},
+            {"lng_ixoeeting_loginsetting_port", &lng_ixoeeting_loginsetting_port},
+            {"lng_ixomeeting_loginsetting_name", &lng_ixomeeting_loginsetting_name},
+            {"lng_ixomeeting_loginsetting_password", &lng_ixomeeting_loginsetting_password},
+            {"lng__ixomeeting_networksetting", &lng__ixomeeting_networksetting},
+            {"lng_networkwidget_set", &lng_networkwidget_set},
+        }},
+        {"down_up_file", {
+            {"lng_ixomeeting_filetransferred", &lng_ixomeeting_filetransferred},
+            {"lng_ixomeeting_upload_file", &lng_ixomeeting_upload_file},
+            {"lng_ixomeeting_loaddown_failed", &lng_ixomeeting_loaddown_failed},
+            {"lng_ixomeeting_filename", &lng_ixomeeting_filename},
+            {"lng_ixomeeting_filesize", &lng_ixomeeting_filesize},
+            {"lng_ixomeeting_sender", &lng_ixomeeting_sender},
+            {"lng_ixomeeting_download_progress", &lng_ixomeeting_download_progress},
+            {"lng_ixomeeting_upload_progress", &lng_ixomeeting_upload_progress},
+            {"lng_ixomeeting_operation", &lng_ixomeeting_operation},
+            {"lng_ixomeeting_filetranfer_delete", &lng_ixomeeting_filetranfer_delete},
+            {"lng_ixomeeting_filetranfer_download", &lng_ixomeeting_filetranfer_download},
+            {"lng_ixomeeting_filetranfer_cannel", &lng_ixomeeting_filetranfer_cannel},
+            {"lng_ixomeeting_link_download", &lng_ixomeeting_link_download},
+            {"lng_ixomeeting_link_cannel", &lng_ixomeeting_link_cannel},
+            {"lng_ixomeeting_link_open", &lng_ixomeeting_link_open},
+            {"lng_ixomeeting_doc_download", &lng_ixomeeting_doc_download},
+            {"lng_ixomeeting_filenum", &lng_ixomeeting_filenum},
+            {"lng_ixomeeting_insertmovingdisk", &lng_ixomeeting_insertmovingdisk},
+            {"lng_ixomeeting_file_storage", &lng_ixomeeting_file_storage},
+            {"lng_ixomeeting_file_storage_limitup", &lng_ixomeeting_file_storage_limitup},
+            {"lng_ixomeeting_file_storage_limitrecord", &lng_ixomeeting_file_storage_limitrecord},
+        }},
+        {"banner_widget", {
+            {"lng_ixomeeting_showtovideo", &lng_ixomeeting_showtovideo},
+            {"lng_ixomeeting_transparent", &lng_ixomeeting_transparent},
+            {"lng_ixomeeting_defaultvalue", &lng_ixomeeting_defaultvalue},
+            {"lng_ixoeeting_font", &lng_ixoeeting_font},
+            {"lng_ixoeeting_aligne_left", &lng_ixoeeting_aligne_left},
+            {"lng_ixoeeting_aligne_center", &lng_ixoeeting_aligne_center},
+            {"lng_ixoeeting_aligne_right", &lng_ixoeeting_aligne_right},
+            {"lng_ixoeeting_fast", &lng_ixoeeting_fast},
+            {"lng_ixoeeeting_middle", &lng_ixoeeeting_middle},
+            {"lng_ixoeeeting_slow", &lng_ixoeeeting_slow},
+            {"lng_ixomeeting_subtitle", &lng_ixomeeting_subtitle},
+            {"lng_ixomeeting_banner", &lng_ixomeeting_banner},
+            {"lng_ixomeeting_align", &lng_ixomeeting_align},
+            {"lng_ixomeeting_speed", &lng_ixomeeting_speed},
+            {"lng_ixomeeting_background_color", &lng_ixomeeting_background_color},
+            {"lng_ixomeeting_position", &lng_ixomeeting_position},
+            {"lng_ixomeeting_Height", &lng_ixomeeting_Height},
+            {"lng_ixoeeting_selectfont", &lng_ixoeeting_selectfont},
+            {"lng_ixoeeting_font_color", &lng_ixoeeting_font_color},
+        }},
+        {"settingVideo_widget", {
+            {"lng_ixomeeting_audiovideo", &lng_ixomeeting_audiovideo},
+            {"lng_ixomeeting_audio", &lng_ixomeeting_audio},
+            {"lng_ixomeeting_video", &lng_ixomeeting_video},
+            {"lng_ixomeeting_mic_tip", &lng_ixomeeting_mic_tip},
+            {"lng_ixomeeting_video_tip", &lng_ixomeeting_video_tip},
+            {"lng_ixomeeting_ratiovideo_tip", &lng_ixomeeting_ratiovideo_tip},
+            {"lng_ixomeeting_speaker_tip", &lng_ixomeeting_speaker_tip},
+            {"lng_ixomeeting_testspeaker_tip", &lng_ixomeeting_testspeaker_tip},
+            {"lng_ixomeeting_definition_bighigh", &lng_ixomeeting_definition_bighigh},
+            {"lng_ixomeeting_definition_high", &lng_ixomeeting_definition_high},
+            {"lng_ixomeeting_definition_middle", &lng_ixomeeting_definition_middle},
+            {"lng_ixomeeting_definition_low", &lng_ixomeeting_definition_low},
+            {"lng_ixomeeting_definition_fluent", &lng_ixomeeting_definition_fluent},
+            {"lng_ixomeeting_tosubscreen", &lng_ixomeeting_tosubscreen},
+            {"lng_ixomeeting_primersubscreen", &lng_ixomeeting_primersubscreen},
+            {"lng_ixomeeting_videocontrol", &lng_ixomeeting_videocontrol},
+            {"lng_ixomeeting_controltype", &lng_ixomeeting_controltype},
+            {"lng_ixomeeting_controlport", &lng_ixomeeting_controlport},
+            {"lng_ixomeeting_type_select", &lng_ixomeeting_type_select},
+            {"lng_ixomeeting_port_select", &lng_ixomeeting_port_select},
+            {"lng_ixomeeting_frame_tip", &lng_ixomeeting_frame_tip},
+            {"lng_ixomeeting_bandwidth_tip", &lng_ixomeeting_bandwidth_tip},
+            {"lng_ixomeeting_auto", &lng_ixomeeting_auto},
+            {"lng_ixomeeting_quality", &lng_ixomeeting_quality},
+            {"lng_ixomeeting_video_capture", &lng_ixomeeting_video_capture},
+            {"lng_ixomeeting_pushbutton_multistream", &lng_ixomeeting_pushbutton_multistream},
+            {"lng_ixomeeting_pushbutton_stop_multistream", &lng_ixomeeting_pushbutton_stop_multistream},
+            {"lng_ixomeeting_multistream_default", &lng_ixomeeting_multistream_default},
+            {"lng_ixomeeting_multistream_select", &lng_ixomeeting_multistream_select},
+            {"lng_ixomeeting_multistream_devicename", &lng_ixomeeting_multistream_devicename},
+            {"lng_ixomeeting_multistream_videoname", &lng_ixomeeting_multistream_videoname},
+            {"lng_ixomeeting_multistream_status", &lng_ixomeeting_multistream_status},
+            {"lng_ixomeeting_video_window", &lng_ixomeeting_video_window},
+            {"lng_ixomeeting_video_ratio", &lng_ixomeeting_video_ratio},
+            {"lng_ixomeeting_remote_control", &lng_ixomeeting_remote_control},
+            {"lng_banner_set", &lng_banner_set},
+            {"lng_banner_banner", &lng_banner_banner},
+            {"lng_banner_color", &lng_banner_color},
+            {"lng_banner_hint", &lng_banner_hint},
+            {"lng_banner_background_color", &lng_banner_background_color},
+            {"lng_banner_transparent", &lng_banner_transparent},
+            {"lng_banner_font", &lng_banner_font},
+            {"lng_banner_left", &lng_banner_left},
+            {"lng_banner_middle", &lng_banner_middle},
+            {"lng_banner_right", &lng_banner_right},
+            {"lng_banner_scroll", &lng_banner_scroll},
+            {"lng_border_label", &lng_border_label},
+            {"lng_border_width", &lng_border_width},
+            {"lng_border_color", &lng_border_color},
+        }},
+        {"liveupdate", {
+            {"lng_update_WindowTitle", &lng_update_WindowTitle},
+            {"lng_update_ExitUpdateButtonText", &lng_update_ExitUpdateButtonText},
+            {"lng_update_CacelButtonText", &lng_update_CacelButtonText},
+            {"lng_update_ExitUpdateTip", &lng_update_ExitUpdateTip},
+            {"lng_update_UpdateButtonText", &lng_update_UpdateButtonText},
+            {"lng_update_CloseButtonText", &lng_update_CloseButtonText},
+            {"lng_update_DownloadButtonText", &lng_update_DownloadButtonText},
+            {"lng_update_UpdateProgessTip", &lng_update_UpdateProgessTip},
+            {"lng_update_UpdateCompleteTip", &lng_update_UpdateCompleteTip},
+            {"lng_update_UpdateFailTip", &lng_update_UpdateFailTip},
+            {"lng_update_UpdateProgessFailTip", &lng_update_UpdateProgessFailTip},
+            {"lng_update_UpdatedeCompressTip", &lng_update_UpdatedeCompressTip},
+            {"lng_update_UpdatedeCompressFailTip", &lng_update_UpdatedeCompressFailTip},
+            {"lng_update_LauncherTip", &lng_update_LauncherTip},
+            {"lng_update_existed_tip", &lng_update_existed_tip},
+        }},
+        {"title_widget", {
+            {"lng_title_start_broadcast_tip", &lng_title_start_broadcast_tip},
+            {"lng_title_stop_broadcast_tip", &lng_title_stop_broadcast_tip},
+            {"lng_title_start_sharemovie_tip", &lng_title_start_sharemovie_tip},
+            {"lng_title_stop_sharemovie_tip", &lng_title_stop_sharemovie_tip},
+            {"lng_title_start_sharedesktop_tip", &lng_title_start_sharedesktop_tip},
+            {"lng_title_fileshare_tip", &lng_title_fileshare_tip},
+            {"lng_title_deskhare_tip", &lng_title_deskhare_tip},
+            {"lng_title_eegshare_tip", &lng_title_eegshare_tip},
+            {"lng_title_mediashare_tip", &lng_title_mediashare_tip},
+            {"lng_title_filecabinet_tip", &lng_title_filecabinet_tip},
+            {"lng_title_invite_tip", &lng_title_invite_tip},
+            {"lng_title_settings_tip", &lng_title_settings_tip},
+            {"lng_title_serverrecord", &lng_title_serverrecord},
+            {"lng_title_sign", &lng_title_sign},
+            {"lng_title_serverrecording", &lng_title_serverrecording},
+            {"lng_title_startserverrecord", &lng_title_startserverrecord},
+            {"lng_title_stopserverrecord", &lng_title_stopserverrecord},
+            {"lng_title_changerecorduser", &lng_title_changerecorduser},
+            {"lng_title_selectusertitle", &lng_title_selectusertitle},
+            {"lng_title_selectfocustitle", &lng_title_selectfocustitle},
+            {"lng_title_termcannotasfocus_tip", &lng_title_termcannotasfocus_tip},
+            {"lng_title_cannotasfocus_tip", &lng_title_cannotasfocus_tip},
+            {"lng_title_summary_tip", &lng_title_summary_tip},
+            {"lng_title_eeg_tip", &lng_title_eeg_tip},
+        }},
+        {"system_tip_msg", {
+            {"sys_tip_chairman_change", &sys_tip_chairman_change},
+            {"sys_tip_speaker_mode", &sys_tip_speaker_mode},
+            {"sys_tip_contolspeaker_mode", &sys_tip_contolspeaker_mode},
+            {"sys_tip_freedo_mode", &sys_tip_freedo_mode},
+            {"sys_tip_contoldo_mode", &sys_tip_contoldo_mode},
+            {"sys_tip_record_mode", &sys_tip_record_mode},
+            {"sys_tip_contolrecord_mode", &sys_tip_contolrecord_mode},
+            {"sys_tip_change_doc", &sys_tip_change_doc},
+            {"sys_tip_release_mainspeaker", &sys_tip_release_mainspeaker},
+            {"sys_tip_stop_sharesreen", &sys_tip_stop_sharesreen},
+            {"sys_tip_stop_shareweb", &sys_tip_stop_shareweb},
+            {"sys_tip_stop_sharemedia", &sys_tip_stop_sharemedia},
+            {"sys_tip_meetingtime1", &sys_tip_meetingtime1},
+            {"sys_tip_meetingtime2", &sys_tip_meetingtime2},
+            {"sys_tip_meetingtime3", &sys_tip_meetingtime3},
+            {"sys_tip_meetingtime4", &sys_tip_meetingtime4},
+            {"sys_tip_serverrecord", &sys_tip_serverrecord},
+            {"sys_tip_handsupresult1", &sys_tip_handsupresult1},
+            {"sys_tip_handsupresult2", &sys_tip_handsupresult2},
+            {"sys_tip_messagetoolong", &sys_tip_messagetoolong},
+            {"sys_tip_filetoobig", &sys_tip_filetoobig},
+        }},
+        {"summary_widget", {
+            {"lng_summary_cancel", &lng_summary_cancel},
+            {"lng_summary_edit", &lng_summary_edit},
+            {"lng_summary_commit", &lng_summary_commit},
+            {"lng_summary_confirm", &lng_summary_confirm},
+            {"lng_summary_editing_tip", &lng_summary_editing_tip},
+            {"lng_summary_confirm_wait_tip", &lng_summary_confirm_wait_tip},
+            {"lng_summary_confirmed_tip", &lng_summary_confirmed_tip},
+            {"lng_summary_commitfailed_tip", &lng_summary_commitfailed_tip},
+            {"lng_summary_table", &lng_summary_table},
+            {"lng_summary_name", &lng_summary_name},
+            {"lng_summary_time", &lng_summary_time},
+            {"lng_summary_sponsor", &lng_summary_sponsor},
+            {"lng_summary_doctor", &lng_summary_doctor},
+            {"lng_summary_tips", &lng_summary_tips},
+            {"lng_summary_period", &lng_summary_period},
+        }},
+    };
+    return table;
+}
+
+} // namespace LngTexts

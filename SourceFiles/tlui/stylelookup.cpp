@@ -1,0 +1,109 @@
+#include "stylelookup.h"
+
+#include "themetables.h"
+
+#include <QDebug>
+
+namespace {
+
+template <typename T>
+bool findEntry(const QMap<QString, T>& table, const QString& key, T* value)
+{
+    if (key.isEmpty())
+        return false;
+    const auto it = table.constFind(key.mid(1));
+    if (it == table.constEnd())
+        return false;
+    *value = it.value();
+    return true;
+}
+
+template <typename T>
+T lookup(const QMap<QString, T>& table, const QString& key)
+{
+    T value{};
+    findEntry(table, key, &value);
+    return value;
+}
+
+ThemeTables& tables()
+{
+    return ThemeTables::instance();
+}
+
+} // namespace
+
+QColor themeColor(const QString& key)
+{
+    return lookup(tables().colors, key);
+}
+
+TLFontStyle fontStyle(const QString& key)
+{
+    return lookup(tables().fonts, key);
+}
+
+QFont themeFont(const QString& key)
+{
+    const TLFontStyle style = fontStyle(key);
+    QFont font;
+    font.setPixelSize(style.fontsize);
+    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
+    font.setStyle(style.italic ? QFont::StyleItalic : QFont::StyleNormal);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+QPixmap themePixmap(const QString& key)
+{
+    return lookup(tables().images, key);
+}
+
+TLWidgetStyle widgetStyle(const QString& key)
+{
+    return lookup(tables().widgets, key);
+}
+
+TLButtonStyle buttonStyle(const QString& key)
+{
+    TLButtonStyle style;
+    if (!findEntry(tables().buttons, key, &style) && !key.isEmpty())
+        qDebug() << "*********** read xml's file failed by key, buttonstyle is setted default style!  KEY:"
+                 << key;
+    return style;
+}
+
+TLTabStyle tabStyle(const QString& key)
+{
+    return lookup(tables().tabs, key);
+}
+
+TLScrollBarStyle scrollBarStyle(const QString& key)
+{
+    return lookup(tables().scrollBars, key);
+}
+
+TLScrollAreaStyle scrollAreaStyle(const QString& key)
+{
+    return lookup(tables().scrollAreas, key);
+}
+
+TLListWidgetStyle listWidgetStyle(const QString& key)
+{
+    return lookup(tables().listWidgets, key);
+}
+
+TLLabelStyle labelStyle(const QString& key)
+{
+    return lookup(tables().labels, key);
+}
+
+TLLineEditStyle lineEditStyle(const QString& key)
+{
+    return lookup(tables().lineEdits, key);
+}
+
+TLComboBoxStyle comboBoxStyle(const QString& key)
+{
+    return lookup(tables().comboBoxes, key);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Load the theme once, before any window exists. A failed load leaves the
+// program running with the controls' built-in looks; neither loader logs,
+// they only report the result.
+
+// SQLite theme database: pictures in table "pixmap" (filename, data), the
+// theme document in table "xml" (data).
+bool loadThemeDatabase(const QString& path);
+
+// Theme document as a file; its pictures come from "GeneralControl/" beside it.
+bool loadThemeFile(const QString& path);

@@ -1,0 +1,12 @@
+#include "themetables.h"
+
+ThemeTables& ThemeTables::instance()
+{
+    static ThemeTables tables;
+    return tables;
+}
+
+void ThemeTables::clear()
+{
+    *this = ThemeTables();
+}
