@@ -16,6 +16,7 @@
 #include "MeetingCatalog.h"
 #include "MeetingServer.h"
 #include "SignalQuit.h"
+#include "WebApiSetup.h"
 
 int main(int argc, char* argv[])
 {
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
                                      QStringLiteral("A meeting as ID[:PASSWORD[:CHAIRMANPASSWORD]]; may repeat."),
                                      QStringLiteral("spec"));
     parser.addOptions({hostOption, portOption, fileOption, meetingOption});
+    addWebApiOptions(parser);
     parser.process(app);
 
     MeetingCatalog catalog;
@@ -68,6 +70,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "meetingserver: cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(server.errorString()));
         return 1;
+    }
+    if (!attachWebApi(parser, catalog, server, &error)) {
+        std::fprintf(stderr, "meetingserver: %s\n", qPrintable(error));
+        return 2;
     }
     QObject::connect(&signalQuit, &SignalQuit::quitRequested, &app, [&server] {
         server.close();
