@@ -67,8 +67,10 @@ private slots:
 
 private:
     void pointAt(quint16 port);
-    // The program folder with an installed updater, fresh for each test.
-    QString programFolder() const { return m_program->path() + QLatin1Char('/'); }
+    // The program folder with an installed updater, fresh for each test,
+    // alone in a folder of its own so that escapes are seen.
+    QString programFolder() const { return m_program->path() + QStringLiteral("/program/"); }
+    QString outside() const { return m_program->path() + QStringLiteral("/escaped"); }
     std::unique_ptr<StandInServer> updateServer(const QList<PackageEntry>& entries, const QString& keyName);
 
     std::unique_ptr<QTemporaryDir> m_program;
@@ -101,6 +103,7 @@ void LiveUpdateTest::init()
 {
     m_program.reset(new QTemporaryDir);
     QVERIFY(m_program->isValid());
+    QVERIFY(QDir().mkdir(m_program->path() + QStringLiteral("/program")));
     appDirPath = programFolder();
     writeFile(programFolder() + "Updater", "old updater");
     m_meetings = 0;
@@ -117,14 +120,19 @@ void LiveUpdateTest::pointAt(quint16 port)
 
 std::unique_ptr<StandInServer> LiveUpdateTest::updateServer(const QList<PackageEntry>& entries, const QString& keyName)
 {
-    const QString package = m_program->path() + "/../" + QFileInfo(m_program->path()).fileName() + ".7z";
-    if (!write7z(package, entries))
+    QTemporaryDir packageDir;
+    const QString package = packageDir.path() + "/update.7z";
+    QList<PackageEntry> resolved = entries;
+    for (PackageEntry& entry : resolved) {
+        entry.name.replace(QLatin1String("@OUTSIDE@"), outside());
+        entry.data.replace("@OUTSIDE@", outside().toUtf8());
+    }
+    if (!write7z(package, resolved))
         return nullptr;
     WebApiService::Options options;
     options.updateVersion = QStringLiteral("2099010100");
     options.updatePackage = readFile(package);
     options.updateKeyFile = m_keys.path() + QLatin1Char('/') + keyName + ".pem";
-    QFile::remove(package);
     std::unique_ptr<StandInServer> server(new StandInServer);
     if (!server->start(options))
         return nullptr;
@@ -223,9 +231,9 @@ void LiveUpdateTest::refusedPackagesChangeNothingOutsideUpdates_data()
     QTest::addColumn<bool>("wrongKey");
     QTest::addColumn<QString>("failure");
 
-    const QString outside = QDir::tempPath() + "/talvo-update-escape-" + QString::number(QCoreApplication::applicationPid());
+    const QString outside = QStringLiteral("@OUTSIDE@");
     const PackageEntry updater{"Updater", "evil updater"};
-    QTest::newRow("dot-dot name") << QList<PackageEntry>{updater, {"../escaped", "x"}} << false << "unpacking failed";
+    QTest::newRow("dot-dot name") << QList<PackageEntry>{updater, {"../../../escaped", "x"}} << false << "unpacking failed";
     QTest::newRow("absolute name") << QList<PackageEntry>{updater, {outside, "x"}} << false << "unpacking failed";
     QTest::newRow("symbolic link") << QList<PackageEntry>{updater, {"escaped", outside.toUtf8(), PackageEntry::Symlink}}
                                    << false << "unpacking failed";
@@ -252,7 +260,7 @@ void LiveUpdateTest::refusedPackagesChangeNothingOutsideUpdates()
     QVERIFY(m_exits.isEmpty());
     QCOMPARE(readFile(programFolder() + "Updater"), QByteArray("old updater"));
     QCOMPARE(QDir(programFolder() + "..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!QFileInfo::exists(QDir::tempPath() + "/talvo-update-escape-" + QString::number(QCoreApplication::applicationPid())));
+    QVERIFY(!QFileInfo::exists(outside()));
     QVERIFY(!QFile::exists(programFolder() + "updates/update.7z"));
     if (wrongKey)
         QVERIFY(!QFile::exists(programFolder() + "updates"));
