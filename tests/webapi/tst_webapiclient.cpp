@@ -50,6 +50,8 @@ private slots:
 
     void formBodyEncodesEveryReservedByte_data();
     void formBodyEncodesEveryReservedByte();
+    void standInDecodesFormsStrictly_data();
+    void standInDecodesFormsStrictly();
     void requestsPostTheirFieldsInOrder_data();
     void requestsPostTheirFieldsInOrder();
     void resultsComeFromTheWorkerIntoTheGuiThread();
@@ -109,6 +111,38 @@ void WebApiClientTest::formBodyEncodesEveryReservedByte()
     QFETCH(QByteArray, encoded);
     QCOMPARE(FormBody().add(QStringLiteral("k"), value).add(value, 7).toByteArray(),
              QByteArray("k=") + encoded + '&' + encoded + "=7");
+}
+
+void WebApiClientTest::standInDecodesFormsStrictly_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("password");
+    // What a client that sends "+", "%" or spaces raw would cause.
+    QTest::newRow("raw plus reads as a space") << QByteArray("serial=1001&password=a+b") << 200 << "a b";
+    QTest::newRow("raw space refused") << QByteArray("serial=1001&password=a b") << 400 << QString();
+    QTest::newRow("raw percent refused") << QByteArray("serial=1001&password=100%") << 400 << QString();
+    QTest::newRow("not utf-8 refused") << QByteArray("serial=1001&password=%FF") << 400 << QString();
+    QTest::newRow("encoded") << FormBody().add("serial", "1001").add("password", "a+b %").toByteArray() << 200
+                             << "a+b %";
+}
+
+void WebApiClientTest::standInDecodesFormsStrictly()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, password);
+    qRegisterMetaType<QNetworkReply*>();
+    NetWorker worker;
+    QSignalSpy finished(&worker, &NetWorker::finished);
+    QNetworkReply* reply = worker.post(m_server.base() + "/ClientAPI/checkmeeting", body);
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    if (status == 200)
+        QCOMPARE(WebApiForm::value(m_server.requests.last().second, "password"), password);
+    else
+        QVERIFY(m_server.requests.isEmpty());
+    reply->deleteLater();
 }
 
 void WebApiClientTest::requestsPostTheirFieldsInOrder_data()
