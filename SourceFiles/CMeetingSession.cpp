@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "CMeetingEvent.h"
+#include "DeploymentSettings.h"
 #include "CUser.h"
 #include "CUserMgr.h"
 #include "UserProperties.h"
@@ -67,10 +68,8 @@ CMeetingSession::CMeetingSession(CClient* engine)
     m_ownUserId = 0;
 
     // The application id and key belong to the deployment, not to the program.
-    const QByteArray appId =
-        Utilities::GetConfigValue(QStringLiteral("engineOption"), QStringLiteral("appId"), QString()).toString().toUtf8();
-    const QByteArray appKey =
-        Utilities::GetConfigValue(QStringLiteral("engineOption"), QStringLiteral("appKey"), QString()).toString().toUtf8();
+    const QByteArray appId = DeploymentSettings::engineAppId();
+    const QByteArray appKey = DeploymentSettings::engineAppKey();
     TLVariant options;
     options["sdk_mode"] = 1;
     m_engine->Init(appId.constData(), appKey.constData(), options);
@@ -802,15 +801,13 @@ void CMeetingSession::userLeft(int userId)
 
 bool CMeetingSession::acceptKickOut(int callerUserId, int reason)
 {
-    SharedRef<CUser> caller = GetUser(callerUserId);
     if (reason == 0) {
-        // Only the chairman may send a user away.
+        // Only the chairman the room agrees on may send a user away.
         if (callerUserId != 0 && callerUserId == m_room.chairman)
-            return true;
-        if (hasUser(caller) && isChairman(caller))
             return true;
     } else if (reason == 1) {
         // Only a later login of the same account may replace this one.
+        SharedRef<CUser> caller = GetUser(callerUserId);
         SharedRef<CUser> own = GetOwnUser();
         if (hasUser(caller) && hasUser(own) && caller->GetThirdId() != 0
             && caller->GetThirdId() == own->GetThirdId())
