@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -28,6 +28,6 @@ private:
     // Oldest entries give way beyond this many, so a long demo run stays small.
     static constexpr int kMaxEntries = 20000;
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QStringList m_entries;
 };

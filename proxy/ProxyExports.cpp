@@ -1,6 +1,6 @@
 #include "ProxyExports.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QSet>
 #include <cstring>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-QMutex g_lock;
+std::mutex g_lock;
 QSet<ProxyEngine*> g_engines;
 
 ProxyEngine* known(CClient* client)
@@ -22,7 +22,7 @@ ProxyEngine* known(CClient* client)
 CClient* GetClient()
 {
     auto* engine = new ProxyEngine;
-    QMutexLocker locker(&g_lock);
+    std::lock_guard<std::mutex> locker(g_lock);
     g_engines.insert(engine);
     return engine;
 }
@@ -31,7 +31,7 @@ void DelClient()
 {
     QSet<ProxyEngine*> engines;
     {
-        QMutexLocker locker(&g_lock);
+        std::lock_guard<std::mutex> locker(g_lock);
         engines.swap(g_engines);
     }
     qDeleteAll(engines);
@@ -39,7 +39,7 @@ void DelClient()
 
 int ProxyCallLog(CClient* client, char* buffer, int size)
 {
-    QMutexLocker locker(&g_lock);
+    std::lock_guard<std::mutex> locker(g_lock);
     ProxyEngine* engine = known(client);
     if (!engine)
         return -1;
@@ -54,7 +54,7 @@ int ProxyCallLog(CClient* client, char* buffer, int size)
 
 void ProxyClearCallLog(CClient* client)
 {
-    QMutexLocker locker(&g_lock);
+    std::lock_guard<std::mutex> locker(g_lock);
     if (ProxyEngine* engine = known(client))
         engine->callLog().clear();
 }

@@ -24,6 +24,15 @@ void fillDefault(QJsonObject& info, const char* key, const QJsonValue& value)
         info.insert(QLatin1String(key), value);
 }
 
+// The display form of a time in seconds since 1970; empty for none.
+QString displayTime(const QJsonValue& seconds)
+{
+    const qint64 value = static_cast<qint64>(seconds.toDouble());
+    if (value <= 0)
+        return QString();
+    return QDateTime::fromSecsSinceEpoch(value).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
 TLVariant fromJson(const QJsonValue& v)
 {
     switch (v.type()) {
@@ -137,6 +146,10 @@ bool MeetingCatalog::addMeeting(const QJsonObject& meeting, QString* error)
     fillDefault(info, "starttime", static_cast<double>(QDateTime::currentSecsSinceEpoch()));
     fillDefault(info, "endtime", 0);
     fillDefault(info, "serial", 0);
+    fillDefault(info, "userid", 0);
+    fillDefault(info, "firstname", QString());
+    fillDefault(info, "newstarttime", displayTime(info.value(QLatin1String("starttime"))));
+    fillDefault(info, "newendtime", displayTime(info.value(QLatin1String("endtime"))));
     record.info = info;
     m_meetings.insert(record.id, record);
     return true;
