@@ -63,6 +63,7 @@ private slots:
     void refusedPackagesChangeNothingOutsideUpdates_data();
     void refusedPackagesChangeNothingOutsideUpdates();
     void withoutKeyTheCheckIsSkippedWithOneWarning();
+    void damagedPackageFailsUnpackingAndIsDeleted();
     void onlyWebAddressesAreFetchedOrOpened();
 
 private:
@@ -280,6 +281,25 @@ void LiveUpdateTest::withoutKeyTheCheckIsSkippedWithOneWarning()
     QCOMPARE(warnings, 1);
     QCOMPARE(readFile(programFolder() + "updates/ready/TalvoClient"), QByteArray("new client"));
     QCOMPARE(readFile(programFolder() + "Updater"), QByteArray("old updater"));
+}
+
+void LiveUpdateTest::damagedPackageFailsUnpackingAndIsDeleted()
+{
+    WebApiService::Options options;
+    options.updateVersion = QStringLiteral("2099010100");
+    options.updatePackage = QByteArray("7z\xBC\xAF\x27\x1C garbage that is no archive", 40);
+    StandInServer server;
+    QVERIFY(server.start(options));
+    pointAt(server.port());
+    writeFile(programFolder() + "updates/ready/stale", "from an earlier attempt");
+
+    LiveUpdate launcher(kLaunchParam);
+    launcher.show();
+    QTRY_COMPARE_WITH_TIMEOUT(tipText(launcher), QStringLiteral("unpacking failed"), 15000);
+    QVERIFY(!QFile::exists(programFolder() + "updates/update.7z"));
+    QVERIFY(!QFile::exists(programFolder() + "updates/ready/stale"));
+    QCOMPARE(readFile(programFolder() + "Updater"), QByteArray("old updater"));
+    QVERIFY(m_started.isEmpty());
 }
 
 void LiveUpdateTest::onlyWebAddressesAreFetchedOrOpened()
