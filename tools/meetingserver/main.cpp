@@ -2,6 +2,7 @@
 // connects to, so that several clients on one machine share one meeting.
 //
 //   meetingserver [--host ADDRESS] [--port N] [--meetings FILE] [--meeting ID[:PASSWORD[:CHAIRMANPASSWORD]]]...
+//                 [web API options, see WebApiSetup.h]
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
