@@ -199,17 +199,23 @@ void WebApiClientTest::requestsPostTheirFieldsInOrder()
 
 void WebApiClientTest::resultsComeFromTheWorkerIntoTheGuiThread()
 {
-    QThread* emittedIn = nullptr;
-    QThread* receivedIn = nullptr;
-    connect(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply, m_mgr, [&](int) { emittedIn = QThread::currentThread(); },
-            Qt::DirectConnection);
-    connect(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply, this, [&](int) { receivedIn = QThread::currentThread(); });
-    // Called in the GUI thread; the answer is still handled by the worker.
+    // Requests by signal and by direct call alike are answered in the
+    // worker thread and reach GUI receivers queued.
+    QList<QThread*> emittedIn;
+    QList<QThread*> receivedIn;
+    auto inWorker = [&] { emittedIn << QThread::currentThread(); };
+    auto inReceiver = [&] { receivedIn << QThread::currentThread(); };
+    connect(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply, m_mgr, inWorker, Qt::DirectConnection);
+    connect(m_mgr, &HttpRequestMgr::getStorageSizeResult, m_mgr, inWorker, Qt::DirectConnection);
+    connect(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply, this, inReceiver);
+    connect(m_mgr, &HttpRequestMgr::getStorageSizeResult, this, inReceiver);
     m_mgr->UpdateStudentReply(42, true);
-    QTRY_VERIFY(receivedIn);
-    QCOMPARE(emittedIn, m_mgr->thread());
-    QCOMPARE(receivedIn, QThread::currentThread());
+    emit m_mgr->getStorageSize();
+    QTRY_COMPARE(receivedIn.size(), 2);
+    QCOMPARE(emittedIn, (QList<QThread*>{m_mgr->thread(), m_mgr->thread()}));
+    QCOMPARE(receivedIn, (QList<QThread*>{QThread::currentThread(), QThread::currentThread()}));
     disconnect(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply, nullptr, nullptr);
+    disconnect(m_mgr, &HttpRequestMgr::getStorageSizeResult, nullptr, nullptr);
 }
 
 void WebApiClientTest::answersFromTheMeetingRecords()
