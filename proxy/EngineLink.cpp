@@ -1,6 +1,7 @@
 #include "EngineLink.h"
 
 #include <QTimer>
+#include <cmath>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kLeaveTimeoutMs = 5000;
+constexpr int kMicReportMs = 200;
 // The server's frames may carry a whole room; the engine accepts more than a
 // single client frame may hold.
 constexpr int kMaxIncomingBytes = 16 * wire::kMaxFrameBytes;
@@ -124,6 +126,28 @@ void EngineLink::reportTelStatus(const QByteArray& number, int status)
 {
     if (IClientListener* l = m_engine->listener())
         l->OnCallSipACK(number.constData(), status);
+}
+
+void EngineLink::setMicrophoneOpen(bool open)
+{
+    if (!m_micTimer) {
+        m_micTimer = new QTimer(this);
+        connect(m_micTimer, &QTimer::timeout, this, &EngineLink::reportMicLevel);
+    }
+    if (open)
+        m_micTimer->start(kMicReportMs);
+    else
+        m_micTimer->stop();
+}
+
+void EngineLink::reportMicLevel()
+{
+    if (m_state != State::Joined)
+        return;
+    // A level that rises and falls like speech, within 0..32767.
+    const int level = static_cast<int>(16000 * (1.0 + std::sin(++m_micTick * 0.7)));
+    if (IClientListener* l = m_engine->listener())
+        l->OnMicVolumeReport(level);
 }
 
 void EngineLink::onConnected()

@@ -27,6 +27,8 @@ public:
     void shutdown();
     void reportVideoSize(int userId, int videoId, int width, int height);
     void reportTelStatus(const QByteArray& number, int status);
+    // While the own microphone is open, a synthetic level is reported.
+    void setMicrophoneOpen(bool open);
 
 private:
     enum class State { Idle, Connecting, Joined, Leaving };
@@ -35,6 +37,7 @@ private:
     void onDisconnected();
     void onFrame(const QByteArray& bytes);
     void onTimeout();
+    void reportMicLevel();
 
     void handleWelcome(const wire::FrameReader& frame);
     void handleLive(const wire::FrameReader& frame);
@@ -48,6 +51,8 @@ private:
     ProxyEngine* m_engine;
     QWebSocket* m_socket = nullptr;
     QTimer* m_timer = nullptr;
+    QTimer* m_micTimer = nullptr;
+    int m_micTick = 0;
     State m_state = State::Idle;
     QByteArray m_joinFrame;
     QByteArray m_webBase;

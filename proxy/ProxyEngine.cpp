@@ -264,11 +264,15 @@ void ProxyEngine::CloseVideo(int userId, int videoId)
 void ProxyEngine::OpenLocalAudio()
 {
     logCall("OpenLocalAudio");
+    EngineLink* link = m_link;
+    QMetaObject::invokeMethod(link, [link] { link->setMicrophoneOpen(true); }, Qt::QueuedConnection);
 }
 
 void ProxyEngine::CloseLocalAudio()
 {
     logCall("CloseLocalAudio");
+    EngineLink* link = m_link;
+    QMetaObject::invokeMethod(link, [link] { link->setMicrophoneOpen(false); }, Qt::QueuedConnection);
 }
 
 void ProxyEngine::OpenUserAudio(int userId)

@@ -5,16 +5,16 @@
 
 #include <functional>
 
-// What the launcher asks of the rest of the program. The application sets
-// the hooks it provides before it shows the launcher; a hook left empty
-// falls back to the default described beside it.
+// What the launcher asks of the rest of the program. Every hook left empty
+// falls back to the default described beside it; tests and the proxy
+// settings dialog, once it exists, set their own.
 struct LauncherHooks
 {
-    // Opens the meeting window once no update is to be installed
-    // (Application::showMeeting). Default: nothing.
+    // Opens the meeting window once no update is to be installed.
+    // Default: Application::showMeeting.
     std::function<void()> showMeeting;
     // Asks whether the user really wants to leave the update; true to close.
-    // Default: a plain question box with the sure and cancel texts.
+    // Default: the program's message box, 300 x 180, white title.
     std::function<bool(const QString& text, const QString& sure, const QString& cancel)> confirmClose;
     // Runs the proxy settings dialog modally; true when the user confirmed
     // and the new settings are applied. Default: no dialog, false.

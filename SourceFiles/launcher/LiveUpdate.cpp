@@ -1,10 +1,13 @@
 #include "LiveUpdate.h"
 
+#include "AppAccessors.h"
+#include "Application.h"
 #include "AutoUpdater.h"
 #include "LaunchParams.h"
 #include "LauncherHooks.h"
 #include "Utilities.h"
 #include "gui/LngTexts.h"
+#include "gui/QMessageBoxEx.h"
 #include "network/FormBody.h"
 #include "network/JsonReply.h"
 #include "network/UrlPolicy.h"
@@ -14,13 +17,11 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QThread>
 
 #include <unistd.h>
@@ -32,11 +33,21 @@ const int kHeight = 120;
 
 bool defaultConfirmClose(const QString& text, const QString& sure, const QString& cancel)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text);
-    QPushButton* sureButton = box.addButton(sure, QMessageBox::AcceptRole);
-    box.addButton(cancel, QMessageBox::RejectRole);
-    box.exec();
-    return box.clickedButton() == sureButton;
+    QMessageBoxEx box(nullptr, sure, cancel);
+    box.setBoxSize(300, 180);
+    box.setTitleBackground(QColor(255, 255, 255, 255));
+    box.setText(text);
+    return box.exec() == 1;
+}
+
+void showMeeting()
+{
+    if (launcherHooks().showMeeting) {
+        launcherHooks().showMeeting();
+        return;
+    }
+    if (Application* app = getApplication())
+        app->showMeeting();
 }
 
 bool confirmClose()
@@ -152,8 +163,7 @@ void LiveUpdate::onVersionAnswer(QNetworkReply* reply)
     if (body.isEmpty() || !JsonReply::parseObject(body, &answer)
         || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0) {
         hide();
-        if (launcherHooks().showMeeting)
-            launcherHooks().showMeeting();
+        showMeeting();
         return;
     }
     startUpdate(JsonReply::toText(answer.value(QStringLiteral("update"))),

@@ -402,6 +402,11 @@ void tst_ProxyEngine::echoedOperations()
     QVERIFY(waitFor(b->listener, QStringLiteral("OnServerRecordChange(false,%1,1)").arg(a->id)));
     QVERIFY(waitFor(b->listener, "OnVideoForSipChange(false,0,0)"));
 
+    a->engine->OpenLocalAudio();
+    QTRY_VERIFY(!a->listener.events().filter(QStringLiteral("OnMicVolumeReport")).isEmpty());
+    a->engine->CloseLocalAudio();
+    QVERIFY(b->listener.events().filter(QStringLiteral("OnMicVolumeReport")).isEmpty());
+
     a->engine->CallTel("5551234", "Dana", 0);
     a->engine->CallTel("5551234", "Dana", 1);
     QVERIFY(waitFor(a->listener, "OnCallSipACK(5551234,0)"));
@@ -443,7 +448,7 @@ void tst_ProxyEngine::refusals()
 void tst_ProxyEngine::lockedRoomRefusesNewJoiner()
 {
     Client* a = newClient();
-    QVERIFY(join(a, "m8"));
+    QVERIFY(join(a, "m8", "", "chair", 1));
     a->engine->PubMsg("LockRoom", 0, 0, "LockRoom", "ChairmanChange", TLVariant());
     QVERIFY(waitFor(a->listener, "OnRemotePubMsg(LockRoom,0,0,LockRoom,ChairmanChange,1:)"));
     Client* b = newClient();
@@ -454,6 +459,16 @@ void tst_ProxyEngine::lockedRoomRefusesNewJoiner()
     QVERIFY(waitFor(a->listener, "OnRemoteDelMsg(LockRoom,0,0,LockRoom,ChairmanChange,1:)"));
     b->listener.clear();
     QVERIFY(join(b, "m8"));
+
+    // The chairman's lock goes with the chairman.
+    a->engine->PubMsg("LockRoom", 0, 0, "LockRoom", "ChairmanChange", TLVariant());
+    QVERIFY(waitFor(b->listener, "OnRemotePubMsg(LockRoom,0,0,LockRoom,ChairmanChange,1:)"));
+    a->engine->LeaveMeeting();
+    QVERIFY(waitFor(b->listener, QStringLiteral("OnUserOut(%1)").arg(a->id)));
+    Client* e = newClient();
+    QVERIFY(join(e, "m8"));
+    QVERIFY(waitFor(e->listener, "OnPresentComplete()"));
+    QVERIFY(e->listener.events().filter(QStringLiteral("LockRoom")).isEmpty());
 
     // Nothing answers on a closed port.
     QTcpServer closed;

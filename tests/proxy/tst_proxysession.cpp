@@ -288,6 +288,7 @@ void tst_ProxySession::oneMeetingSharedBySessions()
     // When the chairman leaves, the room he locked opens again.
     a->session->LeaveMeeting();
     QVERIFY(b->sink.waitFor(RecordingSink::event("OnUserOut", a->id)));
+    QVERIFY(a->sink.waitFor(RecordingSink::event("OnDisConnect", 0)));
     QVERIFY(!b->session->IsRoomLocked());
     d->sink.events.clear();
     QVERIFY(join(d, "team", "Dave"));

@@ -104,11 +104,11 @@ bool MeetingCatalog::loadFile(const QString& path, QString* error)
     return true;
 }
 
-bool MeetingCatalog::addSpec(const QString& spec, QString* error)
+bool MeetingCatalog::addFromOption(const QString& text, QString* error)
 {
-    QStringList parts = spec.split(QLatin1Char(':'));
+    QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() > 3) {
-        *error = QStringLiteral("meeting \"%1\": expected ID[:PASSWORD[:CHAIRMANPASSWORD]]").arg(spec);
+        *error = QStringLiteral("meeting \"%1\": expected ID[:PASSWORD[:CHAIRMANPASSWORD]]").arg(text);
         return false;
     }
     QJsonObject meeting;

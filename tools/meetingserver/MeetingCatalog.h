@@ -32,7 +32,7 @@ public:
     // in which case nothing of that file is added.
     bool loadFile(const QString& path, QString* error);
     // "ID", "ID:PASSWORD" or "ID:PASSWORD:CHAIRMANPASSWORD".
-    bool addSpec(const QString& spec, QString* error);
+    bool addFromOption(const QString& text, QString* error);
     bool addMeeting(const QJsonObject& meeting, QString* error);
 
     const MeetingRecord* find(const QString& id) const;

@@ -55,9 +55,10 @@ void MeetingRoom::remove(int userId)
 {
     if (!m_members.contains(userId))
         return;
+    const bool wasChairman = m_members.value(userId).role == 1;
     m_members.remove(userId);
     sendAll(FrameWriter(wire::op::UserOut, 1).add(userId).bytes());
-    dropMessagesOf(userId);
+    dropMessagesOf(userId, wasChairman);
     if (m_members.isEmpty()) {
         // The meeting ends with its last user: the next one starts afresh,
         // not in a room someone left locked.
@@ -260,27 +261,32 @@ void MeetingRoom::applyChairmanChange(int newChairman)
     }
 }
 
-void MeetingRoom::dropMessagesOf(int userId)
+void MeetingRoom::dropMessagesOf(int userId, bool wasChairman)
 {
     // Messages published with scope -1 belong to the user they name (speak
-    // and control requests, the chairmanship): they go with the user. Their
-    // followers (associated by name) go too, so that a late joiner finds the
-    // room as the clients that saw the departure keep it.
+    // and control requests, the chairmanship): they go with the user. The
+    // messages associated with a message that goes (by its name) go too, and
+    // so do the chairman's room modes when a chairman leaves. A late joiner
+    // then finds the room as the clients that saw the departure keep it.
     QList<std::string> gone;
+    QList<std::string> leaders;
+    if (wasChairman)
+        leaders.append("ChairmanChange");
     for (const StoredMessage& m : m_messages)
         if (m.scope == -1 && m.userId == userId)
             gone.append(m.key);
-    while (!gone.isEmpty()) {
-        std::string key = gone.takeFirst();
-        std::string name;
-        for (const StoredMessage& m : m_messages)
-            if (m.key == key)
-                name = m.name;
-        dropMessage(key);
-        if (name.empty())
+    while (!gone.isEmpty() || !leaders.isEmpty()) {
+        if (!gone.isEmpty()) {
+            const std::string key = gone.takeFirst();
+            for (const StoredMessage& m : m_messages)
+                if (m.key == key)
+                    leaders.append(m.name);
+            dropMessage(key);
             continue;
+        }
+        const std::string leader = leaders.takeFirst();
         for (const StoredMessage& m : m_messages)
-            if (m.assocId == name || m.assocId == key)
+            if (m.assocId == leader && !gone.contains(m.key))
                 gone.append(m.key);
     }
 }

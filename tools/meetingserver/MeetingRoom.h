@@ -74,7 +74,7 @@ private:
     void syncBoard(int userId);
 
     void applyChairmanChange(int newChairman);
-    void dropMessagesOf(int userId);
+    void dropMessagesOf(int userId, bool wasChairman);
     void dropMessage(const std::string& key);
     QByteArray userRecord(int userId) const;
     QByteArray welcome(int userId) const;

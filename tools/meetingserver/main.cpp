@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
                                   QStringLiteral("file"));
     QCommandLineOption meetingOption(QStringLiteral("meeting"),
                                      QStringLiteral("A meeting as ID[:PASSWORD[:CHAIRMANPASSWORD]]; may repeat."),
-                                     QStringLiteral("spec"));
+                                     QStringLiteral("meeting"));
     parser.addOptions({hostOption, portOption, fileOption, meetingOption});
     addWebApiOptions(parser);
     parser.process(app);
@@ -48,8 +48,8 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    for (const QString& spec : parser.values(meetingOption)) {
-        if (!catalog.addSpec(spec, &error)) {
+    for (const QString& text : parser.values(meetingOption)) {
+        if (!catalog.addFromOption(text, &error)) {
             std::fprintf(stderr, "meetingserver: %s\n", qPrintable(error));
             return 2;
         }
