@@ -1,7 +1,7 @@
 #include "BubbleWidget.h"
 
 #include "MainWindowPanes.h"
-#include "UiScale.h"
+#include "ScaleFactor.h"
 #include "tlui/stylelookup.h"
 
 #include <QFontMetrics>
@@ -29,7 +29,7 @@ BubbleWidget::BubbleWidget(QWidget* parent, const QString& text, int msecs)
     setAttribute(Qt::WA_TranslucentBackground);
 
     TLLabelStyle style = labelStyle("#bubblewidget.label");
-    style.font.fontsize = trunc(style.font.fontsize * uiScaleFactor());
+    style.font.fontsize = trunc(style.font.fontsize * scaleFactor);
     m_label.setLabelStyle(style);
     m_label.setAlignment(Qt::AlignLeft);
     m_label.setWordWrap(true);
@@ -66,7 +66,7 @@ void BubbleWidget::releaseInstance()
 
 void BubbleWidget::setText(const QString& text)
 {
-    const double s = uiScaleFactor();
+    const double s = scaleFactor;
     const int maxw = trunc(170 * s);
     m_label.setText(text);
     int tw = QFontMetrics(m_label.font()).horizontalAdvance(text);
@@ -105,12 +105,12 @@ QPropertyAnimation* BubbleWidget::fadeAnimation() const
 
 int BubbleWidget::cornerRadius() const
 {
-    return trunc(5 * uiScaleFactor());
+    return trunc(5 * scaleFactor);
 }
 
 void BubbleWidget::layoutLabel()
 {
-    const double s = uiScaleFactor();
+    const double s = scaleFactor;
     const int r = cornerRadius();
     const int top = m_arrowSide == 0 ? trunc(s * (r + 8)) : trunc(s * r);
     // As large as the bubble, shifted by (r, top): the bubble clips it.

@@ -1,6 +1,6 @@
 #include "MarqueeButton.h"
 
-#include "UiScale.h"
+#include "ScaleFactor.h"
 #include "LngTexts.h"
 #include "tlui/stylelookup.h"
 
@@ -18,7 +18,7 @@ const QString kGap = QStringLiteral("    ");
 MarqueeButton::MarqueeButton(QWidget* parent)
     : TLButton(parent, buttonStyle("#marquee.button"), QString())
 {
-    const double s = uiScaleFactor();
+    const double s = scaleFactor;
     TLButtonStyle style = buttonStyle("#marquee.button");
     style.font.fontsize = static_cast<int>(style.font.fontsize * s);
     style.frame.borderradius = static_cast<int>(style.frame.borderradius * s);
@@ -32,7 +32,7 @@ void MarqueeButton::setText(const QString& caption)
 {
     stopScroll();
     const int tw = fontMetrics().horizontalAdvance(caption);
-    if (tw > width() - 12 * uiScaleFactor()) {
+    if (tw > width() - 12 * scaleFactor) {
         m_marqueeText = caption + kGap;
         TLButton::setText(QString());
         startScroll();

@@ -1,6 +1,6 @@
 #include "QActionEx.h"
 
-#include "UiScale.h"
+#include "ScaleFactor.h"
 #include "tlui/stylelookup.h"
 
 #include <QMouseEvent>
@@ -12,13 +12,13 @@ namespace {
 TLLabelStyle scaledLabelStyle(const QString& key)
 {
     TLLabelStyle style = labelStyle(key);
-    style.font.fontsize = static_cast<int>(style.font.fontsize * uiScaleFactor());
+    style.font.fontsize = static_cast<int>(style.font.fontsize * scaleFactor);
     return style;
 }
 
 int scaledRowHeight()
 {
-    return static_cast<int>(30 * uiScaleFactor());
+    return static_cast<int>(30 * scaleFactor);
 }
 
 } // namespace

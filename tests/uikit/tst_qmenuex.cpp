@@ -5,7 +5,7 @@
 #include "gui/QActionEx.h"
 #include "gui/QButtonIconEx.h"
 #include "gui/QMenuEx.h"
-#include "gui/UiScale.h"
+#include "ScaleFactor.h"
 #include "tlui/stylelookup.h"
 
 #include <QtTest>
@@ -47,7 +47,7 @@ private slots:
 
 void TestQMenuEx::cleanup()
 {
-    uiScaleFactor() = 1.0;
+    scaleFactor = 1.0;
 }
 
 void TestQMenuEx::heightsAndRowPositions_data()
@@ -70,7 +70,7 @@ void TestQMenuEx::heightsAndRowPositions()
     QFETCH(int, height);
     QFETCH(QList<int>, ys);
 
-    uiScaleFactor() = scale;
+    scaleFactor = scale;
     QMenuEx menu(nullptr);
     menu.setMenuWidth(150);
     for (int i = 0; i < rows; ++i)
@@ -111,7 +111,7 @@ void TestQMenuEx::clearKeepsHeightUntilNextAdd()
 
 void TestQMenuEx::rowFontIsScaledBeforeAndAfterHover()
 {
-    uiScaleFactor() = 1.25;
+    scaleFactor = 1.25;
     const int normal = int(labelStyle("#qactionex.label").font.fontsize * 1.25);
     const int hover = int(labelStyle("#bubblewidget.label").font.fontsize * 1.25);
     QMenuEx menu(nullptr);
