@@ -2,6 +2,7 @@
 
 #include "MainWindowPanes.h"
 #include "ScaleFactor.h"
+#include "platform/WindowTranslucency.h"
 #include "tlui/stylelookup.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,9 @@ BubbleWidget::BubbleWidget(QWidget* parent, const QString& text, int msecs)
       m_fade(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositor the transparent corners would come out black; the
+    // window is then cut to the bubble's outline instead (see fitShape).
+    setAttribute(Qt::WA_TranslucentBackground, translucentWindowsSupported());
 
     TLLabelStyle style = labelStyle("#bubblewidget.label");
     style.font.fontsize = trunc(style.font.fontsize * scaleFactor);
@@ -91,6 +94,7 @@ void BubbleWidget::setArrow(int side, int position, int size)
     m_arrowSize = size;
     update();
     layoutLabel();
+    fitShape();
 }
 
 TLLabel& BubbleWidget::label()
@@ -120,6 +124,14 @@ void BubbleWidget::layoutLabel()
 void BubbleWidget::resizeEvent(QResizeEvent*)
 {
     layoutLabel();
+    fitShape();
+}
+
+void BubbleWidget::fitShape()
+{
+    if (testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    setMask(QRegion(outlinePath().toFillPolygon().toPolygon(), Qt::WindingFill));
 }
 
 void BubbleWidget::showEvent(QShowEvent*)

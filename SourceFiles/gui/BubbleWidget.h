@@ -42,6 +42,9 @@ protected:
 private:
     int cornerRadius() const;
     void layoutLabel();
+    // Cuts the window to the outline where the window system cannot show it
+    // translucent.
+    void fitShape();
 
     int m_arrowSide = 0;
     int m_arrowPosition = -1;
