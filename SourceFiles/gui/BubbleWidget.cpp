@@ -77,6 +77,7 @@ void BubbleWidget::setText(const QString& text)
         tw = maxw;
     const int th = m_label.heightForWidth(tw);
     setFixedSize(trunc(tw + 20 * s), trunc(th + 20 * s));
+    fitShape();
 }
 
 void BubbleWidget::showAt(const QPoint& pos, int side, int position, int size)

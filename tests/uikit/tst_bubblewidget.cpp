@@ -5,6 +5,7 @@
 #include "ScaleFactor.h"
 #include "gui/BubbleWidget.h"
 #include "gui/MainWindowPanes.h"
+#include "platform/WindowTranslucency.h"
 
 #include <QPropertyAnimation>
 #include <QtTest>
@@ -231,7 +232,9 @@ void TestBubbleWidget::sharedBubbleBelongsToMainWindow()
     QCOMPARE(BubbleWidget::instance(), shared);
     QCOMPARE(shared->parentWidget(), &window);
     QVERIFY(shared->isWindow());
-    QVERIFY(shared->testAttribute(Qt::WA_TranslucentBackground));
+    // Translucent where the window system can show it, else cut to shape.
+    QCOMPARE(shared->testAttribute(Qt::WA_TranslucentBackground), translucentWindowsSupported());
+    QCOMPARE(shared->mask().isEmpty(), translucentWindowsSupported());
     QPointer<BubbleWidget> guard = shared;
     BubbleWidget::releaseInstance();
     QVERIFY(!guard);
