@@ -79,6 +79,11 @@ bool MarqueeButton::isScrolling() const
     return m_timerId != 0;
 }
 
+int MarqueeButton::scrollTimerId() const
+{
+    return m_timerId;
+}
+
 void MarqueeButton::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timerId || m_timerId == 0) {

@@ -23,6 +23,8 @@ public:
     QString marqueeText() const;
     int offset() const;
     bool isScrolling() const;
+    // Id of the running scroll timer, 0 while not scrolling.
+    int scrollTimerId() const;
 
 protected:
     void timerEvent(QTimerEvent* event) override;

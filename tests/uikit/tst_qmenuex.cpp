@@ -7,6 +7,7 @@
 #include "gui/QMenuEx.h"
 #include "ScaleFactor.h"
 #include "tlui/stylelookup.h"
+#include "tlui/themeloader.h"
 
 #include <QtTest>
 
@@ -32,6 +33,7 @@ class TestQMenuEx : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void heightsAndRowPositions_data();
     void heightsAndRowPositions();
@@ -44,6 +46,12 @@ private slots:
     void iconButtonNeedsPictureAndText();
     void iconButtonClicks();
 };
+
+void TestQMenuEx::initTestCase()
+{
+    // Rows name their label styles in the theme the build produces.
+    QVERIFY(loadThemeDatabase(TALVO_PROGRAM_DIR "/skins.db"));
+}
 
 void TestQMenuEx::cleanup()
 {
