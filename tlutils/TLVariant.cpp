@@ -4,7 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <new>
 
 using A = TLVariantAccess;
 
@@ -86,24 +87,81 @@ const char kEmptyText[] = "";
 
 void tlAppendNumberText(std::string& out, double value)
 {
+    // to_chars is printf's %g in the "C" locale: the text must not take a
+    // decimal comma from the user's locale.
     char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%g", value);
-    const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<size_t>(n)));
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    const size_t n = static_cast<size_t>(r.ptr - buf);
+    const char* e = static_cast<const char*>(std::memchr(buf, 'e', n));
     if (!e) {
-        out.append(buf, static_cast<size_t>(n));
+        out.append(buf, n);
         return;
     }
-    // glibc writes at least two exponent digits; the stored forms use three.
+    // The exponent comes with at least two digits; the stored forms use three.
     const size_t mantissa = static_cast<size_t>(e - buf);
     const char sign = e[1];
     const char* digits = e + 2;
-    const size_t digitCount = static_cast<size_t>(n) - mantissa - 2;
+    const size_t digitCount = n - mantissa - 2;
     out.append(buf, mantissa);
     out.push_back('e');
     out.push_back(sign);
     for (size_t i = digitCount; i < 3; ++i)
         out.push_back('0');
     out.append(digits, digitCount);
+}
+
+TLNodePool::~TLNodePool()
+{
+    while (m_chunks) {
+        Chunk* next = m_chunks->next;
+        std::free(m_chunks);
+        m_chunks = next;
+    }
+}
+
+void* TLNodePool::allocate(size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (static_cast<size_t>(m_end - m_cur) < bytes)
+        addChunk(bytes);
+    void* p = m_cur;
+    m_cur += bytes;
+    return p;
+}
+
+void TLNodePool::deallocate(void* p, size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (static_cast<char*>(p) + bytes == m_cur)
+        m_cur = static_cast<char*>(p);
+}
+
+void TLNodePool::addChunk(size_t bytes)
+{
+    // Chunks double from two nodes, so a small object wastes little, up to
+    // just under 1 KB: glibc treats larger requests as large and consolidates
+    // its free lists for each one, which costs more than the extra chunks.
+    constexpr size_t kMaxChunkBytes = 1000;
+    size_t nodes = m_nextNodes;
+    while (nodes > 1 && sizeof(Chunk) + bytes * nodes > kMaxChunkBytes)
+        --nodes;
+    const size_t size = sizeof(Chunk) + bytes * nodes;
+    auto* chunk = static_cast<Chunk*>(std::malloc(size));
+    if (!chunk)
+        throw std::bad_alloc();
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    m_cur = reinterpret_cast<char*>(chunk + 1);
+    m_end = reinterpret_cast<char*>(chunk) + size;
+    if (m_nextNodes < 64)
+        m_nextNodes *= 2;
+}
+
+TLVariantContainer::TLVariantContainer(const TLVariantContainer& other)
+    : isArray(other.isArray)
+{
+    for (const auto& member : other.members)
+        members.emplace_hint(members.end(), member.first, member.second);
 }
 
 std::string tlIndexKey(unsigned int index)

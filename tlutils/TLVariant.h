@@ -43,6 +43,9 @@ public:
     TLVariant(const double& v);
     TLVariant(const TLString& v);
     TLVariant(const char* data, int length);
+    // Text enters as a TLString; without these a string literal would
+    // silently become the Bool true.
+    TLVariant(const char* text) = delete;
     ~TLVariant();
 
     TLVariant& operator=(const TLVariant& other);
@@ -57,6 +60,7 @@ public:
     TLVariant& operator=(const unsigned long long& v);
     TLVariant& operator=(const double& v);
     TLVariant& operator=(const TLString& v);
+    TLVariant& operator=(const char* text) = delete;
 
     operator _TLVariantType();
     operator bool();

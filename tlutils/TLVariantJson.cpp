@@ -3,9 +3,9 @@
 #include "TLVariantAccess.h"
 
 #include <charconv>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 using A = TLVariantAccess;
 
@@ -61,9 +61,12 @@ void appendDouble(std::string& out, double value)
         out.append("null", 4);
         return;
     }
+    // Fixed with four decimals, as printf's %.4f in the "C" locale: the text
+    // must not take a decimal comma from the user's locale. The widest finite
+    // double needs about 315 characters.
     char buf[4096];
-    int n = std::snprintf(buf, sizeof buf, "%.4f", value);
-    out.append(buf, static_cast<size_t>(n));
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+    out.append(buf, r.ptr);
 }
 
 bool writeValue(const TLVariant& v, std::string& out);
@@ -148,16 +151,25 @@ private:
             ++m_pos;
     }
 
+    bool scanString(unsigned int& close, bool& escaped);
+    void unescape(unsigned int start, unsigned int close, std::string& plain) const;
     bool readString(TLVariant& out);
+    bool readKey(std::string& key, TLVariant& scratch);
     bool readNumber(TLVariant& out);
     bool readKeyword(TLVariant& out, const char* word, unsigned int size, const char* error);
     bool readContainer(TLVariant& out, bool isArray);
     bool readDelimiter(char& c);
+    static void store(TLMembers& members, const std::string& key, TLVariant& value);
 
     const char* m_text;
     unsigned int m_length;
     unsigned int& m_pos;
+    unsigned int m_depth = 0;
 };
+
+// Each nested container costs a few stack frames; text nested deeper than
+// any record we write is refused instead of running out of stack.
+constexpr unsigned int kMaxDepth = 1024;
 
 bool Reader::readValue(TLVariant& out)
 {
@@ -183,19 +195,19 @@ bool Reader::readValue(TLVariant& out)
     }
 }
 
-bool Reader::readString(TLVariant& out)
+// Finds the string that opens at m_pos. On success `close` is the index of
+// its closing quote and `escaped` tells whether any backslash occurs inside.
+bool Reader::scanString(unsigned int& close, bool& escaped)
 {
     if (left() < 2) {
         report("Invalid JSON string");
         return false;
     }
-    const unsigned int start = m_pos + 1;
-    unsigned int close = start;
-    bool escaped = false;
-    for (; close < m_length; ++close) {
+    escaped = false;
+    for (close = m_pos + 1; close < m_length; ++close) {
         const char c = m_text[close];
         if (c == '"')
-            break;
+            return true;
         if (c == '\\') {
             escaped = true;
             // The character after a backslash can never close the string.
@@ -203,43 +215,85 @@ bool Reader::readString(TLVariant& out)
                 break;
         }
     }
-    if (close >= m_length) {
-        report("Invalid JSON string");
-        return false;
-    }
+    report("Invalid JSON string");
+    return false;
+}
 
+void Reader::unescape(unsigned int start, unsigned int close, std::string& plain) const
+{
+    plain.clear();
+    plain.reserve(close - start);
+    for (unsigned int i = start; i < close; ++i) {
+        char c = m_text[i];
+        if (c != '\\') {
+            plain.push_back(c);
+            continue;
+        }
+        const char next = m_text[++i];
+        switch (next) {
+        case '/': c = '/'; break;
+        case '"': c = '"'; break;
+        case '\\': c = '\\'; break;
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        default:
+            plain.push_back('\\');
+            c = next;
+            break;
+        }
+        plain.push_back(c);
+    }
+}
+
+bool Reader::readString(TLVariant& out)
+{
+    unsigned int close;
+    bool escaped;
+    if (!scanString(close, escaped))
+        return false;
+    const unsigned int start = m_pos + 1;
     TLString* text;
     if (!escaped) {
         text = new TLString(m_text + start, static_cast<int>(close - start));
     } else {
         std::string plain;
-        plain.reserve(close - start);
-        for (unsigned int i = start; i < close; ++i) {
-            char c = m_text[i];
-            if (c != '\\') {
-                plain.push_back(c);
-                continue;
-            }
-            const char next = m_text[++i];
-            switch (next) {
-            case '/': c = '/'; break;
-            case '"': c = '"'; break;
-            case '\\': c = '\\'; break;
-            case 'b': c = '\b'; break;
-            case 'f': c = '\f'; break;
-            case 'n': c = '\n'; break;
-            case 'r': c = '\r'; break;
-            case 't': c = '\t'; break;
-            default:
-                plain.push_back('\\');
-                c = next;
-                break;
-            }
-            plain.push_back(c);
-        }
+        unescape(start, close, plain);
         text = new TLString(plain.data(), static_cast<int>(plain.size()));
     }
     A::setScalar(out, TLVariantType_String, text);
+    m_pos = close + 1;
+    return true;
+}
+
+// Reads a member key as readValue would and turns it into the text that
+// operator[] would use: up to the first NUL. String keys, by far the usual
+// case, go straight into `key` without a temporary value.
+bool Reader::readKey(std::string& key, TLVariant& scratch)
+{
+    if (!atEnd())
+        skipSpace();
+    if (atEnd() || m_text[m_pos] != '"') {
+        if (!readValue(scratch))
+            return false;
+        TLString t = scratch;
+        key.assign(t.c_str(), std::strlen(t.c_str()));
+        return true;
+    }
+    unsigned int close;
+    bool escaped;
+    if (!scanString(close, escaped))
+        return false;
+    const unsigned int start = m_pos + 1;
+    if (escaped)
+        unescape(start, close, key);
+    else
+        key.assign(m_text + start, close - start);
+    const size_t nul = key.find('\0');
+    if (nul != std::string::npos)
+        key.resize(nul);
     m_pos = close + 1;
     return true;
 }
@@ -320,14 +374,20 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
     auto* container = new TLVariantContainer;
     container->isArray = isArray;
     A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, container);
-    if (left() < 2 || m_text[m_pos] != open) {
+    if (left() < 2 || m_text[m_pos] != open || m_depth >= kMaxDepth) {
         report(error);
         return false;
     }
     ++m_pos;
+    struct DepthGuard
+    {
+        unsigned int& depth;
+        explicit DepthGuard(unsigned int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(m_depth);
 
     auto& members = container->members;
-    TLVariant key;
+    TLVariant scratch;
     TLVariant value;
     std::string keyText;
     for (;;) {
@@ -339,7 +399,7 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
         }
         char delimiter = 0;
         if (!isArray) {
-            if (!readValue(key)) {
+            if (!readKey(keyText, scratch)) {
                 report(error);
                 return false;
             }
@@ -352,20 +412,9 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
             report(error);
             return false;
         }
-        if (isArray) {
+        if (isArray)
             keyText = tlIndexKey(static_cast<unsigned int>(members.size()));
-        } else if (A::type(key) == TLVariantType_String) {
-            // A key is used up to its first NUL, as operator[] would take it.
-            const char* k = A::string(key)->c_str();
-            keyText.assign(k, std::strlen(k));
-        } else {
-            keyText.clear();
-            TLString t = key;
-            keyText.assign(t.c_str(), std::strlen(t.c_str()));
-        }
-        TLVariant& slot = members.try_emplace(keyText).first->second;
-        slot.Reset();
-        A::take(slot, value);
+        store(members, keyText, value);
         if (!readDelimiter(delimiter)) {
             report(error);
             return false;
@@ -377,6 +426,19 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
             return false;
         }
     }
+}
+
+// Text written by SerializeToJSON has its keys in ascending order, so a new
+// key usually belongs at the end: the hint makes that a single comparison.
+// A repeated key keeps the last value.
+void Reader::store(TLMembers& members, const std::string& key, TLVariant& value)
+{
+    const size_t before = members.size();
+    auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                                   std::forward_as_tuple());
+    if (members.size() == before)
+        it->second.Reset();
+    A::take(it->second, value);
 }
 
 } // namespace
@@ -393,6 +455,8 @@ bool TLVariant::SerializeToJSON(TLString& out)
 
 bool TLVariant::DeserializeFromJSON(const TLString& text, TLVariant& out, unsigned int& pos)
 {
-    Reader reader(text.c_str(), text.length(), pos);
+    // A copy of our own keeps the bytes alive whatever happens to `out`.
+    const TLString working(text);
+    Reader reader(working.c_str(), working.length(), pos);
     return reader.readValue(out);
 }

@@ -1,16 +1,14 @@
 #include "gui/LanguageLoader.h"
 
+#include "Utilities.h"
 #include "gui/LngTexts.h"
 #include "platform/FontSubstitutes.h"
 #include "platform/UserCountry.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFont>
 #include <QSettings>
 #include <QStringList>
-
-const char lngProductName[] = "泰沃";
 
 QString lngAppName;
 
@@ -18,19 +16,14 @@ namespace {
 
 const QString kAppNameMarker = QStringLiteral("%appName%");
 
-// The border texts are style values rather than prose; they are taken as
-// written, marker included.
+// The three border texts are taken exactly as written: a "%appName%" in them
+// stays as it is.
 bool isRawKey(const char* key)
 {
     const QLatin1String name(key);
     return name == QLatin1String("lng_border_label")
         || name == QLatin1String("lng_border_width")
         || name == QLatin1String("lng_border_color");
-}
-
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
 }
 
 void loadSection(QSettings& settings, const LngTexts::Section& section)
@@ -67,7 +60,7 @@ QString displayNameFor(const QString& productName, int namePart)
 
 void initLanguage()
 {
-    initLanguage(userCountryCode(), programFolder());
+    initLanguage(userCountryCode(), appDirPath);
 }
 
 void initLanguage(const QString& country, const QString& programDir,
@@ -86,7 +79,7 @@ void initLanguage(const QString& country, const QString& programDir,
 
 void loadLanguage(const QString& fileName)
 {
-    loadLanguage(fileName, programFolder());
+    loadLanguage(fileName, appDirPath);
 }
 
 void loadLanguage(const QString& fileName, const QString& programDir)

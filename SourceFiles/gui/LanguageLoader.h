@@ -1,13 +1,11 @@
 #pragma once
 
+#include "network/WebApiConstants.h"
+
 #include <QString>
 #include <QVariant>
 
 class QSettings;
-
-// The product's name; with commas it holds one name per language in the
-// order CN, TW, others.
-extern const char lngProductName[];
 
 // The name that replaces "%appName%" in the texts; set by initLanguage().
 extern QString lngAppName;
@@ -32,9 +30,10 @@ QString displayNameFor(const QString& productName, int namePart);
 void initLanguage();
 
 // The same with everything that comes from outside given, for tests and
-// for a program folder other than the running one.
+// for a program folder other than the running one. A product name with
+// commas holds one name per language in the order CN, TW, others.
 void initLanguage(const QString& country, const QString& programDir,
-                  const QString& productName = QString::fromUtf8(lngProductName));
+                  const QString& productName = WebApi::kProductName);
 
 // Fills every text of LngTexts from programDir + "language/" + fileName.
 // A missing folder, file, section or key leaves the texts empty; nothing is

@@ -1,6 +1,7 @@
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "platform/UserCountry.h"
+#include "Utilities.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +60,7 @@ private slots:
     void displayName_data();
     void displayName();
     void appNameReplacedButNotInBorderTexts();
+    void loadsFromProgramFolder();
     void generalSectionNeedsPercentHeading();
     void quotedCommaTextLoadsWhole();
     void keyOnlyFoundInItsOwnSection();
@@ -134,7 +136,7 @@ void TestLanguageLoader::displayName_data()
     QTest::addColumn<QString>("productName");
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("expected");
-    const QString shipped = QString::fromUtf8(lngProductName);
+    const QString shipped = WebApi::kProductName;
     QTest::newRow("shipped CN") << shipped << "CN" << QStringLiteral("泰沃");
     QTest::newRow("shipped TW") << shipped << "TW" << QStringLiteral("泰沃");
     QTest::newRow("shipped other") << shipped << "FR" << QStringLiteral("泰沃");
@@ -178,6 +180,17 @@ void TestLanguageLoader::appNameReplacedButNotInBorderTexts()
     QCOMPARE(LngTexts::lng_border_label, QString("%appName% label"));
     QCOMPARE(LngTexts::lng_border_width, QString("%appName% width"));
     QCOMPARE(LngTexts::lng_border_color, QString("%appName% color"));
+}
+
+void TestLanguageLoader::loadsFromProgramFolder()
+{
+    writeLanguageFile(m_programDir, "program_folder.ini",
+                      "[tip_info]\nlng_ixomeeting_existed_tip=running\n");
+    const QString saved = appDirPath;
+    appDirPath = m_programDir;
+    loadLanguage("program_folder.ini");
+    appDirPath = saved;
+    QCOMPARE(LngTexts::lng_ixomeeting_existed_tip, QString("running"));
 }
 
 void TestLanguageLoader::generalSectionNeedsPercentHeading()

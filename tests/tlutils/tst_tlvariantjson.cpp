@@ -81,6 +81,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void arrayOrderSurvivesRoundTrip();
+    void deepNestingIsRefused();
 };
 
 void TestTLVariantJson::writing_data()
@@ -297,6 +298,26 @@ void TestTLVariantJson::arrayOrderSurvivesRoundTrip()
     QCOMPARE(back.Size(), 11u);
     QCOMPARE(int(back[2u]), 10);
     QCOMPARE(int(back[10u]), 9);
+}
+
+void TestTLVariantJson::deepNestingIsRefused()
+{
+    const int limit = 1024;
+    TLVariant v;
+    const QByteArray deepest = QByteArray(limit, '[') + QByteArray(limit, ']');
+    ReadResult r = readJson(deepest, v);
+    QVERIFY(r.ok);
+    QCOMPARE(r.pos, uint(deepest.size()));
+
+    const QByteArray tooDeep = QByteArray(limit + 1, '[') + QByteArray(limit + 1, ']');
+    r = readJson(tooDeep, v);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.pos, uint(limit));
+    QCOMPARE(r.messages, QByteArray("Invalid JSON array").repeated(limit + 1));
+
+    // A megabyte of brackets must give an error, not exhaust the stack.
+    r = readJson(QByteArray(1 << 20, '{'), v);
+    QVERIFY(!r.ok);
 }
 
 QTEST_GUILESS_MAIN(TestTLVariantJson)
