@@ -1,19 +1,19 @@
 #include "MainWindowPanes.h"
 
+#include "AppAccessors.h"
+#include "meeting/IxoMeeting.h"
+
 #include <utility>
 
 namespace {
 
-// WIRE-UP (main window): the main meeting window and its accessor are not on
-// this branch yet. Once `getMainWindow()` (AppAccessors.h) and IxoMeeting.h
-// are, this becomes
-//     IxoMeeting* w = getMainWindow();
-//     if (!w)
-//         return {};
-//     return {w, w->getVideoAreaWidget(), w->getAVControlWidget(), w->getMenuArea()};
 MainWindowPanes panesOfMainWindow()
 {
-    return {};
+    IxoMeeting* window = getMainWindow();
+    if (!window)
+        return {};
+    return {window, window->getVideoAreaWidget(), window->getAVControlWidget(),
+            window->getMenuArea()};
 }
 
 std::function<MainWindowPanes()>& source()

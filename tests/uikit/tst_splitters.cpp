@@ -220,6 +220,14 @@ void TestSplitters::releaseEndsDrag()
 void TestSplitters::noMainWindowNoPanes()
 {
     MainWindow m(900);
+    // Without the application there is no main window at all.
+    setMainWindowPanesSource({});
+    const MainWindowPanes none = mainWindowPanes();
+    QVERIFY(!none.window && !none.videoArea && !none.avControl && !none.menuArea);
+    m.drag(-100);
+    QCOMPARE(m.video->width(), 300);
+    sendMouse(m.bar, QEvent::MouseButtonRelease, m.grip(), Qt::LeftButton);
+
     setMainWindowPanesSource([] { return MainWindowPanes{}; });
     m.drag(-100);
     QVERIFY(m.bar->isDragging());
