@@ -113,6 +113,8 @@ void HttpRequestMgr::destroyInstance()
 
 HttpRequestMgr::HttpRequestMgr()
 {
+    // The id list crosses into the GUI thread queued, whoever listens first.
+    qRegisterMetaType<QList<int>>("QList<int>");
     // By name, so that the shorter signatures of the signals with default
     // arguments reach the slots too.
     connect(this, SIGNAL(checkMeeting(QString,int,QString,QString)), this,
