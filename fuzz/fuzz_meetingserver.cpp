@@ -23,8 +23,8 @@ MeetingCatalog catalog()
 {
     MeetingCatalog c;
     QString error;
-    FUZZ_CHECK(c.addSpec(QStringLiteral("1001"), &error));
-    FUZZ_CHECK(c.addSpec(QStringLiteral("1002:pw:chair"), &error));
+    FUZZ_CHECK(c.addFromOption(QStringLiteral("1001"), &error));
+    FUZZ_CHECK(c.addFromOption(QStringLiteral("1002:pw:chair"), &error));
     return c;
 }
 

@@ -1,10 +1,12 @@
 // Update packages: any bytes as "update.7z", unpacked into a scratch
 // folder. Whatever the archive holds, nothing may appear outside that
-// folder: the folders around it are checked after each input.
+// folder (the folders around it are checked after each input) and no link
+// may appear inside it.
 #include "FuzzSupport.h"
 #include "launcher/PackageExtractor.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -56,6 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(onlyHolds(root->path(), {QStringLiteral("a")}));
     FUZZ_CHECK(onlyHolds(root->path() + QStringLiteral("/a"), {QStringLiteral("b")}));
     FUZZ_CHECK(onlyHolds(base, {QStringLiteral("update.7z"), QStringLiteral("out")}));
+    // Links are refused: a link unpacked now could point a later file
+    // outside the folder.
+    QDirIterator it(out, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        FUZZ_CHECK(!it.fileInfo().isSymLink());
+    }
     // The next input starts from an empty folder.
     FUZZ_CHECK(QDir(out).removeRecursively());
     return 0;
