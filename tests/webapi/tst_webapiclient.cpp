@@ -123,6 +123,7 @@ void WebApiClientTest::standInDecodesFormsStrictly_data()
     QTest::newRow("raw space refused") << QByteArray("serial=1001&password=a b") << 400 << QString();
     QTest::newRow("raw percent refused") << QByteArray("serial=1001&password=100%") << 400 << QString();
     QTest::newRow("not utf-8 refused") << QByteArray("serial=1001&password=%FF") << 400 << QString();
+    QTest::newRow("cut-off utf-8 refused") << QByteArray("serial=1001&password=a%D4") << 400 << QString();
     QTest::newRow("encoded") << FormBody().add("serial", "1001").add("password", "a+b %").toByteArray() << 200
                              << "a+b %";
 }

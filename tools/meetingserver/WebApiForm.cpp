@@ -47,7 +47,9 @@ bool decodePart(const QByteArray& part, QString* text, QString* error)
     }
     QTextCodec::ConverterState state;
     *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0) {
+    // A sequence cut off at the end is held back as pending, not counted
+    // as invalid: it would otherwise vanish from the text unnoticed.
+    if (state.invalidChars > 0 || state.remainingChars > 0) {
         *error = QStringLiteral("form field is not UTF-8");
         return false;
     }
