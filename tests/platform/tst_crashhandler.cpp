@@ -76,6 +76,9 @@ private slots:
 
     void reportOfForeignExecutableGoesToStdout()
     {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("AddressSanitizer takes over the fatal signals this test provokes");
+#endif
         QFETCH(QByteArray, kind);
         QFETCH(int, signal);
         QFETCH(QByteArray, codeLine);
