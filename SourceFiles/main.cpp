@@ -1,0 +1,155 @@
+#include "AppAccessors.h"
+#include "Application.h"
+#include "LaunchParams.h"
+#include "Log.h"
+#include "MeetingInfo.h"
+#include "Utilities.h"
+#include "gui/LanguageLoader.h"
+#include "gui/LngTexts.h"
+#include "gui/QMessageBoxEx.h"
+#include "platform/CrashHandler.h"
+#include "platform/DebugOutput.h"
+#include "platform/SingleInstance.h"
+#include "tlui/themeloader.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QLibrary>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+#include <QUrl>
+
+#include <cstdlib>
+
+class CClient;
+
+namespace {
+
+const QChar kItemSeparator(0x02);
+const char kStartBanner[] = "**************************TLMeeting start*************************";
+const char kEndBanner[] = "**************************TLMeeting end*************************";
+
+using GetClientFn = CClient* (*)();
+using DelClientFn = void (*)();
+
+void rememberDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/";
+    Utilities::SetDefaultDir(
+        Utilities::GetConfigValue(QStringLiteral("devOption"), QStringLiteral("defaultDir"), documents).toString());
+}
+
+void installChineseTranslations(QTranslator* translators)
+{
+    static const char* const catalogues[] = {
+        ":/LineEdit/art/qt_zh_CN.qm", ":/LineEdit/art/widgets.qm",
+        ":/ColorDialog/art/qt_ColorDlg_zh_CN.qm", ":/ColorDialog/art/qt_ClrDlg_Ok_Cncel_zh_CN.qm"};
+    for (int i = 0; i < 4; ++i) {
+        translators[i].load(QString::fromLatin1(catalogues[i]));
+        QCoreApplication::installTranslator(&translators[i]);
+    }
+}
+
+// Arguments arrive percent-encoded from the browser; a start address split by
+// the shell into several arguments is joined back with single blanks.
+QString joinArguments(int argc, char** argv)
+{
+    QString joined;
+    for (int i = 1; i < argc; ++i) {
+        if (!joined.isEmpty())
+            joined += QLatin1Char(' ');
+        joined += QString::fromUtf8(QByteArray::fromPercentEncoding(QString::fromLocal8Bit(argv[i]).toUtf8()));
+    }
+    return joined;
+}
+
+int showErrorBox(const QString& text)
+{
+    // The box is the user's only sign of the failure; the log keeps it too.
+    qWarning("start-up failed: %s", qPrintable(text));
+    QMessageBoxEx box(nullptr, LngTexts::text("lng_ixomeeting_msgbox_surebtn"),
+                      LngTexts::text("lng_ixomeeting_msgbox_canncelbtn"));
+    box.setBoxSize(300, 180);
+    box.setTitleBackground(QColor(255, 255, 255, 255));
+    box.setText(text);
+    return box.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    installCrashHandler();
+    initAppDirPath(argc > 0 ? argv[0] : nullptr);
+    rememberDocumentsFolder();
+    setVersionType01(Utilities::GetConfigValue(QStringLiteral("versionOption"), QStringLiteral("VersionType"),
+                                               QVariant()).toString() == QLatin1String("01"));
+
+    auto* logFile = new QFile(appDirPath() + QStringLiteral("meeting.log"));
+    logFile->open(QIODevice::WriteOnly | QIODevice::Append);
+    logStream = new QTextStream(logFile);
+    qInstallMessageHandler(logMessageHandler);
+    qDebug("%s", kStartBanner);
+    crashForTest(qgetenv("TALVO_CRASH_TEST").constData());
+
+    loadMultiStreamSetting();
+    auto* app = new Application(argc, argv);
+    initLanguage();
+    loadThemeDatabase(appDirPath() + QStringLiteral("skins.db"));
+    auto* translators = new QTranslator[4];
+    if (isChinaLocale())
+        installChineseTranslations(translators);
+
+    const QString joined = joinArguments(argc, argv);
+    const QStringList items = joined.split(kItemSeparator, Qt::KeepEmptyParts);
+    QString errorText;
+    int result = 0;
+    QLibrary* engine = nullptr;
+
+    if (joined.trimmed().isEmpty() || !parseLaunchParams(items.first())) {
+        errorText = LngTexts::text("lng_connect_getmeetingparameter_failed");
+    } else {
+        engine = new QLibrary(appDirPath() + QStringLiteral("libproxy.so"));
+        GetClientFn getClient = nullptr;
+        if (!engine->load()) {
+            errorText = QStringLiteral("load proxy.dll failed..........");
+        } else if (!(getClient = reinterpret_cast<GetClientFn>(engine->resolve("GetClient")))) {
+            errorText = QStringLiteral("resolve GetClient failed..........");
+        }
+        if (!errorText.isEmpty()) {
+            delete engine;
+            engine = nullptr;
+        } else {
+            app->setClient(getClient());
+            if (!acquireSingleInstance()) {
+                debugOutput(QStringLiteral("ixomeeting_existed"));
+                errorText = LngTexts::text("lng_ixomeeting_existed_tip");
+            } else {
+                if (items.size() >= 2 && items.at(1) == QLatin1String("updater")) {
+                    debugOutput(QStringLiteral("***Talvo: showMeeting***"));
+                    app->showMeeting();
+                } else {
+                    debugOutput(QStringLiteral("***Talvo: showLauncher***"));
+                    app->showLauncher(items.first());
+                }
+                result = app->exec();
+                debugOutput(QStringLiteral("ReleaseAppMutex"));
+                releaseSingleInstance();
+            }
+            if (auto delClient = reinterpret_cast<DelClientFn>(engine->resolve("DelClient")))
+                delClient();
+        }
+    }
+
+    if (!errorText.isEmpty())
+        result = showErrorBox(errorText);
+    debugOutput(QString::number(result));
+    releaseSingleInstance();
+    debugOutput(QString::fromLatin1(kEndBanner));
+    delete logStream;
+    logStream = nullptr;
+    logFile->close();
+    std::exit(0);
+}
