@@ -1,0 +1,7 @@
+#include "HSplitterBar.h"
+
+HSplitterBar::HSplitterBar(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
