@@ -162,6 +162,9 @@ bool ownUserIsChairman()
 IxoMeeting::IxoMeeting()
     : QWidget(nullptr)
 {
+    // A new meeting window starts a new meeting.
+    g_kickOutNoticesHonoured = true;
+    g_kickedOut = false;
     setObjectName(QStringLiteral("IxoMeeting"));
     setStyleSheet(QStringLiteral("#IxoMeeting { background-color: rgb(47, 54, 67); }"));
     setAttribute(Qt::WA_StyledBackground);
