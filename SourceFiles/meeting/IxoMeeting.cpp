@@ -800,8 +800,9 @@ void IxoMeeting::slotOnUserIn(int userID)
     SharedRef<CUser> user = getUserById(userID);
     if (user && isFeatureSwitch23() && getMeetingSession() && getMeetingSession()->GetSyncVideoMode() == 0
         && videoAreaHasRoom()) {
-        if (!(isVersionType01() && m_videoArea->getVideoCount() > 1))
-            openVideoIfRoom(userID);
+        if (isVersionType01() && m_videoArea->getVideoCount() > 1)
+            return;
+        openVideoIfRoom(userID);
     }
     SharedRef<CUser> self = getSelfUser();
     if (self && user && user->GetType() == 7 && self->GetRole() == 1 && !m_sipOn)
@@ -864,7 +865,7 @@ void IxoMeeting::slotOnPresentComplete()
             startAppShare();
         return;
     }
-    if (isFixedProfileMeetingType() || !isFeatureSwitch23() || getUserType() == 2)
+    if (!isFeatureSwitch23() || getUserType() == 2)
         return;
     if (session && session->GetSyncVideoMode() == 0)
         openVideosOfRoom();
@@ -1778,9 +1779,57 @@ void IxoMeeting::slotOnLayoutChange(int layout)
         m_layout = layout;
     if (m_videoArea)
         m_videoArea->OnLayoutChange(m_layout);
+    layoutBody();
 }
 
 void IxoMeeting::OnHideSidebar(bool)
+{
+}
+
+void IxoMeeting::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutBody();
+}
+
+void IxoMeeting::layoutBody()
+{
+    if (m_editionLayoutBuilt || !m_mask)
+        return;
+    // Title bar on top, the side panel on the right, the video and data
+    // areas in the rest; the mask covers everything below the title bar.
+    const int titleHeight = scaled(50);
+    const int sideWidth = scaled(250);
+    const QRect body(0, titleHeight, width(), std::max(0, height() - titleHeight));
+    m_title->setGeometry(0, 0, width(), titleHeight);
+    m_menuArea->setGeometry(body.right() - sideWidth + 1, body.top(), sideWidth, body.height());
+    const QRect content(0, body.top(), std::max(0, body.width() - sideWidth), body.height());
+    m_videoArea->setGeometry(content);
+    m_dataArea->setGeometry(content);
+    m_dataArea->setVisible(m_layout != 2);
+    m_videoArea->setVisible(m_layout != 3);
+    m_mask->setGeometry(body);
+}
+
+bool IxoMeeting::isFullScreen() const
+{
+    return m_fullScreenButton && m_fullScreenButton->isChecked();
+}
+
+bool IxoMeeting::isIntegratedOnPrimaryScreen() const
+{
+    return m_layout == 1;
+}
+
+void IxoMeeting::setVideoFullScreenBar(bool)
+{
+}
+
+void IxoMeeting::onShowVideoToSubScreen()
+{
+}
+
+void IxoMeeting::onShowVideoToPrimerScreen()
 {
 }
 

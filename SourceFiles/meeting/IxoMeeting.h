@@ -56,6 +56,10 @@ public:
     int getLayout() const { return m_layout; }
     bool isPresentComplete() const { return m_presentComplete; }
     bool isDockWidgetVisible() const;
+    // The window's full-screen toggle is checked.
+    bool isFullScreen() const;
+    bool isIntegratedOnPrimaryScreen() const;
+    void setVideoFullScreenBar(bool attach);
 
     // Pop-out state of the side panel's lists, passed on to the desktop-share bar.
     void setUserListPopped(bool popped);
@@ -201,6 +205,8 @@ public slots:
     void setHideBarVisible(bool visible);
     void onIxoFullScreen(bool full);
     void OnPopVedioArea(bool pop);
+    void onShowVideoToSubScreen();
+    void onShowVideoToPrimerScreen();
 
 signals:
     // Engine relays.
@@ -292,9 +298,11 @@ signals:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildEditionLayout();
+    void layoutBody();
     void connectOwnSignals();
     void connectWebApi();
     void announceCameras();

@@ -425,6 +425,20 @@ private slots:
         QCOMPARE(control.size(), 3);
     }
 
+    void fixedProfilePresence()
+    {
+        f.open();
+        f.connect(1, 0, QString(), 12); // the creator
+        QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
+        f.engine->calls.clear();
+        f.completePresence();
+        QVERIFY(!callsStartingWith(QStringLiteral("PubMsg(RequestControl")).isEmpty());
+        QCOMPARE(control.value(0), (QVariantList{1, 0, true}));
+        // A newcomer's video is never opened by the window in these meetings.
+        f.userIn(new MeetingUser(2, "Bob"));
+        QCOMPARE(control.size(), 1);
+    }
+
     void userInBeforePresenceChangesNothing()
     {
         f.open();
