@@ -65,16 +65,7 @@ int main(int argc, char** argv)
     });
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
-    QObject::connect(window, &IxoMeeting::sig_OnConnect, [](QString result, int) {
-        say(QStringLiteral("connect ") + result);
-        say(QStringLiteral("me %1").arg(getMyUserId()));
-    });
-    QObject::connect(window, &IxoMeeting::sig_OnUserIn, [](int id) { say(QStringLiteral("in %1").arg(id)); });
-    QObject::connect(window, &IxoMeeting::sig_OnUserOut, [](int id) { say(QStringLiteral("out %1").arg(id)); });
-    QObject::connect(window, &IxoMeeting::sig_OnChairManChange,
-                     [](int was, int now) { say(QStringLiteral("chairman %1 %2").arg(was).arg(now)); });
-    QObject::connect(window, &IxoMeeting::sig_OnPresentComplete, [window, shot] {
-        say(QStringLiteral("present"));
+    auto takeShot = [window, shot] {
         if (shot.isEmpty())
             return;
         // Give the window a moment to paint what the engine delivered.
@@ -82,6 +73,21 @@ int main(int argc, char** argv)
             window->grab().save(shot);
             say(QStringLiteral("shot ") + shot);
         });
+    };
+    QObject::connect(window, &IxoMeeting::sig_OnConnect, [takeShot](QString result, int) {
+        say(QStringLiteral("connect ") + result);
+        say(QStringLiteral("me %1").arg(getMyUserId()));
+        // A refused join stays on the mask: that is the picture to take.
+        if (result != QLatin1String("NetConnection.Connect.Success"))
+            takeShot();
+    });
+    QObject::connect(window, &IxoMeeting::sig_OnUserIn, [](int id) { say(QStringLiteral("in %1").arg(id)); });
+    QObject::connect(window, &IxoMeeting::sig_OnUserOut, [](int id) { say(QStringLiteral("out %1").arg(id)); });
+    QObject::connect(window, &IxoMeeting::sig_OnChairManChange,
+                     [](int was, int now) { say(QStringLiteral("chairman %1 %2").arg(was).arg(now)); });
+    QObject::connect(window, &IxoMeeting::sig_OnPresentComplete, [takeShot] {
+        say(QStringLiteral("present"));
+        takeShot();
     });
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
