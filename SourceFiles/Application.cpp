@@ -13,7 +13,6 @@
 #include <QNetworkProxy>
 #include <QThread>
 
-double scaleFactor = 1.0;
 bool proxyApplied = false;
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "ScaleFactor.h"
+
 class CClient;
 class CMeetingSession;
 class IxoMeeting;
@@ -36,9 +38,6 @@ private:
     LiveUpdate* m_launcher = nullptr;
     WebSocketManger* m_webSocketManager = nullptr;
 };
-
-// Screen logical DPI / 96, fixed at start.
-extern double scaleFactor;
 
 // Set whenever a proxy was applied, so the engine gets it once it exists.
 extern bool proxyApplied;

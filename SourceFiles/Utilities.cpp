@@ -1,8 +1,14 @@
 #include "Utilities.h"
 
+#include "ScaleFactor.h"
+#include "tlui/stylelookup.h"
+#include "tlui/tlbutton.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileDialog>
+#include <QUrl>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -168,3 +174,154 @@ QString stdStringToQString(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
+
+namespace {
+
+QPixmap scaledByFactor(const QPixmap& picture)
+{
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(static_cast<int>(picture.width() * scaleFactor),
+                          static_cast<int>(picture.height() * scaleFactor), Qt::KeepAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
+enum class DialogKind { Save, OpenOne, OpenMany };
+
+// Qt's own dialog limited to the drives offered in its side bar: the path
+// cannot be typed, and there is no way up or to a new folder.
+QStringList runRestrictedDialog(QWidget* parent, const QString& caption,
+                                const QString& suggestedName, const QString& filter,
+                                DialogKind kind)
+{
+    const QStringList drives = Utilities::GetDefaultDirs(true);
+    const QString start = drives.isEmpty() ? QStringLiteral("E:/") : drives.first();
+    QFileDialog dialog(parent, caption, kind == DialogKind::Save ? start + suggestedName : start,
+                       filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave
+                                                  : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind == DialogKind::Save      ? QFileDialog::AnyFile
+                       : kind == DialogKind::OpenOne ? QFileDialog::ExistingFile
+                                                     : QFileDialog::ExistingFiles);
+    QList<QUrl> sideBar;
+    for (const QString& drive : drives)
+        sideBar << QUrl::fromLocalFile(drive);
+    dialog.setSidebarUrls(sideBar);
+
+    for (QWidget* child : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if (name == QLatin1String("lookInCombo") || name == QLatin1String("fileNameEdit"))
+            child->setEnabled(false);
+        else if (name == QLatin1String("toParentButton") || name == QLatin1String("newFolderButton"))
+            child->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
+void rememberFolderOf(const QString& path)
+{
+    if (!path.isEmpty())
+        Utilities::SetDefaultDir(QFileInfo(path).absolutePath() + QLatin1Char('/'));
+}
+
+} // namespace
+
+namespace Utilities {
+
+QPixmap ScaledPixmap(const QString& name)
+{
+    return scaledByFactor(themePixmap(name));
+}
+
+void ScaleButtonPixmaps(TLButtonStyle& style)
+{
+    TLStatePixmaps& images = style.images;
+    for (QPixmap* picture : {&images.normal, &images.over, &images.disable, &images.checked,
+                             &images.checkedover, &images.checkeddisable})
+        *picture = scaledByFactor(*picture);
+}
+
+void ScaleButton(TLButton* button)
+{
+    if (!button)
+        return;
+    TLButtonStyle style = button->getButtonStyle();
+    ScaleButtonPixmaps(style);
+    button->setButtonStyle(style);
+}
+
+VideoGridLayout CalcVideoGrid(float width, float height, unsigned count, unsigned aspectWidth,
+                              unsigned aspectHeight)
+{
+    VideoGridLayout layout;
+    float best = 0.0f;
+    const float areaLimit = width * height;
+    for (unsigned i = 1; i <= count; ++i) {
+        const unsigned other = count / i + (count % i ? 1 : 0);
+        // i rows
+        float h = height / i;
+        float w = h * aspectWidth / aspectHeight;
+        float area = w * h * count;
+        if (area > best && area <= areaLimit && w <= width / other) {
+            layout = {static_cast<int>(i), static_cast<int>(other), w, h};
+            best = area;
+        }
+        // i columns
+        w = width / i;
+        h = w * aspectHeight / aspectWidth;
+        area = count * h * w;
+        if (area > best && area <= areaLimit && h <= height / other) {
+            layout = {static_cast<int>(other), static_cast<int>(i), w, h};
+            best = area;
+        }
+    }
+    return layout;
+}
+
+QStringList GetDefaultDirs(bool excludeSystem)
+{
+    QStringList dirs;
+    for (const QFileInfo& drive : QDir::drives()) {
+        const QString path = drive.absoluteFilePath();
+        if (excludeSystem && (path == QLatin1String("C:/") || path == QLatin1String("D:/")))
+            continue;
+        dirs << path;
+    }
+    return dirs;
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
+                        const QString& filter, bool restricted)
+{
+    if (restricted)
+        return runRestrictedDialog(parent, caption, suggestedName, filter, DialogKind::Save).value(0);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, caption, rememberedDir + suggestedName, filter);
+    rememberFolderOf(path);
+    return path;
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                        bool restricted)
+{
+    if (restricted)
+        return runRestrictedDialog(parent, caption, QString(), filter, DialogKind::OpenOne).value(0);
+    const QString path = QFileDialog::getOpenFileName(parent, caption, rememberedDir, filter);
+    rememberFolderOf(path);
+    return path;
+}
+
+QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& filter,
+                             bool restricted)
+{
+    if (restricted)
+        return runRestrictedDialog(parent, caption, QString(), filter, DialogKind::OpenMany);
+    const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, rememberedDir, filter);
+    rememberFolderOf(paths.value(0));
+    return paths;
+}
+
+} // namespace Utilities

@@ -10,14 +10,14 @@
 #include "platform/CrashHandler.h"
 #include "platform/DebugOutput.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserCountry.h"
 #include "tlui/themeloader.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QLibrary>
 #include <QLocale>
 #include <QStandardPaths>
-#include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -69,11 +69,13 @@ int showErrorBox(const QString& text)
 {
     // The box is the user's only sign of the failure; the log keeps it too.
     qWarning("start-up failed: %s", qPrintable(text));
-    QMessageBoxEx box(nullptr, LngTexts::text("lng_ixomeeting_msgbox_surebtn"),
-                      LngTexts::text("lng_ixomeeting_msgbox_canncelbtn"));
+    QMessageBoxEx box(nullptr, LngTexts::lng_ixomeeting_msgbox_surebtn, LngTexts::lng_ixomeeting_msgbox_canncelbtn);
     box.setBoxSize(300, 180);
     box.setTitleBackground(QColor(255, 255, 255, 255));
     box.setText(text);
+    // Lets automated runs of the real program get past the modal box.
+    if (qEnvironmentVariableIsSet("TALVO_DISMISS_ERROR_BOX"))
+        QTimer::singleShot(0, &box, [&box] { box.close(); });
     return box.exec();
 }
 
@@ -82,14 +84,14 @@ int showErrorBox(const QString& text)
 int main(int argc, char** argv)
 {
     installCrashHandler();
-    initAppDirPath(argc > 0 ? argv[0] : nullptr);
+    // The program folder is the real executable's, never the current
+    // directory, so a start from elsewhere cannot load foreign code.
+    Utilities::InitAppDirPath();
     rememberDocumentsFolder();
     setVersionType01(Utilities::GetConfigValue(QStringLiteral("versionOption"), QStringLiteral("VersionType"),
                                                QVariant()).toString() == QLatin1String("01"));
 
-    auto* logFile = new QFile(appDirPath() + QStringLiteral("meeting.log"));
-    logFile->open(QIODevice::WriteOnly | QIODevice::Append);
-    logStream = new QTextStream(logFile);
+    openLog();
     qInstallMessageHandler(logMessageHandler);
     qDebug("%s", kStartBanner);
     crashForTest(qgetenv("TALVO_CRASH_TEST").constData());
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
     loadMultiStreamSetting();
     auto* app = new Application(argc, argv);
     initLanguage();
-    loadThemeDatabase(appDirPath() + QStringLiteral("skins.db"));
+    loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
     auto* translators = new QTranslator[4];
     if (isChinaLocale())
         installChineseTranslations(translators);
@@ -109,9 +111,9 @@ int main(int argc, char** argv)
     QLibrary* engine = nullptr;
 
     if (joined.trimmed().isEmpty() || !parseLaunchParams(items.first())) {
-        errorText = LngTexts::text("lng_connect_getmeetingparameter_failed");
+        errorText = LngTexts::lng_connect_getmeetingparameter_failed;
     } else {
-        engine = new QLibrary(appDirPath() + QStringLiteral("libproxy.so"));
+        engine = new QLibrary(appDirPath + QStringLiteral("libproxy.so"));
         GetClientFn getClient = nullptr;
         if (!engine->load()) {
             errorText = QStringLiteral("load proxy.dll failed..........");
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
             app->setClient(getClient());
             if (!acquireSingleInstance()) {
                 debugOutput(QStringLiteral("ixomeeting_existed"));
-                errorText = LngTexts::text("lng_ixomeeting_existed_tip");
+                errorText = LngTexts::lng_ixomeeting_existed_tip;
             } else {
                 if (items.size() >= 2 && items.at(1) == QLatin1String("updater")) {
                     debugOutput(QStringLiteral("***Talvo: showMeeting***"));
@@ -148,8 +150,6 @@ int main(int argc, char** argv)
     debugOutput(QString::number(result));
     releaseSingleInstance();
     debugOutput(QString::fromLatin1(kEndBanner));
-    delete logStream;
-    logStream = nullptr;
-    logFile->close();
+    closeLog();
     std::exit(0);
 }

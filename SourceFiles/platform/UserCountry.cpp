@@ -17,3 +17,9 @@ QString userCountryCode()
 {
     return countryCodeOf(QLocale::system());
 }
+
+bool isChinaLocale()
+{
+    static const QLocale locale;
+    return locale.country() == QLocale::China;
+}

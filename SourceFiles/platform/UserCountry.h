@@ -11,3 +11,6 @@ QString userCountryCode();
 // The same for a given locale, so the mapping can be checked without
 // changing the process locale.
 QString countryCodeOf(const QLocale& locale);
+
+// Whether the default locale's country is China; read once per process.
+bool isChinaLocale();

@@ -1,0 +1,3 @@
+#include "ScaleFactor.h"
+
+double scaleFactor = 1.0;

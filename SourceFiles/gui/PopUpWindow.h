@@ -1,0 +1,40 @@
+#pragma once
+
+#include "GeneralDialog.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// Window that hosts one widget of another window (a detached panel), with an
+// optional hint line under it. A process-wide registry keeps one window per
+// hosted widget, so popping the same widget up again reuses its window.
+class PopUpWindow : public GeneralDialog
+{
+    Q_OBJECT
+
+public:
+    PopUpWindow(const QString& title, bool shadow);
+    // Also takes the window out of the registry, however it is destroyed.
+    ~PopUpWindow() override;
+
+    // Hosts content in its registered window, or in a new one made with title
+    // and shadow. The window is not shown: the caller places and shows it.
+    static PopUpWindow* popUp(QWidget* content, const QString& title, bool shadow);
+    static PopUpWindow* findFor(QWidget* content);
+    // Deleting the window deletes the content too while it is still hosted:
+    // take it back first to keep it.
+    static void destroyFor(QWidget* content);
+    static void destroyAll();
+
+    void setContentWidget(QWidget* content);
+    void setHintText(const QString& text, const QColor& color);
+    void clearHintText();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPointer<QWidget> m_content;
+    QString m_hintText;
+    QLabel m_hintLabel;
+};

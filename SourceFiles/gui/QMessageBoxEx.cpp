@@ -1,0 +1,190 @@
+#include "QMessageBoxEx.h"
+
+#include "ScaleFactor.h"
+#include "tlui/stylelookup.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+namespace {
+
+int scaled(double pixels)
+{
+    return static_cast<int>(pixels * scaleFactor);
+}
+
+TLButtonStyle scaledButtonStyle()
+{
+    TLButtonStyle style;
+    style.font.fontsize = scaled(style.font.fontsize);
+    return style;
+}
+
+TLLabelStyle scaledLabelStyle()
+{
+    TLLabelStyle style = labelStyle(QStringLiteral("#general.label"));
+    style.font.fontsize = scaled(style.font.fontsize);
+    return style;
+}
+
+} // namespace
+
+QMessageBoxEx::QMessageBoxEx(QWidget* parent, const QString& sureText, const QString& cancelText)
+    : GeneralDialog(QString(), TLWidgetStyle(), true, parent),
+      m_label(this, labelStyle(QStringLiteral("#general.label"))),
+      m_sureButton(this, TLButtonStyle(), sureText), m_cancelButton(this, TLButtonStyle(), cancelText)
+{
+    setTitleBarHidden(true);
+    resize(scaled(200), scaled(161));
+
+    m_sureButton.setButtonStyle(scaledButtonStyle());
+    m_cancelButton.setButtonStyle(scaledButtonStyle());
+    m_label.setLabelStyle(scaledLabelStyle());
+    m_label.setAlignment(Qt::AlignCenter);
+    m_label.setWordWrap(true);
+    m_label.adjustSize();
+
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setTitleFontSize(scaled(20));
+    setTitleHeight(scaled(30));
+
+    connect(this, qOverload<bool>(&GeneralDialog::close), this, &QMessageBoxEx::clickClose);
+    connect(&m_sureButton, &TLButton::clicked, this, &QMessageBoxEx::onClickSure);
+    connect(&m_cancelButton, &TLButton::clicked, this, &QMessageBoxEx::onClickCannel);
+}
+
+void QMessageBoxEx::setText(const QString& text)
+{
+    m_text = text;
+    const QFontMetrics fm(m_label.font());
+    const int m = shadowMargin();
+    const int w = width();
+    int lines = 1;
+    if (fm.horizontalAdvance(text) > w - 2 * m - 20) {
+        // Blanks after each run that outgrows the line let the label's word
+        // wrap break text that has none of its own (Chinese).
+        QString wrapped;
+        int runStart = 0;
+        for (int j = 0; j < text.size(); ++j) {
+            const QString run = text.mid(runStart, j - runStart + 1);
+            if (fm.horizontalAdvance(run) > w - 2 * m - 25) {
+                wrapped += run + QLatin1Char(' ');
+                runStart = j + 1;
+                if (j != text.size() - 1)
+                    ++lines;
+            }
+        }
+        wrapped += text.mid(runStart);
+        m_text = wrapped;
+    }
+    if (isTitleBarHidden()) {
+        m_lineHeight = fm.lineSpacing() * lines;
+        const int sureHeight = m_sureButton.height();
+        if (m_lineHeight > height() - sureHeight - 2 * m - titleHeight() - 80) {
+            const int grownWidth = w + (lines > 4 ? 50 * (lines - 4) : 0);
+            const int grownHeight = titleHeight() + 2 * m + 80 + m_lineHeight + sureHeight;
+            setBoxSize(grownWidth, grownHeight);
+        }
+    }
+    m_label.setText(m_text);
+    resizeEvent(nullptr);
+}
+
+QString QMessageBoxEx::text() const
+{
+    return m_text;
+}
+
+void QMessageBoxEx::setBoxSize(int width, int height)
+{
+    if (height == 0)
+        height = 161;
+    if (width == 0)
+        width = 200;
+    resize(scaled(width), scaled(height));
+    update();
+}
+
+void QMessageBoxEx::hideCancelButton()
+{
+    m_cancelButton.hide();
+}
+
+void QMessageBoxEx::setButtonsVisible(bool visible)
+{
+    m_sureButton.setVisible(visible);
+    m_cancelButton.setVisible(visible);
+}
+
+void QMessageBoxEx::onClickSure(bool)
+{
+    close();
+    exitLoop(1);
+}
+
+void QMessageBoxEx::onClickCannel(bool)
+{
+    hide();
+    exitLoop(0);
+}
+
+void QMessageBoxEx::clickClose(bool)
+{
+    close();
+    exitLoop(0);
+}
+
+void QMessageBoxEx::closeEvent(QCloseEvent* event)
+{
+    // Closing by any means rejects.
+    event->accept();
+    exitLoop(0);
+}
+
+void QMessageBoxEx::paintEvent(QPaintEvent* event)
+{
+    GeneralDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(10, titleHeight() + 10), QPoint(width() - 11, height() - 11)),
+                     Qt::white);
+}
+
+void QMessageBoxEx::placeButtons(int y, int height)
+{
+    const int w = width();
+    const int buttonWidth = scaled(70);
+    if (m_cancelButton.isHidden()) {
+        m_sureButton.setGeometry(w / 2 - scaled(35), y, buttonWidth, height);
+        return;
+    }
+    m_sureButton.setGeometry((w - scaled(20)) / 2 - buttonWidth, y, buttonWidth, height);
+    m_cancelButton.setGeometry((w + scaled(20)) / 2, y, buttonWidth, height);
+}
+
+void QMessageBoxEx::resizeEvent(QResizeEvent* event)
+{
+    GeneralDialog::resizeEvent(event);
+    const int m = shadowMargin();
+    const int w = width();
+    const int h = height();
+    const int t = titleHeight();
+    if (isTitleBarHidden()) {
+        const int lineHeight = scaled(m_lineHeight);
+        const int buttonHeight = scaled(25);
+        const int gap = scaled(18);
+        const int labelTop = (h - buttonHeight - gap - lineHeight) / 2;
+        m_label.setGeometry(m + scaled(10), labelTop, w - 2 * (m + scaled(10)), lineHeight);
+        placeButtons(labelTop + lineHeight + gap, buttonHeight);
+        return;
+    }
+    if (m_sureButton.isHidden() && m_cancelButton.isHidden()) {
+        m_label.setGeometry(m, (h - m_lineHeight) / 2 + t / 2, w - 2 * m, m_lineHeight);
+        return;
+    }
+    m_label.setGeometry(m + scaled(10), m + t + scaled(10), w - 2 * m - 20, m_lineHeight);
+    // With a title bar both places stay reserved, also for a hidden cancel button.
+    const int y = m + t + m_lineHeight + scaled(20);
+    const int buttonWidth = scaled(70);
+    m_sureButton.setGeometry((w - scaled(20)) / 2 - buttonWidth, y, buttonWidth, scaled(25));
+    m_cancelButton.setGeometry((w + scaled(20)) / 2, y, buttonWidth, scaled(25));
+}

@@ -1,0 +1,5 @@
+// Loads fine but offers no engine.
+extern "C" int fixtureProxyMarker()
+{
+    return 1;
+}
