@@ -12,6 +12,7 @@
 #include "Utilities.h"
 #include "VideoDevice.h"
 #include "gui/LngTexts.h"
+#include "gui/QMessageBoxEx.h"
 #include "meeting/AVControlWidget.h"
 #include "meeting/Frame.h"
 #include "meeting/HSplitterBar.h"
@@ -30,6 +31,7 @@
 #include "platform/CompanionWindow.h"
 #include "platform/DebugOutput.h"
 #include "tlui/stylelookup.h"
+#include "tlui/tlbutton.h"
 #include "video/BannerMgr.h"
 #include "video/videoareawidget.h"
 
@@ -44,8 +46,6 @@
 #include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimerEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,7 +64,7 @@ const char kConnectRoomLocked[] = "NetConnection.Connect.RoomLocked";
 bool g_kickOutNoticesHonoured = true;
 bool g_kickedOut = false;
 // The hands-up question on screen, if any.
-QPointer<QMessageBox> g_handsUpBox;
+QPointer<QMessageBoxEx> g_handsUpBox;
 int g_storageTicks = 0;
 
 std::function<qint64()>& clockSource()
@@ -129,24 +129,15 @@ QString ownShareId(const char* name)
     return QString::fromLatin1(name) + QString::number(getMyUserId());
 }
 
-// A question with two buttons; 1 when the first was chosen.
-QMessageBox* questionBox(QWidget* parent, const QString& text, const QString& okText, const QString& cancelText)
+// A question with two buttons, white title, 300 x 180, modal.
+QMessageBoxEx* questionBox(QWidget* parent, const QString& text, const QString& sureText, const QString& cancelText)
 {
-    auto* box = new QMessageBox(parent);
+    auto* box = new QMessageBoxEx(parent, sureText, cancelText);
+    box->setBoxSize(300, 180);
+    box->setTitleBackground(QColor(255, 255, 255));
     box->setText(text);
-    box->addButton(okText, QMessageBox::AcceptRole);
-    box->addButton(cancelText, QMessageBox::RejectRole);
-    box->setStyleSheet(QStringLiteral("QMessageBox { background-color: rgb(255, 255, 255); }"));
-    box->setFixedSize(300, 180);
     box->setModal(true);
     return box;
-}
-
-int runQuestion(QMessageBox* box)
-{
-    box->exec();
-    QAbstractButton* clicked = box->clickedButton();
-    return clicked && box->buttonRole(clicked) == QMessageBox::AcceptRole ? 1 : 0;
 }
 
 bool ownUserIsChairman()
@@ -160,23 +151,22 @@ bool ownUserIsChairman()
 // Construction and joining
 
 IxoMeeting::IxoMeeting()
-    : QWidget(nullptr)
+    : TLWidget(nullptr, TLWidgetStyle(QColor(47, 54, 67)))
 {
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;
     g_kickedOut = false;
-    setObjectName(QStringLiteral("IxoMeeting"));
-    setStyleSheet(QStringLiteral("#IxoMeeting { background-color: rgb(47, 54, 67); }"));
-    setAttribute(Qt::WA_StyledBackground);
     m_title = new TitleWidget(this);
-    m_fullScreenButton = new QPushButton(this);
-    m_fullScreenButton->setIcon(QIcon(themePixmap(QStringLiteral("#fullscreen-default"))));
-    m_fullScreenButton->setFlat(true);
+    const QPixmap normal = themePixmap(QStringLiteral("#fullscreen-default"));
+    const QPixmap hover = themePixmap(QStringLiteral("#fullscreen-hover"));
+    TLButtonStyle fullScreenStyle;
+    fullScreenStyle.images = TLStatePixmaps(normal, hover, normal, hover, normal, normal);
+    m_fullScreenButton = new TLButton(this, fullScreenStyle);
     for (int kind = 1; kind <= 4; ++kind)
         m_frames[kind - 1] = new Frame(kind, this, nullptr);
     createWidget();
     if (isVersionType01()) {
-        setStyleSheet(QStringLiteral("#IxoMeeting { background-color: rgb(238, 238, 238); }"));
+        setWidgetStyle(TLWidgetStyle(QColor(238, 238, 238)));
         buildEditionLayout();
     }
     m_fullScreenButton->hide();
@@ -313,7 +303,7 @@ void IxoMeeting::connectOwnSignals()
     connect(this, &IxoMeeting::sig_showFileCabinet, m_title, &TitleWidget::onBtnClickFileCabinet);
     connect(this, &IxoMeeting::sig_clearData, this, &IxoMeeting::onClearWidget);
     connect(this, &IxoMeeting::sig_checkhiddensidebar, this, &IxoMeeting::setHideBarVisible);
-    connect(m_fullScreenButton, &QPushButton::clicked, this, &IxoMeeting::onIxoFullScreen);
+    connect(m_fullScreenButton, &TLButton::clicked, this, &IxoMeeting::onIxoFullScreen);
 }
 
 void IxoMeeting::connectWebApi()
@@ -1222,8 +1212,9 @@ void IxoMeeting::handleClientFunction(const QString& name, int fromId, const TLV
         handleHandsUp(fromId);
     } else if (name == QLatin1String("ClientFunc_StopHands")) {
         if (g_handsUpBox) {
-            g_handsUpBox->done(0);
+            QMessageBoxEx* box = g_handsUpBox;
             g_handsUpBox = nullptr;
+            box->clickClose(false);
         }
     } else if (name == QLatin1String("ClientFunc_HandsUpACK")) {
         const bool accepted = boolValue(param);
@@ -1286,10 +1277,10 @@ void IxoMeeting::handleMoveCamera(const char* origin, int fromId, const TLVarian
 
 void IxoMeeting::handleHandsUp(int fromId)
 {
-    QMessageBox* box = questionBox(this, LngTexts::lng_ixomeeting_msgbox_handsup, LngTexts::lng_ixomeeting_msgbox_ok,
-                                   LngTexts::lng_ixomeeting_msgbox_cancel);
+    QMessageBoxEx* box = questionBox(this, LngTexts::lng_ixomeeting_msgbox_handsup, LngTexts::lng_ixomeeting_msgbox_ok,
+                                     LngTexts::lng_ixomeeting_msgbox_cancel);
     g_handsUpBox = box;
-    const int result = runQuestion(box);
+    const int result = box->exec() == 1 ? 1 : 0;
     if (g_handsUpBox == box)
         g_handsUpBox = nullptr;
     box->deleteLater();
@@ -1310,7 +1301,7 @@ void IxoMeeting::timerEvent(QTimerEvent* event)
     else if (id == m_storageTimer)
         storageCheckTick();
     else
-        QWidget::timerEvent(event);
+        TLWidget::timerEvent(event);
 }
 
 void IxoMeeting::meetingClockTick()
@@ -1471,9 +1462,9 @@ void IxoMeeting::onUpdateStudentReply(int thirdId)
 
 bool IxoMeeting::confirmLeave(QWidget* parent)
 {
-    QMessageBox* box = questionBox(parent, LngTexts::lng_ixomeeting_msgBox_isexittext,
-                                   LngTexts::lng_ixomeeting_msgbox_surebtn, LngTexts::lng_ixomeeting_msgbox_canncelbtn);
-    const int result = runQuestion(box);
+    QMessageBoxEx* box = questionBox(parent, LngTexts::lng_ixomeeting_msgBox_isexittext,
+                                     LngTexts::lng_ixomeeting_msgbox_surebtn, LngTexts::lng_ixomeeting_msgbox_canncelbtn);
+    const int result = box->exec();
     box->deleteLater();
     if (result != 1)
         return false;
@@ -1788,7 +1779,7 @@ void IxoMeeting::OnHideSidebar(bool)
 
 void IxoMeeting::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TLWidget::resizeEvent(event);
     layoutBody();
 }
 

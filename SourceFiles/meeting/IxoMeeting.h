@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "tlui/tlwidget.h"
+
 #include <functional>
 
 class AVControlWidget;
@@ -17,8 +19,7 @@ class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
 class QGridLayout;
-class QMessageBox;
-class QPushButton;
+class TLButton;
 class QVBoxLayout;
 class TitleWidget;
 class ToolWidget;
@@ -32,7 +33,7 @@ class videoareawidget;
 // each engine event becomes one of its signals, on which the panels listen,
 // and it keeps the room's share, focus, SIP and recording state on this
 // client. Panels of different subsystems also meet through its signals.
-class IxoMeeting : public QWidget, public CMeetingEvent
+class IxoMeeting : public TLWidget, public CMeetingEvent
 {
     Q_OBJECT
 
@@ -333,7 +334,7 @@ private:
     videoareawidget* m_videoArea = nullptr;
     dockWidget* m_dockWidget = nullptr;
     dockfullwidget* m_dockFullWidget = nullptr;
-    QPushButton* m_fullScreenButton = nullptr;
+    TLButton* m_fullScreenButton = nullptr;
     AVControlWidget* m_avControl = nullptr;
     ToolWidget* m_toolWidget = nullptr;
     HideActionWidget* m_hideAction = nullptr;

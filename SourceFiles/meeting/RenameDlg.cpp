@@ -7,12 +7,15 @@
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 
+#include "tlui/stylelookup.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tllabel.h"
+
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -27,22 +30,49 @@ int scaled(double v)
     return int(v * scaleFactor);
 }
 
+// Theme styles are drawn at the scale of the screen.
+TLLabelStyle scaledLabelStyle(const QString& name)
+{
+    TLLabelStyle style = labelStyle(name);
+    style.font.fontsize = scaled(style.font.fontsize);
+    return style;
+}
+
+TLButtonStyle scaledButtonStyle(const QString& name)
+{
+    TLButtonStyle style = buttonStyle(name);
+    style.font.fontsize = scaled(style.font.fontsize);
+    return style;
+}
+
+QFont scaledLineEditFont(const QString& name, QFont font)
+{
+    const TLLineEditStyle style = lineEditStyle(name);
+    font.setPixelSize(std::max(1, scaled(style.font.fontsize)));
+    font.setBold(style.font.bold);
+    return font;
+}
+
 } // namespace
 
 RenameDlg::RenameDlg()
-    : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint)
-    , m_prompt(new QLabel(LngTexts::lng_renamedlg_lab, this))
+    : GeneralDialog(LngTexts::lng_renamedlg_title, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent), true,
+                    nullptr)
+    , m_prompt(new TLLabel(LngTexts::lng_renamedlg_lab, this, scaledLabelStyle(QStringLiteral("#general.label"))))
     , m_nameField(new QLineEdit(this))
-    , m_okButton(new QPushButton(LngTexts::lng_renamedlg_btnok, this))
-    , m_cancelButton(new QPushButton(LngTexts::lng_renamedlg_btncancel, this))
+    , m_okButton(new TLButton(this, scaledButtonStyle(QStringLiteral("#general.button")), LngTexts::lng_renamedlg_btnok))
+    , m_cancelButton(
+          new TLButton(this, scaledButtonStyle(QStringLiteral("#general.button")), LngTexts::lng_renamedlg_btncancel))
 {
-    setWindowTitle(LngTexts::lng_renamedlg_title);
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_nameField->setFont(scaledLineEditFont(QStringLiteral("#general.lineedit"), m_nameField->font()));
     setFixedSize(scaled(250), scaled(175));
-    connect(m_cancelButton, &QPushButton::clicked, this, &RenameDlg::close);
-    connect(m_okButton, &QPushButton::clicked, this, qOverload<bool>(&RenameDlg::okClicked));
-    connect(this, &RenameDlg::close, this, &RenameDlg::closeClicked);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
+    connect(m_cancelButton, &TLButton::clicked, this, qOverload<bool>(&GeneralDialog::close));
+    connect(m_okButton, &TLButton::clicked, this, qOverload<bool>(&RenameDlg::okClicked));
+    connect(this, qOverload<bool>(&GeneralDialog::close), this, &RenameDlg::closeClicked);
     setModal(true);
+    setTitleFontSize(scaled(14));
+    setTitleHeight(scaled(kTitleHeight));
 }
 
 RenameDlg* RenameDlg::open(int userId, const QString& currentName, int index)
@@ -117,11 +147,11 @@ void RenameDlg::closeEvent(QCloseEvent* event)
 
 void RenameDlg::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    GeneralDialog::resizeEvent(event);
     const double s = scaleFactor;
     const int w = width();
     const int h = height();
-    const int th = scaled(kTitleHeight);
+    const int th = titleHeight();
     const int m = int(10 * s + 10);
     m_prompt->setGeometry(m, int(th + 10 + 10 * s), w - 2 * m, int(25 * s));
     m_nameField->setGeometry(m, int(th + 10 + 10 * s + 25 * s), w - 2 * m, int(25 * s));
@@ -131,8 +161,8 @@ void RenameDlg::resizeEvent(QResizeEvent* event)
 
 void RenameDlg::paintEvent(QPaintEvent* event)
 {
-    QDialog::paintEvent(event);
+    GeneralDialog::paintEvent(event);
     QPainter painter(this);
-    const int th = scaled(kTitleHeight);
+    const int th = titleHeight();
     painter.fillRect(QRect(QPoint(10, th + 10), QPoint(width() - 11, height() - 11)), Qt::white);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/GeneralDialog.h"
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
+class TLButton;
+class TLLabel;
 
 // The one dialog that gives an attendee a new nickname. The attendee list
 // opens and shows it; the "ChangeName" room message uses it unseen to apply
 // the local user's new name.
-class RenameDlg : public QDialog
+class RenameDlg : public GeneralDialog
 {
     Q_OBJECT
 
@@ -27,9 +27,6 @@ public:
     int index() const { return m_index; }
     QLineEdit* nameField() const { return m_nameField; }
 
-signals:
-    void close(bool);
-
 public slots:
     void okClicked(bool checked);
     void okClicked();
@@ -43,10 +40,10 @@ protected:
 private:
     RenameDlg();
 
-    QLabel* m_prompt;
+    TLLabel* m_prompt;
     QLineEdit* m_nameField;
-    QPushButton* m_okButton;
-    QPushButton* m_cancelButton;
+    TLButton* m_okButton;
+    TLButton* m_cancelButton;
     QString m_rememberedName;
     int m_index = 0;
     int m_userId = 0;

@@ -12,9 +12,8 @@
 #include "meeting/MeetingWebApi.h"
 #include "platform/CompanionWindow.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include "gui/QMessageBoxEx.h"
 #include <QTimer>
 
 MeetingFixture::MeetingFixture()
@@ -153,19 +152,15 @@ void MeetingFixture::answerNextQuestion(bool accept)
 {
     auto* poll = new QTimer();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, accept] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+        auto* box = qobject_cast<QMessageBoxEx*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
-        const QList<QAbstractButton*> buttons = box->buttons();
-        for (QAbstractButton* button : buttons) {
-            const bool first = box->buttonRole(button) == QMessageBox::AcceptRole;
-            if (first == accept) {
-                button->click();
-                return;
-            }
-        }
+        if (accept)
+            box->onClickSure(false);
+        else
+            box->onClickCannel(false);
     });
     poll->start(5);
 }
