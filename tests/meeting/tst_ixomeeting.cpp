@@ -437,6 +437,10 @@ private slots:
         // A newcomer's video is never opened by the window in these meetings.
         f.userIn(new MeetingUser(2, "Bob"));
         QCOMPARE(control.size(), 1);
+        // Sharing the desktop here only shows the sharing bar.
+        f.window->startAppShare();
+        QVERIFY(callsStartingWith(QStringLiteral("PubMsg(StartAppShare")).isEmpty());
+        QVERIFY(f.window->isDockWidgetVisible());
     }
 
     void userInBeforePresenceChangesNothing()
