@@ -260,16 +260,44 @@ private slots:
             QVERIFY(ink.second < buttonWidth - 6);
     }
 
-    void pictureAboveText()
+    // Stacked: the picture 6 px from the top (above) or bottom (below), the
+    // text in the rest; an unknown position draws neither.
+    void stackedAndUnknownPositions_data()
     {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("pictureTop");
+        QTest::addColumn<int>("textTop");
+        QTest::addColumn<int>("textBottom");
+        QTest::newRow("picture above") << 2 << 6 << 16 + 12 << 60 - 6;
+        QTest::newRow("picture below") << 3 << 60 - 16 - 6 << 6 << 60 - 16 - 6;
+        QTest::newRow("unknown") << 7 << -1 << -1 << -1;
+    }
+
+    void stackedAndUnknownPositions()
+    {
+        QFETCH(int, position);
+        QFETCH(int, pictureTop);
+        QFETCH(int, textTop);
+        QFETCH(int, textBottom);
         TLButton b(nullptr, pictureStyle(solid(16, 16, Qt::red)), "ab");
-        b.setIconPosition(2);
+        b.setIconPosition(position);
         b.resize(60, 60);
         const QImage image = b.grab().toImage();
-        QVERIFY(isRed(image.pixelColor(22, 6)));
-        QVERIFY(isRed(image.pixelColor(37, 21)));
-        QVERIFY(!isRed(image.pixelColor(22, 5)));
-        QVERIFY(!isRed(image.pixelColor(21, 6)));
+        QImage turned = image.transformed(QTransform().rotate(90));
+        // Rows of the button are columns of the turned image, counted from its right.
+        const auto redRows = columnsWhere(turned, isRed);
+        const auto inkRows = columnsWhere(turned, isInk);
+        if (pictureTop < 0) {
+            QCOMPARE(redRows.first, -1);
+            QCOMPARE(inkRows.first, -1);
+            return;
+        }
+        QCOMPARE(59 - redRows.second, pictureTop);
+        QCOMPARE(59 - redRows.first, pictureTop + 15);
+        QVERIFY(isRed(image.pixelColor(22, pictureTop)));
+        QVERIFY(!isRed(image.pixelColor(21, pictureTop)));
+        QVERIFY(59 - inkRows.second >= textTop);
+        QVERIFY(59 - inkRows.first < textBottom);
     }
 
     void frameOnlyWithoutTextOrPicture()

@@ -1,0 +1,350 @@
+#include "MeetingRoom.h"
+
+#include "EngineConnection.h"
+#include "Protocol.h"
+#include "VariantMembers.h"
+#include "WireFrame.h"
+
+using wire::FrameReader;
+using wire::FrameWriter;
+
+namespace {
+
+std::string utf8(const QString& s)
+{
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+QString nickNameOf(TLVariant& properties)
+{
+    if (!properties.HasKey("m_NickName") || properties["m_NickName"] != TLVariantType_String)
+        return QString();
+    TLVariant& name = properties["m_NickName"];
+    return QString::fromUtf8(static_cast<const char*>(name), static_cast<int>(name.Size()));
+}
+
+} // namespace
+
+bool MeetingRoom::isLocked() const
+{
+    for (const StoredMessage& m : m_messages)
+        if (m.name == "LockRoom")
+            return true;
+    return false;
+}
+
+void MeetingRoom::admit(EngineConnection* conn, int userId, const QString& name, int thirdId, int role,
+                        const TLVariant& properties)
+{
+    Member member;
+    member.conn = conn;
+    member.name = name;
+    member.thirdId = thirdId;
+    member.role = role;
+    member.properties = properties;
+    if (member.properties != TLVariantType_Object)
+        member.properties = TLVariant(TLVariantType_Object);
+    m_members.insert(userId, member);
+    conn->joined(this, userId);
+    sendTo(userId, welcome(userId));
+    sendOthers(userId, userRecord(userId));
+}
+
+void MeetingRoom::remove(int userId)
+{
+    if (!m_members.contains(userId))
+        return;
+    const bool wasChairman = m_members.value(userId).role == 1;
+    m_members.remove(userId);
+    sendAll(FrameWriter(wire::op::UserOut, 1).add(userId).bytes());
+    dropMessagesOf(userId, wasChairman);
+    if (m_members.isEmpty()) {
+        // The meeting ends with its last user: the next one starts afresh,
+        // not in a room someone left locked.
+        m_messages.clear();
+        m_states.clear();
+        m_documents.clear();
+        m_shapes.clear();
+        m_page.clear();
+    }
+}
+
+void MeetingRoom::handle(int senderId, const FrameReader& frame)
+{
+    const std::string& op = frame.op();
+    if (op == wire::op::Pub)
+        publish(frame);
+    else if (op == wire::op::Del)
+        unpublish(frame);
+    else if (op == wire::op::Prop)
+        setProperties(senderId, frame);
+    else if (op == wire::op::Call)
+        callFunction(senderId, frame);
+    else if (op == wire::op::Text)
+        sendText(senderId, frame);
+    else if (op == wire::op::Record || op == wire::op::Focus || op == wire::op::Sip)
+        setState(frame);
+    else if (op == wire::op::WbSync)
+        syncBoard(senderId);
+    else if (op == wire::op::Shape || op == wire::op::Unshape || op == wire::op::Page
+             || op == wire::op::DocAdd || op == wire::op::DocDel)
+        board(senderId, frame);
+    else
+        throw wire::WireError("unknown operation \"" + op + "\"");
+}
+
+void MeetingRoom::publish(const FrameReader& frame)
+{
+    StoredMessage m;
+    m.name = frame.textArg(0);
+    m.scope = frame.intArg(1);
+    m.userId = frame.intArg(2);
+    m.msgId = frame.textArg(3);
+    m.assocId = frame.textArg(4);
+    frame.variantArg(5); // refuses a body that is no value before it is stored
+    m.body = frame.packedArg(5);
+    m.key = m.msgId.empty() ? m.name : m.msgId;
+    dropMessage(m.key);
+    m_messages.append(m);
+    if (m.name == "ChairmanChange")
+        applyChairmanChange(m.userId);
+    sendAll(FrameWriter(wire::op::Pub, 6)
+                .add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body)
+                .bytes());
+}
+
+void MeetingRoom::unpublish(const FrameReader& frame)
+{
+    const std::string name = frame.textArg(0);
+    const int scope = frame.intArg(1);
+    const int userId = frame.intArg(2);
+    const std::string msgId = frame.textArg(3);
+    const std::string assocId = frame.textArg(4);
+    const std::string key = msgId.empty() ? name : msgId;
+    std::string body = wire::encodeVariant(TLVariant());
+    for (int i = 0; i < m_messages.size(); ++i) {
+        if (m_messages[i].key == key) {
+            body = m_messages[i].body;
+            m_messages.removeAt(i);
+            break;
+        }
+    }
+    sendAll(FrameWriter(wire::op::Del, 6)
+                .add(name).add(scope).add(userId).add(msgId).add(assocId).addPacked(body)
+                .bytes());
+}
+
+void MeetingRoom::setProperties(int senderId, const FrameReader& frame)
+{
+    const int userId = frame.intArg(0);
+    TLVariant changes = frame.variantArg(1);
+    if (changes != TLVariantType_Object)
+        throw wire::WireError("user properties are not an object");
+    auto it = m_members.find(userId);
+    if (it == m_members.end())
+        return;
+    // Users set their own properties; only a chairman may set another's
+    // (renaming an attendee, for instance).
+    if (userId != senderId && m_members.value(senderId).role != 1)
+        return;
+    for (const std::string& key : wire::objectKeys(changes))
+        it->properties[key.c_str()] = changes[key.c_str()];
+    QString nick = nickNameOf(changes);
+    if (!nick.isEmpty())
+        it->name = nick;
+    sendAll(FrameWriter(wire::op::Prop, 2).add(userId).addPacked(frame.packedArg(1)).bytes());
+}
+
+void MeetingRoom::callFunction(int senderId, const FrameReader& frame)
+{
+    const std::string name = frame.textArg(0);
+    const int target = frame.intArg(1);
+    frame.variantArg(2);
+    QByteArray out = FrameWriter(wire::op::Call, 3).add(name).add(senderId).addPacked(frame.packedArg(2)).bytes();
+    if (target == -1 || target == 0)
+        sendOthers(senderId, out);
+    else
+        sendTo(target, out);
+}
+
+void MeetingRoom::sendText(int senderId, const FrameReader& frame)
+{
+    const int target = frame.intArg(0);
+    const std::string text = frame.textArg(1);
+    frame.variantArg(2);
+    const bool isPrivate = target != 0;
+    QByteArray out = FrameWriter(wire::op::Text, 5)
+                         .add(senderId).add(isPrivate ? 2 : 0).add(text).addPacked(frame.packedArg(2))
+                         .add(utf8(m_members.value(senderId).name))
+                         .bytes();
+    if (!isPrivate)
+        sendOthers(senderId, out);
+    else if (target != senderId)
+        sendTo(target, out);
+}
+
+void MeetingRoom::setState(const FrameReader& frame)
+{
+    bool set = frame.boolArg(0);
+    int userId = frame.intArg(1);
+    int videoId = frame.intArg(2);
+    const std::string& op = frame.op();
+    if (!set && op == wire::op::Record && m_states.contains(op)) {
+        // Stopping names no video: report the one that was being recorded.
+        FrameReader last(m_states.value(op));
+        userId = last.intArg(1);
+        videoId = last.intArg(2);
+    }
+    QByteArray out = FrameWriter(op.c_str(), 3).add(set).add(userId).add(videoId).bytes();
+    if (set)
+        m_states.insert(op, out);
+    else
+        m_states.remove(op);
+    sendAll(out);
+}
+
+void MeetingRoom::board(int senderId, const FrameReader& frame)
+{
+    const std::string& op = frame.op();
+    const int fileId = frame.intArg(0);
+    QByteArray out;
+    if (op == wire::op::Shape) {
+        StoredShape shape {fileId, frame.textArg(1), frame.binaryArg(2)};
+        for (int i = 0; i < m_shapes.size(); ++i)
+            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shape.shapeId)
+                m_shapes.removeAt(i--);
+        m_shapes.append(shape);
+        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shape.shapeId)
+                  .addBinary(shape.bytes.data(), shape.bytes.size()).bytes();
+    } else if (op == wire::op::Unshape) {
+        const std::string shapeId = frame.textArg(1);
+        for (int i = 0; i < m_shapes.size(); ++i)
+            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shapeId)
+                m_shapes.removeAt(i--);
+        out = FrameWriter(wire::op::Unshape, 2).add(fileId).add(shapeId).bytes();
+    } else if (op == wire::op::Page) {
+        out = FrameWriter(wire::op::Page, 2).add(fileId).add(frame.intArg(1)).bytes();
+        m_page = out;
+    } else if (op == wire::op::DocAdd) {
+        out = FrameWriter(wire::op::DocAdd, 5).add(fileId).add(frame.textArg(1)).add(frame.textArg(2))
+                  .add(frame.intArg(3)).add(frame.intArg(4)).bytes();
+        m_documents.insert(fileId, out);
+    } else {
+        m_documents.remove(fileId);
+        for (int i = 0; i < m_shapes.size(); ++i)
+            if (m_shapes[i].fileId == fileId)
+                m_shapes.removeAt(i--);
+        out = FrameWriter(wire::op::DocDel, 1).add(fileId).bytes();
+    }
+    sendOthers(senderId, out);
+}
+
+void MeetingRoom::syncBoard(int userId)
+{
+    for (const QByteArray& doc : m_documents)
+        sendTo(userId, doc);
+    for (const StoredShape& s : m_shapes)
+        sendTo(userId, FrameWriter(wire::op::Shape, 3).add(s.fileId).add(s.shapeId)
+                           .addBinary(s.bytes.data(), s.bytes.size()).bytes());
+    if (!m_page.isEmpty())
+        sendTo(userId, m_page);
+}
+
+void MeetingRoom::applyChairmanChange(int newChairman)
+{
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        if (it.key() == newChairman)
+            it->role = 1;
+        else if (it->role == 1)
+            it->role = 0;
+    }
+}
+
+void MeetingRoom::dropMessagesOf(int userId, bool wasChairman)
+{
+    // Messages published with scope -1 belong to the user they name (speak
+    // and control requests, the chairmanship): they go with the user. The
+    // messages associated with a message that goes (by its name) go too, and
+    // so do the chairman's room modes when a chairman leaves. A late joiner
+    // then finds the room as the clients that saw the departure keep it.
+    QList<std::string> gone;
+    QList<std::string> leaders;
+    if (wasChairman)
+        leaders.append("ChairmanChange");
+    for (const StoredMessage& m : m_messages)
+        if (m.scope == -1 && m.userId == userId)
+            gone.append(m.key);
+    while (!gone.isEmpty() || !leaders.isEmpty()) {
+        if (!gone.isEmpty()) {
+            const std::string key = gone.takeFirst();
+            for (const StoredMessage& m : m_messages)
+                if (m.key == key)
+                    leaders.append(m.name);
+            dropMessage(key);
+            continue;
+        }
+        const std::string leader = leaders.takeFirst();
+        for (const StoredMessage& m : m_messages)
+            if (m.assocId == leader && !gone.contains(m.key))
+                gone.append(m.key);
+    }
+}
+
+void MeetingRoom::dropMessage(const std::string& key)
+{
+    for (int i = 0; i < m_messages.size(); ++i)
+        if (m_messages[i].key == key)
+            m_messages.removeAt(i--);
+}
+
+QByteArray MeetingRoom::userRecord(int userId) const
+{
+    const Member& m = m_members[userId];
+    FrameWriter w(wire::op::UserIn, 1);
+    w.packer().pack_array(6);
+    w.add(userId).add(utf8(m.name)).add(m.thirdId).add(m.role).add(m.type).add(m.properties);
+    return w.bytes();
+}
+
+QByteArray MeetingRoom::welcome(int userId) const
+{
+    FrameWriter w(wire::op::Welcome, 5);
+    w.add(userId);
+    w.add(MeetingCatalog::infoVariant(m_record.info));
+    // Everyone, the joiner too: its engine needs its own record.
+    w.packer().pack_array(static_cast<uint32_t>(m_members.size()));
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        w.packer().pack_array(6);
+        w.add(it.key()).add(utf8(it->name)).add(it->thirdId).add(it->role).add(it->type).add(it->properties);
+    }
+    w.packer().pack_array(static_cast<uint32_t>(m_messages.size()));
+    for (const StoredMessage& m : m_messages) {
+        w.packer().pack_array(6);
+        w.add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body);
+    }
+    w.packer().pack_array(static_cast<uint32_t>(m_states.size()));
+    for (const QByteArray& state : m_states)
+        w.addBinary(state.constData(), static_cast<size_t>(state.size()));
+    return w.bytes();
+}
+
+void MeetingRoom::sendTo(int userId, const QByteArray& frame)
+{
+    auto it = m_members.constFind(userId);
+    if (it != m_members.constEnd())
+        it->conn->send(frame);
+}
+
+void MeetingRoom::sendAll(const QByteArray& frame)
+{
+    for (const Member& m : m_members)
+        m.conn->send(frame);
+}
+
+void MeetingRoom::sendOthers(int exceptId, const QByteArray& frame)
+{
+    for (auto it = m_members.constBegin(); it != m_members.constEnd(); ++it)
+        if (it.key() != exceptId)
+            it->conn->send(frame);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <memory>
+
+#include "MeetingCatalog.h"
+
+class QTcpSocket;
+class QWebSocketServer;
+class EngineConnection;
+class MeetingRoom;
+class HttpGateway;
+namespace wire {
+class FrameReader;
+}
+
+// The stand-in meeting server. One TCP port carries everything: each new
+// connection is held until its HTTP request head has arrived; a WebSocket
+// upgrade for the engine path goes to the WebSocket server, any other request
+// to the HTTP gateway (where the web API can be added beside the engine).
+class MeetingServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MeetingServer(const MeetingCatalog& catalog, QObject* parent = nullptr);
+    ~MeetingServer() override;
+
+    bool listen(const QHostAddress& address, quint16 port);
+    QString errorString() const { return m_tcp.errorString(); }
+    quint16 port() const { return m_tcp.serverPort(); }
+    void close();
+
+    // A join from a connection; answers it (welcome or refuse) itself.
+    void join(EngineConnection* conn, const wire::FrameReader& frame);
+    void leave(MeetingRoom* room, int userId);
+
+private:
+    void onNewTcpConnection();
+    void onHeadData(QTcpSocket* socket);
+    void onNewWebSocket();
+
+    const MeetingCatalog m_catalog;
+    QTcpServer m_tcp;
+    QWebSocketServer* m_webSockets;
+    HttpGateway* m_http;
+    QHash<QString, MeetingRoom*> m_rooms;
+    int m_nextUserId = 101;
+};
