@@ -25,6 +25,7 @@
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
+#include "tlui/themeloader.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     appDirPath = QStringLiteral(TALVO_PROGRAM_DIR "/");
     Application app(argc, argv);
     loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
+    loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
     if (!parseLaunchParams(QString::fromUtf8(argv[1]))) {
         say(QStringLiteral("error launch parameter"));
         return 2;
