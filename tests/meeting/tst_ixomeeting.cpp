@@ -114,6 +114,18 @@ private slots:
                  QString(LngTexts::lng_mainwidget_titleandmeetingid).replace(QLatin1String("%1"), "123456"));
     }
 
+    void editionLayoutAndClassOverText()
+    {
+        setVersionType01(true);
+        launchParams().usertype = QStringLiteral("1");
+        f.open();
+        QVERIFY(f.window->getAVControlWidget());
+        QVERIFY(f.window->layout());
+        f.connect(1, 1);
+        f.window->OnKickOut(0);
+        QCOMPARE(maskText(), LngTexts::lng_mask_class_over);
+    }
+
     void instantMeetingAsksTheWebApiFirst()
     {
         launchParams().isinstmeeting = true;
