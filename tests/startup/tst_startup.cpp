@@ -1,5 +1,9 @@
 // Runs the real client program in a program folder of its own.
 
+#include "CClient.h"
+#include "ProxyLibrary.h"
+#include "RecordingListener.h"
+#include "ServerProcess.h"
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 
@@ -12,6 +16,7 @@
 namespace {
 
 const char kAddress[] = "talvo://start?ip=127.0.0.1&port=1&meetingid=1001&nickname=ann";
+const QChar kItemSeparator(0x02);
 
 bool copyTree(const QString& from, const QString& to)
 {
@@ -55,9 +60,8 @@ private:
         QVERIFY(copyTree(TALVO_PROGRAM_DIR "/language", m_folder + "/language"));
     }
 
-    Run runClient(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
+    void prepare(QProcess& process, const QProcessEnvironment& extra = QProcessEnvironment())
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("LC_ALL", "C");
@@ -70,7 +74,15 @@ private:
         process.setProcessEnvironment(env);
         // Started from elsewhere: the client must still use its own folder.
         process.setWorkingDirectory(m_root.path());
-        process.start(m_folder + "/TalvoClient", arguments);
+        process.setProgram(m_folder + "/TalvoClient");
+    }
+
+    Run runClient(const QStringList& arguments, const QProcessEnvironment& extra = QProcessEnvironment())
+    {
+        QProcess process;
+        prepare(process, extra);
+        process.setArguments(arguments);
+        process.start();
         Run run;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -78,10 +90,48 @@ private:
         }
         run.exitCode = process.exitCode();
         run.status = process.exitStatus();
-        QFile log(m_folder + "/meeting.log");
-        if (log.open(QIODevice::ReadOnly))
-            run.log = log.readAll();
+        run.log = readLog();
         return run;
+    }
+
+    QByteArray readLog() const
+    {
+        QFile log(m_folder + "/meeting.log");
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+    static bool waitForOutput(QProcess& process, const QByteArray& text, QByteArray* seen)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen->contains(text) && clock.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(200);
+            *seen += process.readAllStandardError();
+        }
+        return seen->contains(text);
+    }
+
+    static bool waitForEvent(RecordingListener& listener, const QString& prefix)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            for (const QString& e : listener.events())
+                if (e.startsWith(prefix))
+                    return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    QString addressFor(quint16 port) const
+    {
+        return QStringLiteral("talvo://start?ip=127.0.0.1&port=%1&meetingid=1001&nickname=ann").arg(port);
+    }
+
+    bool startServer(ServerProcess& server)
+    {
+        return server.start({"--meeting", "1001"});
     }
 
 private slots:
@@ -138,6 +188,54 @@ private slots:
         // Appended across runs, never truncated.
         QCOMPARE(run.log.count("TLMeeting start"), 2);
         QVERIFY(run.log.endsWith("\r\n"));
+    }
+
+    void secondInstanceIsRefusedAndFirstKeepsRunning()
+    {
+        ServerProcess server;
+        QVERIFY2(startServer(server), qPrintable(server.error()));
+        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
+        QProcess first;
+        prepare(first);
+        first.setArguments({addressFor(server.port()) + kItemSeparator + "updater"});
+        first.start();
+        QByteArray seen;
+        QVERIFY2(waitForOutput(first, "IxoMeeting::JoinMeeting", &seen), seen.constData());
+
+        const Run second = runClient({addressFor(server.port())});
+        QCOMPARE(second.status, QProcess::NormalExit);
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY(second.log.contains(("start-up failed: " + LngTexts::lng_ixomeeting_existed_tip).toUtf8()));
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    void updaterItemSkipsLauncherAndJoins()
+    {
+        ServerProcess server;
+        QVERIFY2(startServer(server), qPrintable(server.error()));
+        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
+        ProxyLibrary proxy;
+        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
+        RecordingListener watcher;
+        CClient* engine = proxy.newClient();
+        engine->SetListener(&watcher);
+        engine->JoinMeeting("127.0.0.1", server.port(), "watcher", "1001", "", 0, 0, TLVariant());
+        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+
+        QProcess client;
+        prepare(client);
+        client.setArguments({addressFor(server.port()) + kItemSeparator + "updater" + kItemSeparator + "ignored"});
+        client.start();
+        QByteArray seen;
+        QVERIFY2(waitForOutput(client, "***Talvo: showMeeting***", &seen), seen.constData());
+        QVERIFY(!seen.contains("showLauncher"));
+        QVERIFY(waitForEvent(watcher, "OnUserIn("));
+        client.terminate();
+        QVERIFY(client.waitForFinished(10000));
+        engine->LeaveMeeting();
+        proxy.deleteClients();
     }
 
     void crashLeavesNamedReport()
