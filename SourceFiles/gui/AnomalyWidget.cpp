@@ -1,0 +1,153 @@
+#include "AnomalyWidget.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+AnomalyWidget::AnomalyWidget(QWidget* parent)
+    : TLWidget(parent, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent))
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+}
+
+void AnomalyWidget::setArrow(int side, int position, int size)
+{
+    m_arrowSide = side;
+    m_arrowPosition = position;
+    m_arrowSize = size;
+}
+
+void AnomalyWidget::setAnchorWidget(QWidget* anchor)
+{
+    m_anchor = anchor;
+}
+
+void AnomalyWidget::setBorderVisible(bool visible)
+{
+    m_borderVisible = visible;
+}
+
+void AnomalyWidget::setHideOnFocusOut(bool hide)
+{
+    m_hideOnFocusOut = hide;
+}
+
+int AnomalyWidget::arrowSize() const
+{
+    return (m_arrowSize >= 0 && m_arrowSize <= 10) ? m_arrowSize : 5;
+}
+
+int AnomalyWidget::arrowPosition() const
+{
+    const int w = width();
+    return (m_arrowPosition >= 5 && m_arrowPosition <= w - 5) ? m_arrowPosition : w / 2;
+}
+
+void AnomalyWidget::outlinePolygon(QPolygon& out) const
+{
+    out.clear();
+    const int s = arrowSize();
+    const int p = arrowPosition();
+    const int w = width();
+    const int h = height();
+    // Right and bottom lie one pixel beyond the last column and row, so the
+    // region built from the outline covers the whole body.
+    if (m_arrowSide == 0) {
+        out << QPoint(0, s) << QPoint(p - s, s) << QPoint(p, 0) << QPoint(p + s, s) << QPoint(w, s)
+            << QPoint(w, h) << QPoint(0, h) << QPoint(0, s);
+    } else if (m_arrowSide == 1) {
+        out << QPoint(0, 0) << QPoint(w, 0) << QPoint(w, h - s) << QPoint(p + s, h - s)
+            << QPoint(p, h) << QPoint(p - s, h - s) << QPoint(0, h - s) << QPoint(0, 0);
+    }
+}
+
+void AnomalyWidget::hideAndNotify()
+{
+    hide();
+    emit sig_WidgetHide(0);
+}
+
+void AnomalyWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Keys stop here: the panel's owner must not react to typing inside it.
+    if (event->key() == Qt::Key_Escape)
+        hideAndNotify();
+}
+
+void AnomalyWidget::focusOutEvent(QFocusEvent*)
+{
+    const QPoint cursor = QCursor::pos();
+    QRect anchorRect;
+    if (m_anchor)
+        anchorRect = QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    if (m_mouseInside)
+        return;
+    // A click on the anchor is left to the anchor's own handler, which
+    // usually toggles the panel.
+    if (!anchorRect.contains(cursor) && m_hideOnFocusOut)
+        hideAndNotify();
+}
+
+void AnomalyWidget::enterEvent(QEvent*)
+{
+    m_mouseInside = true;
+}
+
+void AnomalyWidget::leaveEvent(QEvent*)
+{
+    m_mouseInside = false;
+    // Taking the focus back makes the next click elsewhere close the panel.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void AnomalyWidget::showEvent(QShowEvent*)
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void AnomalyWidget::resizeEvent(QResizeEvent*)
+{
+    QPolygon outline;
+    outlinePolygon(outline);
+    if (outline.size() < 3)
+        return;
+    QPainterPath path;
+    path.moveTo(outline.first());
+    for (int i = 1; i < outline.size(); ++i)
+        path.lineTo(outline[i]);
+    setMask(QRegion(path.toFillPolygon().toPolygon(), Qt::OddEvenFill));
+}
+
+void AnomalyWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(0, 0, width(), height(), QColor(255, 255, 255));
+    if (!m_borderVisible)
+        return;
+    QPolygon outline;
+    outlinePolygon(outline);
+    if (outline.size() < 8)
+        return;
+    const int w = width();
+    const int h = height();
+    const int s = arrowSize();
+    const int p = arrowPosition();
+    // Pull the right and bottom points in so the line lies on the last pixel
+    // column and row instead of beyond them.
+    if (m_arrowSide == 0) {
+        outline[4] = QPoint(w - 1, s);
+        outline[5] = QPoint(w - 1, h - 1);
+        outline[6] = QPoint(0, h - 1);
+    } else {
+        outline[1] = QPoint(w - 1, 0);
+        outline[2] = QPoint(w - 1, h - s - 1);
+        outline[3] = QPoint(p + s - 1, h - s - 1);
+        outline[4] = QPoint(p, h - 1);
+        outline[5] = QPoint(p - s + 1, h - s - 1);
+        outline[6] = QPoint(0, h - s - 1);
+    }
+    painter.setPen(QPen(QBrush(QColor(202, 206, 209)), 1, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i < outline.size(); ++i)
+        painter.drawLine(outline[i - 1], outline[i]);
+}

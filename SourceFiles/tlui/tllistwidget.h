@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tllistwidgetitem.h"
+#include "tllistwidgetstyle.h"
+#include "tlscrollarea.h"
+
+#include <QList>
+
+class TLWidget;
+
+// A column of rows of one height in a scroll area. The rows are real widgets
+// (TLListWidgetItem and subclasses); the list places them, shows its vertical
+// bar while they do not fit and reports presses and double clicks. It never
+// deletes a row: rows belong to the list's container as Qt children.
+class TLListWidget : public TLScrollArea
+{
+    Q_OBJECT
+
+public:
+    TLListWidget(QWidget* parent, const TLListWidgetStyle& style);
+
+    void addItem(TLListWidgetItem* item);
+    void insertItem(int row, TLListWidgetItem* item);
+    // Both only forget the row; the first also hides it.
+    void removeItem(TLListWidgetItem* item);
+    void removeItem(int row);
+    // Hides and forgets every row; none is deleted.
+    void clear();
+
+    TLListWidgetItem* item(int row) const;
+    int indexOf(TLListWidgetItem* item) const;
+    int count() const;
+
+    void setItemTextWidth(int width);
+    int itemTextWidth() const;
+
+    void setListWidgetStyle(const TLListWidgetStyle& style);
+    TLListWidgetStyle& getListWidgetStyle();
+
+    TLWidget* container() const;
+
+signals:
+    void itemClicked(TLListWidgetItem* item);
+    void itemDoubleClicked(TLListWidgetItem* item);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void adopt(TLListWidgetItem* item);
+    void layoutItems();
+    void relayout();
+    void placeRows();
+
+    int m_itemTextWidth = 160;
+    QList<TLListWidgetItem*> m_items;
+    TLWidget* m_container;
+    TLListWidgetStyle m_style;
+};
