@@ -11,11 +11,12 @@
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "VideoDevice.h"
+#include "gui/BubbleWidget.h"
+#include "gui/HSplitterBar.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/AVControlWidget.h"
 #include "meeting/Frame.h"
-#include "meeting/HSplitterBar.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/MaskWidget.h"
 #include "meeting/MeetingRules.h"
@@ -213,6 +214,7 @@ IxoMeeting::~IxoMeeting()
     delete m_avControl;
     delete m_toolWidget;
     delete m_splitter;
+    BubbleWidget::releaseInstance();
     MeetingWebApi::destroyInstance();
 }
 

@@ -9,11 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "meeting/AVControlWidget.h"
+#include "meeting/menuArea.h"
 #include "tlui/tlwidget.h"
+#include "video/videoareawidget.h"
 
 #include <functional>
 
-class AVControlWidget;
 class Frame;
 class HSplitterBar;
 class HideActionWidget;
@@ -26,8 +28,6 @@ class ToolWidget;
 class dataareawidget;
 class dockWidget;
 class dockfullwidget;
-class menuArea;
-class videoareawidget;
 
 // The one main window of a meeting. It is the meeting session's event sink:
 // each engine event becomes one of its signals, on which the panels listen,

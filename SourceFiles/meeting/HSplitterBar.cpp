@@ -1,7 +1,0 @@
-#include "HSplitterBar.h"
-
-HSplitterBar::HSplitterBar(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
