@@ -6,6 +6,7 @@
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/stylelookup.h"
+#include "tlui/tllineedit.h"
 #include "video/NetWorkSettingWidget.h"
 
 #include <QKeyEvent>
@@ -44,8 +45,11 @@ QLabel* linkLabel(QWidget* parent, const QString& text, Qt::Alignment alignment,
 MaskWidget::MaskWidget(QWidget* parent)
     : QWidget(parent)
     , m_status(new QLabel(this))
-    , m_password(new QLineEdit(this))
+    , m_password(nullptr)
 {
+    TLLineEditStyle editStyle = lineEditStyle(QStringLiteral("#general.lineedit"));
+    editStyle.font.fontsize = std::max(1, scaled(editStyle.font.fontsize));
+    m_password = new TLLineEdit(this, editStyle);
     setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 60%);"));
     QFont font = m_status->font();
     font.setPixelSize(std::max(1, scaled(18)));
@@ -53,11 +57,6 @@ MaskWidget::MaskWidget(QWidget* parent)
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setFont(font);
 
-    const TLLineEditStyle editStyle = lineEditStyle(QStringLiteral("#general.lineedit"));
-    QFont editFont = m_password->font();
-    editFont.setPixelSize(std::max(1, scaled(editStyle.font.fontsize)));
-    editFont.setBold(editStyle.font.bold);
-    m_password->setFont(editFont);
     m_password->setPlaceholderText(LngTexts::lng_ixomeeting_password);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->hide();

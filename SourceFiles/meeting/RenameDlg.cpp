@@ -10,6 +10,7 @@
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tllabel.h"
+#include "tlui/tllineedit.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -45,12 +46,11 @@ TLButtonStyle scaledButtonStyle(const QString& name)
     return style;
 }
 
-QFont scaledLineEditFont(const QString& name, QFont font)
+TLLineEditStyle scaledLineEditStyle(const QString& name)
 {
-    const TLLineEditStyle style = lineEditStyle(name);
-    font.setPixelSize(std::max(1, scaled(style.font.fontsize)));
-    font.setBold(style.font.bold);
-    return font;
+    TLLineEditStyle style = lineEditStyle(name);
+    style.font.fontsize = std::max(1, scaled(style.font.fontsize));
+    return style;
 }
 
 } // namespace
@@ -59,12 +59,11 @@ RenameDlg::RenameDlg()
     : GeneralDialog(LngTexts::lng_renamedlg_title, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent), true,
                     nullptr)
     , m_prompt(new TLLabel(LngTexts::lng_renamedlg_lab, this, scaledLabelStyle(QStringLiteral("#general.label"))))
-    , m_nameField(new QLineEdit(this))
+    , m_nameField(new TLLineEdit(this, scaledLineEditStyle(QStringLiteral("#general.lineedit"))))
     , m_okButton(new TLButton(this, scaledButtonStyle(QStringLiteral("#general.button")), LngTexts::lng_renamedlg_btnok))
     , m_cancelButton(
           new TLButton(this, scaledButtonStyle(QStringLiteral("#general.button")), LngTexts::lng_renamedlg_btncancel))
 {
-    m_nameField->setFont(scaledLineEditFont(QStringLiteral("#general.lineedit"), m_nameField->font()));
     setFixedSize(scaled(250), scaled(175));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
     connect(m_cancelButton, &TLButton::clicked, this, qOverload<bool>(&GeneralDialog::close));
