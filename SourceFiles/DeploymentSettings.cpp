@@ -42,6 +42,16 @@ QByteArray DeploymentSettings::engineAppKey()
     return engineAppKey(filePath());
 }
 
+QByteArray DeploymentSettings::updatePublicKey()
+{
+    return updatePublicKey(filePath());
+}
+
+QByteArray DeploymentSettings::updatePublicKey(const QString& file)
+{
+    return readValue(file, "updatePublicKey").trimmed();
+}
+
 QByteArray DeploymentSettings::launchCipherKey(const QString& file)
 {
     const QByteArray key = readValue(file, "launchCipherKey");

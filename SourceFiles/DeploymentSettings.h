@@ -4,7 +4,8 @@
 #include <QString>
 
 // Values that belong to one deployment rather than to the program: the key
-// of the enciphered start address and the engine's application id and key.
+// of the enciphered start address, the engine's application id and key, and
+// the key that update packages are signed with.
 // They live in "deployment.ini" beside the program, group "deployment", are
 // never written by the client and never logged.
 class DeploymentSettings
@@ -17,9 +18,13 @@ public:
     static QByteArray launchCipherKey();
     static QByteArray engineAppId();
     static QByteArray engineAppKey();
+    // Public key that update packages must be signed with (base64 of a DER
+    // SubjectPublicKeyInfo); empty when the deployment checks no signature.
+    static QByteArray updatePublicKey();
 
     // Reads the same values from another file (tests, tools).
     static QByteArray launchCipherKey(const QString& file);
     static QByteArray engineAppId(const QString& file);
     static QByteArray engineAppKey(const QString& file);
+    static QByteArray updatePublicKey(const QString& file);
 };

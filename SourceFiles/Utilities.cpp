@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QUrl>
 #include <QFileInfo>
@@ -37,6 +38,20 @@ int truncateToInt(double value)
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+// Settings files hold credentials (the translation service's key, proxy
+// passwords): a new one is readable by its user only. Qt keeps the
+// permissions of an existing file when it rewrites it.
+void createPrivateFile(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        return;
+    QFile created(file);
+    if (!created.open(QIODevice::WriteOnly))
+        return;
+    created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    created.close();
 }
 
 } // namespace
@@ -85,6 +100,7 @@ void SetConfigValue(const QString& file, const QString& group, const QString& ke
 {
     if (file.isEmpty() || key.isEmpty())
         return;
+    createPrivateFile(file);
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup(group);
     settings.setValue(key, value);

@@ -215,7 +215,7 @@ void tst_MeetingServer::nonWebSocketTrafficGetsHttpAnswers_data()
     QTest::addColumn<QByteArray>("status");
     QTest::newRow("garbage bytes") << QByteArray("\x00\x01\x02garbage\r\n\r\n", 14) << QByteArray("400");
     QTest::newRow("lower-case method") << QByteArray("get / HTTP/1.1\r\n\r\n") << QByteArray("400");
-    QTest::newRow("plain request") << QByteArray("POST /ClientAPI/getconfig HTTP/1.1\r\nHost: x\r\n\r\n")
+    QTest::newRow("plain request") << QByteArray("POST /ClientAPI/nosuchmethod HTTP/1.1\r\nHost: x\r\n\r\n")
                                    << QByteArray("404");
     QTest::newRow("endless head") << QByteArray("GET /" + QByteArray(20000, 'a')) << QByteArray("431");
 }

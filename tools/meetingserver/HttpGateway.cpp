@@ -2,8 +2,14 @@
 
 #include <QTcpSocket>
 
+#include "WebApiService.h"
+
 void HttpGateway::handle(QTcpSocket* socket)
 {
+    if (m_webApi) {
+        m_webApi->take(socket);
+        return;
+    }
     socket->setParent(this);
     respond(socket, 404, "Not Found", QByteArrayLiteral("{\"result\":-1,\"error\":\"not found\"}"));
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class QTcpSocket;
+class WebApiService;
 
 // The plain-HTTP side of the server's port. It gets every connection whose
 // first request is not the engine's WebSocket upgrade. For now it answers
@@ -16,6 +17,11 @@ public:
 
     // Takes over a socket whose buffer starts with a complete request head.
     void handle(QTcpSocket* socket);
+    // The web API answers the requests once it is set.
+    void setWebApi(WebApiService* webApi) { m_webApi = webApi; }
 
     static void respond(QTcpSocket* socket, int status, const char* reason, const QByteArray& json);
+
+private:
+    WebApiService* m_webApi = nullptr;
 };

@@ -179,3 +179,9 @@ void MeetingServer::leave(MeetingRoom* room, int userId)
         delete room;
     }
 }
+
+int MeetingServer::onlineCount(const QString& meetingId) const
+{
+    const MeetingRoom* room = m_rooms.value(meetingId);
+    return room ? room->memberCount() : 0;
+}

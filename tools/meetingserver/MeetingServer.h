@@ -37,6 +37,10 @@ public:
     void join(EngineConnection* conn, const wire::FrameReader& frame);
     void leave(MeetingRoom* room, int userId);
 
+    HttpGateway* httpGateway() const { return m_http; }
+    // Users in the meeting's room now; 0 when nobody has joined.
+    int onlineCount(const QString& meetingId) const;
+
 private:
     void onNewTcpConnection();
     void onHeadData(QTcpSocket* socket);

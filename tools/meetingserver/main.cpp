@@ -2,6 +2,7 @@
 // connects to, so that several clients on one machine share one meeting.
 //
 //   meetingserver [--host ADDRESS] [--port N] [--meetings FILE] [--meeting ID[:PASSWORD[:CHAIRMANPASSWORD]]]...
+//                 [web API options, see WebApiSetup.h]
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
@@ -16,6 +17,7 @@
 #include "MeetingCatalog.h"
 #include "MeetingServer.h"
 #include "SignalQuit.h"
+#include "WebApiSetup.h"
 
 int main(int argc, char* argv[])
 {
@@ -35,6 +37,7 @@ int main(int argc, char* argv[])
                                      QStringLiteral("A meeting as ID[:PASSWORD[:CHAIRMANPASSWORD]]; may repeat."),
                                      QStringLiteral("meeting"));
     parser.addOptions({hostOption, portOption, fileOption, meetingOption});
+    addWebApiOptions(parser);
     parser.process(app);
 
     MeetingCatalog catalog;
@@ -68,6 +71,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "meetingserver: cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(server.errorString()));
         return 1;
+    }
+    if (!attachWebApi(parser, catalog, server, &error)) {
+        std::fprintf(stderr, "meetingserver: %s\n", qPrintable(error));
+        return 2;
     }
     QObject::connect(&signalQuit, &SignalQuit::quitRequested, &app, [&server] {
         server.close();

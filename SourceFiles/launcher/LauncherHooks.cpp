@@ -1,0 +1,7 @@
+#include "LauncherHooks.h"
+
+LauncherHooks& launcherHooks()
+{
+    static LauncherHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// Unpacks a 7z update package below outputFolder. Returns 0 on success,
+// otherwise:
+//   1  the archive cannot be opened
+//   11 an output file or folder cannot be created, written or closed
+//   12 an entry is refused: an absolute name, a ".." segment, a link or a
+//      special file, or a path that is too long
+//   any other value: the archive reader's own failure code (damaged data)
+// The first failure ends the unpacking; what was written so far stays.
+// Both paths are in the local 8-bit encoding of file names.
+int extract7zArchive(const char* archivePath, const char* outputFolder);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Detached signatures of update packages: the signature is made over the
+// SHA-256 digest of the package bytes with the deployment's private key
+// (RSA PKCS#1 v1.5 or ECDSA) and verified with its public key, given as a
+// DER SubjectPublicKeyInfo, either raw or in base64 (one line).
+namespace PackageSignature {
+
+// True when the key parses and the signature matches the data. An unusable
+// key or signature is a failure, described in error when given.
+bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature,
+            QString* error = nullptr);
+
+} // namespace PackageSignature

@@ -1,0 +1,80 @@
+#include "JsonReply.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <limits>
+
+namespace JsonReply {
+
+bool parseObject(const QByteArray& body, QVariantMap* object)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        object->clear();
+        return false;
+    }
+    *object = doc.object().toVariantMap();
+    return true;
+}
+
+qlonglong toLongLong(const QVariant& value)
+{
+    switch (value.type()) {
+    case QVariant::Double: {
+        const double d = value.toDouble();
+        if (std::isnan(d) || d >= 9.2e18 || d <= -9.2e18)
+            return 0;
+        return static_cast<qlonglong>(d);
+    }
+    case QVariant::Int:
+    case QVariant::LongLong:
+    case QVariant::UInt:
+    case QVariant::ULongLong:
+    case QVariant::Bool:
+        return value.toLongLong();
+    case QVariant::String: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = text.toDouble(&ok);
+        if (ok && std::isfinite(d) && d < 9.2e18 && d > -9.2e18)
+            return static_cast<qlonglong>(d);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int toInt(const QVariant& value)
+{
+    const qlonglong n = toLongLong(value);
+    if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
+        return 0;
+    return static_cast<int>(n);
+}
+
+QString toText(const QVariant& value)
+{
+    switch (value.type()) {
+    case QVariant::String:
+        return value.toString();
+    case QVariant::Double:
+    case QVariant::Int:
+    case QVariant::LongLong:
+    case QVariant::UInt:
+    case QVariant::ULongLong:
+    case QVariant::Bool:
+        return value.toString();
+    default:
+        return QString();
+    }
+}
+
+} // namespace JsonReply

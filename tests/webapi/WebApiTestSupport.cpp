@@ -1,0 +1,185 @@
+#include "WebApiTestSupport.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include "HttpGateway.h"
+#include "MeetingServer.h"
+#include "WebApiSigner.h"
+
+StandInServer::StandInServer()
+{
+    QString error;
+    m_catalog.addMeeting(QJsonObject{{"meetingid", "1001"}, {"confuserpwd", "pw"}, {"meetingtitle", "Weekly"},
+                                     {"storagesize", 5000}, {"totalsize", 10000}},
+                         &error);
+}
+
+StandInServer::~StandInServer() = default;
+
+bool StandInServer::start(const WebApiService::Options& options)
+{
+    m_server.reset(new MeetingServer(m_catalog));
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        return false;
+    m_api = new WebApiService(m_catalog, m_server.get());
+    QString error;
+    if (!m_api->configure(options, &error))
+        return false;
+    m_server->httpGateway()->setWebApi(m_api);
+    connect(m_api, &WebApiService::requestReceived, this,
+            [this](const QString& path, const WebApiFields& fields) { requests.append(qMakePair(path, fields)); });
+    return true;
+}
+
+QString StandInServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+quint16 StandInServer::port() const
+{
+    return m_server ? m_server->port() : 0;
+}
+
+CannedHttpServer::CannedHttpServer()
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+        }
+    });
+}
+
+QString CannedHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void CannedHttpServer::onData(QTcpSocket* socket)
+{
+    const QByteArray buffered = socket->peek(socket->bytesAvailable());
+    const int headEnd = buffered.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return;
+    int length = 0;
+    for (const QByteArray& line : buffered.left(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toInt();
+    }
+    if (buffered.size() < headEnd + 4 + length)
+        return;
+    socket->read(headEnd + 4 + length);
+    const QString path = QString::fromLatin1(buffered.left(buffered.indexOf("\r\n")).split(' ').value(1));
+    requestedPaths.append(path);
+    const Answer answer = m_answers.value(path, Answer{404, "not found", false});
+    if (answer.hold)
+        return;
+    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Length: "
+                  + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
+    socket->disconnectFromHost();
+}
+
+namespace {
+QMutex logMutex;
+QStringList* logLines = nullptr;
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&logMutex);
+    logLines = new QStringList;
+    m_previous = qInstallMessageHandler(&LogCapture::handler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    QMutexLocker lock(&logMutex);
+    delete logLines;
+    logLines = nullptr;
+}
+
+void LogCapture::handler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker lock(&logMutex);
+    if (logLines)
+        logLines->append(message);
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&logMutex);
+    return *logLines;
+}
+
+bool LogCapture::contains(const QString& text) const
+{
+    for (const QString& line : lines()) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+bool write7z(const QString& path, const QList<PackageEntry>& entries)
+{
+    struct archive* writer = archive_write_new();
+    archive_write_set_format_7zip(writer);
+    if (archive_write_open_filename(writer, QFile::encodeName(path).constData()) != ARCHIVE_OK) {
+        archive_write_free(writer);
+        return false;
+    }
+    bool ok = true;
+    for (const PackageEntry& item : entries) {
+        struct archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, item.name.toUtf8().constData());
+        if (item.kind == PackageEntry::Dir) {
+            archive_entry_set_filetype(entry, AE_IFDIR);
+            archive_entry_set_perm(entry, 0755);
+        } else if (item.kind == PackageEntry::Symlink) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_perm(entry, 0777);
+            archive_entry_set_symlink(entry, item.data.constData());
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0755);
+            archive_entry_set_size(entry, item.data.size());
+        }
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK;
+        if (ok && item.kind == PackageEntry::File && !item.data.isEmpty())
+            ok = archive_write_data(writer, item.data.constData(), static_cast<size_t>(item.data.size()))
+                 == item.data.size();
+        archive_entry_free(entry);
+    }
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    return ok;
+}
+
+TestKey makeTestKey(const QString& folder, const QString& name)
+{
+    TestKey key;
+    key.pemFile = folder + QLatin1Char('/') + name + QStringLiteral(".pem");
+    WebApiSigner signer;
+    QString error;
+    if (signer.loadOrCreate(key.pemFile, &error))
+        key.publicKeyBase64 = signer.publicKeyBase64();
+    return key;
+}

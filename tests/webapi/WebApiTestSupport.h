@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <memory>
+
+#include "MeetingCatalog.h"
+#include "WebApiForm.h"
+#include "WebApiService.h"
+
+class MeetingServer;
+class QTcpSocket;
+
+// The stand-in meeting server on a free loopback port, with its web API and
+// a record of every form request it decoded.
+class StandInServer : public QObject
+{
+    Q_OBJECT
+public:
+    StandInServer();
+    ~StandInServer() override;
+
+    // Meeting "1001" (password "pw", 5000 of 10000 bytes free) is always there.
+    bool start(const WebApiService::Options& options = WebApiService::Options());
+    QString base() const;
+    quint16 port() const;
+    WebApiService* api() const { return m_api; }
+
+    QList<QPair<QString, WebApiFields>> requests;
+
+private:
+    MeetingCatalog m_catalog;
+    std::unique_ptr<MeetingServer> m_server;
+    WebApiService* m_api = nullptr;
+};
+
+// A loopback server with canned answers per path, for the answers a real
+// server gives only when something is wrong (error pages, empty bodies,
+// transfers that never end).
+class CannedHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        bool hold = false; // never answer
+    };
+
+    CannedHttpServer();
+    void set(const QString& path, const Answer& answer) { m_answers.insert(path, answer); }
+    QString base() const;
+    QStringList requestedPaths;
+
+private:
+    void onData(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QHash<QString, Answer> m_answers;
+};
+
+// Collects the log messages of every thread while it exists.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    bool contains(const QString& text) const;
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message);
+    QtMessageHandler m_previous;
+};
+
+// A port on which nothing listens.
+quint16 closedPort();
+
+// A 7z archive made with libarchive's writer.
+struct PackageEntry
+{
+    enum Kind { File, Dir, Symlink };
+    QString name;
+    QByteArray data; // file contents, or the link target
+    Kind kind = File;
+};
+bool write7z(const QString& path, const QList<PackageEntry>& entries);
+
+// A throw-away signing key: the PEM private key in a file and its public
+// key in the form deployment.ini takes.
+struct TestKey
+{
+    QString pemFile;
+    QByteArray publicKeyBase64;
+};
+TestKey makeTestKey(const QString& folder, const QString& name);

@@ -1,0 +1,261 @@
+#include "WebApiService.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "MeetingCatalog.h"
+
+const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
+const char* WebApiService::kPackagePath = "/updates/update.7z";
+const char* WebApiService::kInstallerPath = "/updates/install";
+
+namespace {
+
+constexpr int kMaxBodyBytes = 1024 * 1024;
+constexpr int kBodyTimeoutMs = 10000;
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray headerValue(const QByteArray& head, const QByteArray& name)
+{
+    for (const QByteArray& line : head.split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+            return line.mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+QJsonValue member(const MeetingRecord* record, const char* key, const QJsonValue& fallback)
+{
+    if (!record || !record->info.contains(QLatin1String(key)))
+        return fallback;
+    return record->info.value(QLatin1String(key));
+}
+
+// Version stamps are decimal dates with a counter; longer means newer.
+bool isOlder(const QString& version, const QString& current)
+{
+    const QString a = version.trimmed();
+    const QString b = current.trimmed();
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+} // namespace
+
+WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : QObject(parent), m_catalog(catalog)
+{
+    qRegisterMetaType<WebApiFields>("WebApiFields");
+}
+
+bool WebApiService::configure(const Options& options, QString* error)
+{
+    m_options = options;
+    m_packageSignature.clear();
+    if (!options.updateKeyFile.isEmpty()) {
+        if (!m_signer.loadOrCreate(options.updateKeyFile, error))
+            return false;
+        m_packageSignature = m_signer.sign(options.updatePackage);
+    }
+    return true;
+}
+
+void WebApiService::take(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+    QTimer::singleShot(kBodyTimeoutMs, socket, [socket] { socket->abort(); });
+    onData(socket);
+}
+
+void WebApiService::onData(QTcpSocket* socket)
+{
+    const QByteArray buffered = socket->peek(socket->bytesAvailable());
+    const int headEnd = buffered.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return;
+    const QByteArray head = buffered.left(headEnd);
+    if (!headerValue(head, "transfer-encoding").isEmpty()) {
+        socket->disconnect(this);
+        respond(socket, {411, "application/json", json({{"result", -1}, {"error", "length required"}})});
+        return;
+    }
+    bool lengthOk = true;
+    const QByteArray lengthText = headerValue(head, "content-length");
+    const int length = lengthText.isEmpty() ? 0 : lengthText.toInt(&lengthOk);
+    if (!lengthOk || length < 0 || length > kMaxBodyBytes) {
+        socket->disconnect(this);
+        respond(socket, {413, "application/json", json({{"result", -1}, {"error", "body too large"}})});
+        return;
+    }
+    if (buffered.size() < headEnd + 4 + length)
+        return;
+    socket->disconnect(this);
+    socket->read(headEnd + 4 + length);
+
+    Request request;
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    request.method = requestLine.value(0);
+    request.path = QString::fromLatin1(requestLine.value(1));
+    request.host = headerValue(head, "host");
+    request.body = buffered.mid(headEnd + 4, length);
+    respond(socket, dispatch(request));
+}
+
+WebApiService::Response WebApiService::dispatch(const Request& request)
+{
+    const QString path = request.path.section(QLatin1Char('?'), 0, 0);
+    if (request.method == "GET") {
+        if (path == QLatin1String(kPackagePath) && !m_options.updatePackage.isEmpty())
+            return {200, "application/octet-stream", m_options.updatePackage};
+        if (path == QLatin1String(kPackagePath) + QLatin1String(".sig") && !m_packageSignature.isEmpty())
+            return {200, "application/octet-stream", m_packageSignature};
+        if (path == QLatin1String(kInstallerPath))
+            return {200, "text/plain", "installer stand-in\n"};
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    }
+    if (request.method != "POST")
+        return {405, "application/json", json({{"result", -1}, {"error", "method not allowed"}})};
+
+    WebApiFields fields;
+    QString error;
+    if (!WebApiForm::decode(request.body, &fields, &error))
+        return {400, "application/json", json({{"result", -1}, {"error", error}})};
+    emit requestReceived(path, fields);
+
+    if (path == QLatin1String(kTranslatePath))
+        return translate(fields);
+    const QString root = QStringLiteral("/ClientAPI/");
+    if (path.startsWith(root))
+        return clientApi(path.mid(root.size()), fields, request.host);
+    return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+}
+
+WebApiService::Response WebApiService::clientApi(const QString& method, const WebApiFields& fields,
+                                                 const QByteArray& host)
+{
+    const QString serial = WebApiForm::value(fields, QStringLiteral("serial"));
+    const MeetingRecord* record = m_catalog.find(serial);
+    const QJsonObject noMeeting{{"result", 1}, {"error", "no such meeting"}};
+    QJsonObject answer{{"result", 0}};
+
+    if (method == QLatin1String("checkmeeting")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        if (WebApiForm::contains(fields, QStringLiteral("password"))) {
+            const QString password = WebApiForm::value(fields, QStringLiteral("password"));
+            const bool admitted = record->password.isEmpty() || password == record->password
+                                  || (!record->chairmanPassword.isEmpty() && password == record->chairmanPassword)
+                                  || (!record->observerPassword.isEmpty() && password == record->observerPassword);
+            if (!admitted)
+                return {200, "application/json", json({{"result", 2}, {"error", "wrong password"}})};
+        }
+        answer.insert(QStringLiteral("meeting"), QJsonObject{{"serial", serial.toLongLong()},
+                                                             {"meetingtitle", member(record, "meetingtitle", QString())}});
+    } else if (method == QLatin1String("getconfig")) {
+        const QJsonObject config{{"ProductType", ""}, {"MediaServerIP", ""}, {"MediaServerPort", ""},
+                                 {"MediaServerInstName", ""}, {"DocConvertServerAddr", ""}};
+        for (auto it = config.begin(); it != config.end(); ++it)
+            answer.insert(it.key(), it.value());
+    } else if (method == QLatin1String("getmeetingfile")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        answer.insert(QStringLiteral("files"), member(record, "files", QJsonArray()));
+    } else if (method == QLatin1String("getmeetinguser")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        answer.insert(QStringLiteral("users"), member(record, "invitees", QJsonArray()));
+    } else if (method == QLatin1String("getstream")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        answer.insert(QStringLiteral("streams"), member(record, "streams", QJsonArray()));
+    } else if (method == QLatin1String("getonlinenum")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        answer.insert(QStringLiteral("onlinenum"), m_onlineCounter ? m_onlineCounter(serial) : 0);
+    } else if (method == QLatin1String("meetingconclusion")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        m_conclusions.insert(serial, qMakePair(WebApiForm::value(fields, QStringLiteral("conclusion")),
+                                               WebApiForm::value(fields, QStringLiteral("approval")).toInt()));
+    } else if (method == QLatin1String("getmeetingconclusion")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        const auto stored = m_conclusions.value(serial);
+        answer.insert(QStringLiteral("approval"), stored.second);
+        answer.insert(QStringLiteral("conclusion"), stored.first);
+    } else if (method == QLatin1String("getstoragesize")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        const double total = member(record, "totalsize", 1073741824.0).toDouble();
+        answer.insert(QStringLiteral("totalsize"), total);
+        answer.insert(QStringLiteral("storagesize"), member(record, "storagesize", total).toDouble());
+    } else if (method == QLatin1String("getmeetingmark")) {
+        QJsonArray marks;
+        for (int id : m_marks.value(WebApiForm::value(fields, QStringLiteral("meetingname"))))
+            marks.append(id);
+        answer.insert(QStringLiteral("meetingusermark"), marks);
+    } else if (method == QLatin1String("setmeetingmark")) {
+        QList<int>& marks = m_marks[WebApiForm::value(fields, QStringLiteral("meetingname"))];
+        const int thirdId = WebApiForm::value(fields, QStringLiteral("thirdid")).toInt();
+        marks.removeAll(thirdId);
+        if (WebApiForm::value(fields, QStringLiteral("state")) == QLatin1String("1"))
+            marks.append(thirdId);
+    } else if (method == QLatin1String("getversion")) {
+        const QString version = WebApiForm::value(fields, QStringLiteral("version"));
+        if (m_options.updatePackage.isEmpty() || m_options.updateVersion.isEmpty()
+            || !isOlder(version, m_options.updateVersion))
+            return {200, "application/json", json({{"result", 1}})};
+        const QString base = QStringLiteral("http://") + QString::fromLatin1(host);
+        answer.insert(QStringLiteral("update"), base + QLatin1String(kPackagePath));
+        answer.insert(QStringLiteral("install"), base + QLatin1String(kInstallerPath));
+        answer.insert(QStringLiteral("version"), m_options.updateVersion);
+    } else {
+        return {404, "application/json", json({{"result", -1}, {"error", "unknown method"}})};
+    }
+    return {200, "application/json", json(answer)};
+}
+
+WebApiService::Response WebApiService::translate(const WebApiFields& fields)
+{
+    const QString text = WebApiForm::value(fields, QStringLiteral("q"));
+    const QString appId = WebApiForm::value(fields, QStringLiteral("appid"));
+    const QString salt = WebApiForm::value(fields, QStringLiteral("salt"));
+    const QString sign = WebApiForm::value(fields, QStringLiteral("sign"));
+    if (m_options.translateAppId.isEmpty() || appId != m_options.translateAppId)
+        return {200, "application/json", json({{"error_code", "52003"}, {"error_msg", "UNAUTHORIZED USER"}})};
+    const QByteArray expected = QCryptographicHash::hash((appId + text + salt + m_options.translateSecret).toUtf8(),
+                                                         QCryptographicHash::Md5).toHex();
+    if (sign.toLatin1() != expected)
+        return {200, "application/json", json({{"error_code", "54001"}, {"error_msg", "Invalid Sign"}})};
+    const QString to = WebApiForm::value(fields, QStringLiteral("to"));
+    const QJsonObject result{{"src", text}, {"dst", QStringLiteral("[%1] %2").arg(to, text)}};
+    return {200, "application/json",
+            json({{"from", WebApiForm::value(fields, QStringLiteral("from"))}, {"to", to},
+                  {"trans_result", QJsonArray{result}}})};
+}
+
+void WebApiService::respond(QTcpSocket* socket, const Response& response)
+{
+    static const QHash<int, QByteArray> reasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
+                                                {405, "Method Not Allowed"}, {411, "Length Required"},
+                                                {413, "Payload Too Large"}};
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                            + reasons.value(response.status, "Error") + "\r\n"
+                            "Content-Type: " + response.contentType + "\r\n"
+                            "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
+                            "Connection: close\r\n\r\n";
+    socket->write(head + response.body);
+    socket->disconnectFromHost();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+#include "WebApiForm.h"
+#include "WebApiSigner.h"
+
+class MeetingCatalog;
+class QTcpSocket;
+
+// The meeting platform's web API as the client sees it: the "/ClientAPI/"
+// methods answered from the meeting records, the machine-translation
+// endpoint with the service's signature check, and an update package with
+// its detached signature.
+class WebApiService : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        // An update is offered to clients whose version stamp is older.
+        QString updateVersion;
+        QByteArray updatePackage;
+        // Signs the package; without a key no ".sig" is served.
+        QString updateKeyFile;
+        QString translateAppId;
+        QString translateSecret;
+    };
+
+    WebApiService(const MeetingCatalog& catalog, QObject* parent = nullptr);
+
+    bool configure(const Options& options, QString* error);
+    void setOnlineCounter(std::function<int(const QString& meetingId)> counter) { m_onlineCounter = std::move(counter); }
+    const WebApiSigner& signer() const { return m_signer; }
+
+    // Takes over a socket whose buffer starts with a complete request head;
+    // reads the body and answers.
+    void take(QTcpSocket* socket);
+
+    static const char* kTranslatePath;
+    static const char* kPackagePath;
+    static const char* kInstallerPath;
+
+signals:
+    // Every form request that decoded, with its fields in the order sent.
+    void requestReceived(const QString& path, const WebApiFields& fields);
+
+private:
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QByteArray host;
+        QByteArray body;
+    };
+    struct Response
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+    };
+
+    void onData(QTcpSocket* socket);
+    Response dispatch(const Request& request);
+    Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
+    Response translate(const WebApiFields& fields);
+    static void respond(QTcpSocket* socket, const Response& response);
+
+    const MeetingCatalog& m_catalog;
+    Options m_options;
+    WebApiSigner m_signer;
+    QByteArray m_packageSignature;
+    std::function<int(const QString&)> m_onlineCounter;
+    QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
+    QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
+};
+
+Q_DECLARE_METATYPE(WebApiFields)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class MeetingCatalog;
+class MeetingServer;
+class QCommandLineParser;
+
+// The web API's command-line options:
+//   --update-version STAMP   offer an update to clients with an older stamp
+//   --update-package FILE    the 7z package served for it
+//   --update-key FILE        PEM private key that signs the package (made
+//                            when missing; its public key lands in FILE.pub)
+//   --translate-appid ID     the machine-translation credentials the
+//   --translate-secret-file FILE  translation endpoint checks signatures with
+void addWebApiOptions(QCommandLineParser& parser);
+
+// Builds the web API from the options and attaches it to the server's HTTP
+// side; false with a message in error when an option is unusable.
+bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalog, MeetingServer& server,
+                  QString* error);
