@@ -1,5 +1,7 @@
 #include "MeetingWebApi.h"
 
+#include "network/HttpRequestMgr.h"
+
 namespace {
 
 std::function<QObject*()>& getter()
@@ -20,13 +22,15 @@ namespace MeetingWebApi {
 
 QObject* instance()
 {
-    return getter() ? getter()() : nullptr;
+    return getter() ? getter()() : HttpRequestMgr::getInstance();
 }
 
 void destroyInstance()
 {
     if (destroyer())
         destroyer()();
+    else
+        HttpRequestMgr::destroyInstance();
 }
 
 void setProvider(std::function<QObject*()> getInstance, std::function<void()> destroy)

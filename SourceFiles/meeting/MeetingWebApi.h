@@ -9,12 +9,13 @@
 // this seam can be swapped (tests put a recorder there).
 namespace MeetingWebApi {
 
-// The client object whose signals the window connects to and emits, or null
-// when none is set.
+// The client object whose signals the window connects to and emits: the
+// process-wide HttpRequestMgr unless a provider was set.
 QObject* instance();
 // Ends the client (the main window's destructor).
 void destroyInstance();
 
+// Empty functions restore the process-wide client.
 void setProvider(std::function<QObject*()> getInstance, std::function<void()> destroy);
 
 // Emits the client's request signal of that name (no arguments or the given

@@ -7,7 +7,7 @@
 //   meetingclient START-ADDRESS [--screenshot FILE]
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
-// "me ID", "shot FILE", "end CODE".
+// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
 // Input: "leave" (the engine leaves; its disconnection ends the program).
 
 #include <QDir>
@@ -82,6 +82,9 @@ int main(int argc, char** argv)
         // A refused join stays on the mask: that is the picture to take.
         if (result != QLatin1String("NetConnection.Connect.Success"))
             takeShot();
+    });
+    QObject::connect(window, &IxoMeeting::sig_getStorageSizeResult, [](int, qlonglong remaining, qlonglong total) {
+        say(QStringLiteral("storage %1 %2").arg(remaining).arg(total));
     });
     QObject::connect(window, &IxoMeeting::sig_OnUserIn, [](int id) { say(QStringLiteral("in %1").arg(id)); });
     QObject::connect(window, &IxoMeeting::sig_OnUserOut, [](int id) { say(QStringLiteral("out %1").arg(id)); });

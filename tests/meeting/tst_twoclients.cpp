@@ -1,6 +1,7 @@
 // Two whole clients, each in a process of its own, in one meeting on the
-// stand-in meeting server: each sees the other come and go, and a change of
-// chairman made by one shows on the other.
+// stand-in meeting server: each sees the other come and go, a change of
+// chairman made by one shows on the other, and the server's web API answers
+// the window's storage request.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -80,6 +81,9 @@ private slots:
         QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
         const int bobId = bob.ownId();
         QVERIFY(bobId != 0);
+        // The web API of the meeting server answered the storage request
+        // that the window sends after joining.
+        QVERIFY2(bob.waitFor(QStringLiteral("storage 1073741824 1073741824")), qPrintable(bob.lines().join('|')));
 
         // Ann joins as chairman: Bob sees her come in and take the chair.
         ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
