@@ -287,7 +287,7 @@ void LiveUpdateTest::damagedPackageFailsUnpackingAndIsDeleted()
 {
     WebApiService::Options options;
     options.updateVersion = QStringLiteral("2099010100");
-    options.updatePackage = QByteArray("7z\xBC\xAF\x27\x1C garbage that is no archive", 40);
+    options.updatePackage = QByteArray("7z\xBC\xAF\x27\x1C garbage that is no archive");
     StandInServer server;
     QVERIFY(server.start(options));
     pointAt(server.port());
