@@ -1,28 +1,135 @@
 #pragma once
 
 #include "CMeetingEvent.h"
+#include "TLVariantMetaType.h"
+#include "meeting/MeetingFile.h"
 
+#include <QList>
+#include <QMap>
+#include <QPointer>
 #include <QWidget>
 
-class QLabel;
+#include "meeting/AVControlWidget.h"
+#include "meeting/menuArea.h"
+#include "tlui/tlwidget.h"
+#include "video/videoareawidget.h"
 
-// The main meeting window. It is the session's event sink and joins the
-// meeting as soon as it exists.
-class IxoMeeting : public QWidget, public CMeetingEvent
+#include <functional>
+
+class Frame;
+class HSplitterBar;
+class HideActionWidget;
+class MaskWidget;
+class QGridLayout;
+class TLButton;
+class QVBoxLayout;
+class TitleWidget;
+class ToolWidget;
+class dataareawidget;
+class dockWidget;
+class dockfullwidget;
+
+// The one main window of a meeting. It is the meeting session's event sink:
+// each engine event becomes one of its signals, on which the panels listen,
+// and it keeps the room's share, focus, SIP and recording state on this
+// client. Panels of different subsystems also meet through its signals.
+class IxoMeeting : public TLWidget, public CMeetingEvent
 {
     Q_OBJECT
 
 public:
     IxoMeeting();
+    ~IxoMeeting() override;
 
-    QWidget* getVideoAreaWidget() const { return nullptr; }
-    QWidget* getAVControlWidget() const { return nullptr; }
-    QWidget* getMenuArea() const { return nullptr; }
+    void createWidget();
+    void showMask(const QString& text);
+    void stopMeetingTimers();
+    bool confirmLeave(QWidget* parent);
 
-public slots:
-    void JoinMeeting(QString meetingpwd, int userrole = 0);
+    // Child widgets.
+    menuArea* getMenuArea() const { return m_menuArea; }
+    dataareawidget* getDataAreaWidget() const { return m_dataArea; }
+    videoareawidget* getVideoAreaWidget() const { return m_videoArea; }
+    AVControlWidget* getAVControlWidget() const { return m_avControl; }
+    TitleWidget* getTitleWidget() const { return m_title; }
+    MaskWidget* getMaskWidget() const { return m_mask; }
+    dockWidget* getDockWidget() const { return m_dockWidget; }
+    int getLayout() const { return m_layout; }
+    bool isPresentComplete() const { return m_presentComplete; }
+    bool isDockWidgetVisible() const;
+    // The window's full-screen toggle is checked.
+    bool isFullScreen() const;
+    bool isIntegratedOnPrimaryScreen() const;
+    void setVideoFullScreenBar(bool attach);
 
-public:
+    // Pop-out state of the side panel's lists, passed on to the desktop-share bar.
+    void setUserListPopped(bool popped);
+    void setChatPopped(bool popped);
+
+    // Shares.
+    bool isOwnWebShare() const;
+    bool isOtherWebShare() const;
+    bool isOwnMediaShare() const;
+    bool isOtherMediaShare() const;
+    bool isOtherAppShare() const;
+    bool hasBroadcaster() const { return m_broadcaster > 0; }
+    bool isServerRecording() const { return m_serverRecording; }
+    int getWebShareOwner() const { return m_webShareOwner; }
+    int getMediaShareOwner() const { return m_mediaShareOwner; }
+    int getAppShareOwner() const { return m_appShareOwner; }
+    int getBroadcaster() const { return m_broadcaster; }
+    bool isMediaPlaying() const { return m_mediaPlaying; }
+    void startWebShare();
+    void stopWebShare();
+    void startAppShare();
+    void stopAppShare();
+    void startMediaShare(const QString& path);
+    void setLocalMediaTypes(const QString& types);
+    void stopOwnMediaShare();
+
+    // Broadcast and server recording.
+    void startBroadcast();
+    void stopBroadcast();
+    void startServerRecord(int userId, int videoId);
+    void stopServerRecord();
+
+    // Focus and SIP videos.
+    void setFocusVideo(int userId, int videoId, bool focus);
+    int getFocusUserId() const { return m_focusUserId; }
+    int getFocusVideoId() const { return m_focusVideoId; }
+    void setVideoForSip(bool set, int userId, int videoId);
+    void updateVideoForSip();
+    int getSipVideoUserId() const { return m_sipUserId; }
+    int getSipVideoId() const { return m_sipVideoId; }
+    bool isSipVideoOn() const { return m_sipOn; }
+    static bool isAttendeeType(int type);
+
+    // Documents.
+    int uploadDocument(const QString& path, bool convert);
+    void deleteDocument(int fileid);
+    void setCurrentPage(int fileid, int pageid);
+    int getCurrentFileId() const { return m_currentFileId; }
+    int getCurrentPageId() const { return m_currentPageId; }
+    void reduceStorageSize(qint64 bytes);
+    qint64 getRemainingStorage() const { return m_storageRemaining; }
+    qint64 getTotalStorage() const { return m_storageTotal; }
+
+    // Timers; each id is -1 while the timer does not run. The ticks are
+    // public so that a driver other than the timer can run them.
+    int clockTimerId() const { return m_clockTimer; }
+    int onlineCountTimerId() const { return m_onlineTimer; }
+    int onlineCountInterval() const { return m_onlineInterval; }
+    int storageCheckTimerId() const { return m_storageTimer; }
+    void meetingClockTick();
+    void onlineCountTick();
+    void storageCheckTick();
+
+    // The current time in seconds since 1970 for the meeting clock, and the
+    // end of the event loop after a disconnection; both replaceable.
+    static void setClock(std::function<qint64()> clock);
+    static void setApplicationExit(std::function<void(int)> exitLoop);
+
+    // CMeetingEvent: each operation re-emits the event as a signal.
     void OnConnect(QString result, int id) override;
     void OnDisConnect(int code) override;
     void OnUserIn(int userId) override;
@@ -59,13 +166,215 @@ public:
     void OnFocusUserChange(bool set, int userId, int videoId) override;
     void OnVideoForSipChange(bool set, int userId, int videoId) override;
 
+public slots:
+    void JoinMeeting(QString meetingpwd, int userrole = 0);
+    void checkInstMeetingResult(int result, int meetingID);
+
+    // The window's own handling of its relayed events.
+    void slotOnConnect(QString sResult, int iPID);
+    void slotOnDisConnect(int code);
+    void slotOnUserIn(int userID);
+    void slotOnUserOut(int userID);
+    void slotOnPresentComplete();
+    void slotOnSpeakChange(int userID, int status);
+    void slotOnUserPropertyChange(int userID, TLVariant property);
+    void slotOnChairManChange(int oldChairMan, int newChairMan);
+    void slotOnHostChange(int userID, int status);
+    void slotOnLayoutChange(int layout);
+    void slotOnKickOut(int reason);
+    void slotOnServerRecordChange(bool start, int recorduserID, int videoid);
+    void OnVideoDeviceChange(int index, bool added);
+    void slotOnRemotePubMsg(QString name, int fromID, int associatedUserID, QString id = QString(),
+                            QString associatedMsgID = QString(), TLVariant body = TLVariant());
+    void slotOnRemoteDelMsg(QString name, int fromID, int associatedUserID, QString id = QString(),
+                            QString associatedMsgID = QString(), TLVariant body = TLVariant());
+    void slotOnCallClientFunction(QString funcName, int fromId, TLVariant param = TLVariant());
+    void OnInvoke(QString name, QString json);
+    void onClearWidget();
+
+    // Web API results.
+    void getOnlineNumberInfo(QByteArray reply);
+    void getStorageSizeResult(int result, qlonglong remaining, qlonglong total);
+    void getInviteUsersInfo(QByteArray reply);
+    void getStreamUsersInfo(QByteArray reply);
+    void getMeetingFilesInfo(QByteArray reply);
+    void onGetReplyStudents(QList<int> ids);
+    void onUpdateStudentReply(int thirdId);
+
+    // Window layout; completed with the layout and full-screen handling.
+    void OnHideSidebar(bool hide);
+    void setHideBarVisible(bool visible);
+    void onIxoFullScreen(bool full);
+    void OnPopVedioArea(bool pop);
+    void onShowVideoToSubScreen();
+    void onShowVideoToPrimerScreen();
+
 signals:
-    void sig_connect(QString result, int id);
-    void sig_userIn(int userId);
-    void sig_userOut(int userId);
+    // Engine relays.
+    void sig_OnConnect(QString sResult, int iPID);
+    void sig_OnDisConnect(int);
+    void sig_OnUserIn(int userID);
+    void sig_OnUserOut(int userID);
+    void sig_OnPresentComplete();
+    void sig_OnSpeakChange(int userID, int status);
+    void sig_OnSyncVideoModeChange(bool mode, bool bAutoSyncVideo);
+    void sig_OnSyncWatchVideo(int userID, int videoIndex, bool bWatch = true);
+    void sig_OnChairManChange(int oldChairMan, int newChairMan);
+    void sig_OnLayoutChange(int layout);
+    void sig_OnLockRoomChange(bool bLock);
+    void sig_OnMainVideo(int userID, int videoID, bool bFocusVideo);
+    void sig_OnHostChange(int userID, int status);
+    void sig_OnRemotePubMsg(QString name, int fromID, int associatedUserID, QString id = QString(),
+                            QString associatedMsgID = QString(), TLVariant body = TLVariant());
+    void sig_OnRemoteDelMsg(QString name, int fromID, int associatedUserID, QString id = QString(),
+                            QString associatedMsgID = QString(), TLVariant body = TLVariant());
+    void sig_OnReceiveTextMsg(int, int, QString, TLVariant, QString);
+    void sig_OnAppShareMsg(int, bool);
+    void sig_OnMediaShareMsg(int, bool);
+    void sig_OnUserPropertyChange(int userID, TLVariant property);
+    void sig_OnMicVolumeReport(int vol);
+    void sig_OnKickOut(int reasion);
+    void sig_onServerRecordChange(bool, int, int);
+    void sig_OnReleaseWidget(int userid, int videoID);
+    void sig_OnVideoSizeChanged(int peerID, int videoID, int width, int height);
+    void sig_OnVideoDeviceChanged(int index, bool bAdd);
+    void sig_OnCallClientFunction(QString funcName, int fromId, TLVariant param = TLVariant());
+    void signal_OnTelStatus(QString, int);
+    // Declared for the panels; never emitted.
+    void sig_onSpeakModeChange(int mode);
+    void sig_onControlModeChange(int mode);
+    void sig_onRecordModeChange(int mode);
+    // Emitted by the window's own handlers.
+    void sig_OnCameraChange(int);
+    void signal_controlVideo(int userid, int index, bool open);
+    void peerUpdated(int userID, int videoID, bool needSort);
+    void sig_CheckMeetingComplete();
+    void sig_clearData();
+    void sig_addSysTipMsg(QString str);
+    void sig_OnMediaShareAction(bool, QString);
+    void sig_OnLocalPageChange(int fileid, int pageid, int fromid);
+    void sig_OnRemotePageChange(int fileid, int pageid, int fromid);
+    void sig_OnFileChange(int fileid, bool isdel = true, QString filename = QString(), int size = 0,
+                          QString url = QString(), QString sender = QString(), int senderID = 0);
+    void sig_showShareWebBtn(bool);
+    void sig_whitebdFullscreen(bool);
+    void sig_shareAppResult(int);
+    void sig_getOnlineNumACK(int onlineNum);
+    void sig_getStorageSizeResult(int result, qlonglong residualCapacity, qlonglong totalCapacity);
+    void sig_GetReplyStudents(QList<int>);
+    void sig_UpdateStudentReply(int thridid);
+    void sig_broadcast(bool start);
+    void sig_selfNameChanged(QString);
+    void sig_videoFullScreen(int userid, int videoid, bool full);
+    void sig_onVideoLayout(int mode, bool vertical);
+    void sig_onChangeWhitebd(bool add, int, int);
+    void signal_StartLoopVideo(int time, int count);
+    void signal_StopLoopVideo();
+    void signal_HandsUp(bool);
+    void signal_OnPopChat(bool bShowTitle);
+    void signal_OnShowUserList(bool bShowUserList);
+    void sig_initTabWidget();
+    void sig_checkhiddensidebar(bool checked);
+    // Emitted on the window by the panels, which meet here.
+    void sig_OnRemoteDocsChange(bool isDel, MeetingFile mtfile);
+    void sig_OnLocalDocsChange(bool isDel, MeetingFile mtfile);
+    void sig_OnLocalShowPageACK(int fileid, int pageid, int fromid);
+    void signal_doChat(int userid);
+    void changeTabName(QString);
+    void sig_OnGuiUpdate();
+    void sig_OnVideoUpdate(int userID, int videoID, bool needSort);
+    void sig_showIxoMeeting();
+    void sig_showFileCabinet(bool);
+    void unReadCountChange(int);
+    void sig_uploadDocument(QString path, int convert);
+    void sig_uploadProgress(int req, int bytesSent, int bytesTotal);
+    void sig_uploadComplete(int req, int res, wb_file file);
+    void sig_uploadFailed(int fileid, int res);
+    void sig_shareWebResult(int);
+    void sig_shareMediaResult(int);
+    void sig_feedBack(int status, int uid);
+    void sig_OpenChairManVideo();
+    void sig_leaveMeeting();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showStatus(const QString& text);
+    void buildEditionLayout();
+    void layoutBody();
+    void connectOwnSignals();
+    void connectWebApi();
+    void announceCameras();
+    void sendCompanionMessage(unsigned message, long lParam);
+    void refreshTile(int userId, int videoId, bool needSort);
+    void refreshUserTile(int userId, bool needSort);
+    void tip(const QString& text);
+    void switchFullScreensOff();
+    void stopOwnShares();
+    void withdrawShare(const char* name);
+    void handleMediaShareStarted(int userId, bool started);
+    void handleAppShare(int userId, bool started);
+    void handleBroadcastEnded(int userId);
+    void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
+    void handleHandsUp(int fromId);
+    void handleFileChange(int fromId, const TLVariant& param);
+    void handleMoveCamera(const char* origin, int fromId, const TLVariant& param);
+    void openVideosOfRoom();
+    void openVideoIfRoom(int userId);
+    bool videoAreaHasRoom() const;
+    int releaseTarget(int userId) const;
+    void restartOnlineCountTimer(int interval);
+    void openJumpAddress();
 
-    QLabel* m_status;
+    TitleWidget* m_title = nullptr;
+    menuArea* m_menuArea = nullptr;
+    dataareawidget* m_dataArea = nullptr;
+    videoareawidget* m_videoArea = nullptr;
+    dockWidget* m_dockWidget = nullptr;
+    dockfullwidget* m_dockFullWidget = nullptr;
+    TLButton* m_fullScreenButton = nullptr;
+    AVControlWidget* m_avControl = nullptr;
+    ToolWidget* m_toolWidget = nullptr;
+    HideActionWidget* m_hideAction = nullptr;
+    HSplitterBar* m_splitter = nullptr;
+    int m_webShareOwner = 0;
+    int m_mediaShareOwner = 0;
+    int m_broadcaster = 0;
+    int m_appShareOwner = 0;
+    bool m_presentComplete = false;
+    int m_layout = 2;
+    bool m_serverRecording = false;
+    MaskWidget* m_mask = nullptr;
+    Frame* m_frames[4] = {nullptr, nullptr, nullptr, nullptr};
+    int m_clockTimer = -1;
+    int m_onlineTimer = -1;
+    int m_storageTimer = -1;
+    int m_onlineInterval = 0;
+    int m_focusUserId = 0;
+    int m_focusVideoId = 0;
+    int m_prevFocusUserId = 0;
+    int m_prevFocusVideoId = 0;
+    int m_sipUserId = 0;
+    int m_sipVideoId = 0;
+    int m_prevSipUserId = 0;
+    int m_prevSipVideoId = 0;
+    bool m_sipOn = false;
+    QVBoxLayout* m_rightColumn = nullptr;
+    int m_currentFileId = 0;
+    int m_currentPageId = 1;
+    bool m_mediaPlaying = false;
+    bool m_launchPage = false;
+    bool m_pageShown = false;
+    QMap<int, int> m_syncWatch;
+    QString m_localMediaTypes;
+    bool m_sideBarHiddenBeforeFullScreen = false;
+    int m_storageResult = 0;
+    qint64 m_storageRemaining = 0;
+    qint64 m_storageTotal = 0;
+    int m_normalGeometry[4] = {0, 0, -1, -1};
+    bool m_editionLayoutBuilt = false;
+    // Who announced each meeting file, so only they or the chairman remove it.
+    QMap<int, int> m_fileAnnouncers;
 };

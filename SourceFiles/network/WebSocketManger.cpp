@@ -33,3 +33,13 @@ bool WebSocketManger::isListening() const
 {
     return m_server->isListening();
 }
+
+void WebSocketManger::stopServer()
+{
+    m_server->close();
+    if (m_httpServer->state() != QProcess::NotRunning) {
+        m_httpServer->terminate();
+        if (!m_httpServer->waitForFinished(1000))
+            m_httpServer->kill();
+    }
+}

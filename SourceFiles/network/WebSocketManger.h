@@ -15,6 +15,8 @@ public:
     WebSocketManger();
 
     void startServer(int port);
+    // Closes the server and ends the page server program.
+    void stopServer();
     bool isListening() const;
 
 private:

@@ -366,7 +366,9 @@ void installCrashHandler()
         ::sigaction(signo, &action, nullptr);
 }
 
-void crashForTest(const char* kind)
+// The faults are the point here, so the undefined-behaviour checker must not
+// stop them before the handler sees the signal.
+__attribute__((no_sanitize("undefined"))) void crashForTest(const char* kind)
 {
     if (!kind)
         return;

@@ -158,12 +158,7 @@ TLButton::StateLook TLButton::currentLook() const
 
 QFont TLButton::styleFont() const
 {
-    QFont f = font();
-    f.setPixelSize(m_buttonStyle.font.fontsize);
-    f.setWeight(m_buttonStyle.font.bold ? QFont::Bold : QFont::Normal);
-    f.setItalic(m_buttonStyle.font.italic);
-    f.setUnderline(m_buttonStyle.font.underline);
-    return f;
+    return m_buttonStyle.font.appliedTo(font());
 }
 
 void TLButton::paintFrameIn(const QColor& face, QPaintEvent* event)

@@ -15,12 +15,7 @@ void TLLabel::setLabelStyle(const TLLabelStyle& style)
 {
     // Only size and emphasis are themed; the family and the rest stay as the
     // window set them.
-    QFont f = font();
-    f.setPixelSize(style.font.fontsize);
-    f.setWeight(style.font.bold ? QFont::Bold : QFont::Normal);
-    f.setItalic(style.font.italic);
-    f.setUnderline(style.font.underline);
-    setFont(f);
+    setFont(style.font.appliedTo(font()));
     m_labelStyle = style;
     applyStateColors();
 }

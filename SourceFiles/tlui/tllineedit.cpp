@@ -18,12 +18,7 @@ TLLineEdit::TLLineEdit(QWidget* parent, const TLLineEditStyle& style) : QLineEdi
 
 void TLLineEdit::setLineEditStyle(const TLLineEditStyle& style)
 {
-    QFont f = font();
-    f.setPixelSize(style.font.fontsize);
-    f.setWeight(style.font.bold ? QFont::Bold : QFont::Normal);
-    f.setItalic(style.font.italic);
-    f.setUnderline(style.font.underline);
-    setFont(f);
+    setFont(style.font.appliedTo(font()));
     m_style = style;
     applyColors();
 }

@@ -172,15 +172,16 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
     } else if (method == QLatin1String("getmeetinguser")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};
-        answer.insert(QStringLiteral("users"), member(record, "invitees", QJsonArray()));
+        answer.insert(QStringLiteral("meetinguser"), member(record, "invitees", QJsonArray()));
     } else if (method == QLatin1String("getstream")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};
-        answer.insert(QStringLiteral("streams"), member(record, "streams", QJsonArray()));
+        answer.insert(QStringLiteral("stream"), member(record, "streams", QJsonArray()));
     } else if (method == QLatin1String("getonlinenum")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};
-        answer.insert(QStringLiteral("onlinenum"), m_onlineCounter ? m_onlineCounter(serial) : 0);
+        const int online = m_onlineCounter ? m_onlineCounter(serial) : 0;
+        answer.insert(QStringLiteral("onlinenum"), QJsonArray{QJsonObject{{"num", online}, {"serial", serial}}});
     } else if (method == QLatin1String("meetingconclusion")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};

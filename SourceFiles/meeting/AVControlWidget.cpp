@@ -1,0 +1,7 @@
+#include "AVControlWidget.h"
+
+AVControlWidget::AVControlWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+

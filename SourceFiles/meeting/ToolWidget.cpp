@@ -1,0 +1,7 @@
+#include "ToolWidget.h"
+
+ToolWidget::ToolWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
+

@@ -1,0 +1,7 @@
+#include "menuArea.h"
+
+menuArea::menuArea(QWidget* parent)
+    : QWidget(parent)
+{
+}
+

@@ -1,0 +1,16 @@
+#include "BannerMgr.h"
+
+BannerMgr* BannerMgr::getInstance()
+{
+    static BannerMgr instance;
+    return &instance;
+}
+
+void BannerMgr::setBannerInfo(int index, const BannerInfo& info)
+{
+    m_banners[index] = info;
+}
+
+void BannerMgr::applyBanner(int)
+{
+}

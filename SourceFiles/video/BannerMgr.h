@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QMap>
+
+#include "BannerInfo.h"
+
+// The process-wide caption banner manager.
+class BannerMgr
+{
+public:
+    static BannerMgr* getInstance();
+
+    void setBannerInfo(int index, const BannerInfo& info);
+    void applyBanner(int index);
+    bool hasBannerInfo(int index) const { return m_banners.contains(index); }
+
+private:
+    QMap<int, BannerInfo> m_banners;
+};

@@ -1,0 +1,7 @@
+#include "NetWorkSettingWidget.h"
+
+NetWorkSettingWidget::NetWorkSettingWidget(QWidget* parent)
+    : QDialog(parent)
+{
+}
+

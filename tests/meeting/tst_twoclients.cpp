@@ -1,0 +1,111 @@
+// Two whole clients, each in a process of its own, in one meeting on the
+// stand-in meeting server: each sees the other come and go, a change of
+// chairman made by one shows on the other, and the server's web API answers
+// the window's storage request.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+#include "ServerProcess.h"
+
+namespace {
+
+class ClientProcess
+{
+public:
+    explicit ClientProcess(const QString& start)
+    {
+        m_process.setProgram(QStringLiteral(TALVO_TESTS_BIN "/meetingclient"));
+        m_process.setArguments({start});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+    }
+
+    ~ClientProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Waits for a line of the client's report.
+    bool waitFor(const QString& line, int timeoutMs = 15000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_lines.contains(line) && clock.elapsed() < timeoutMs) {
+            m_process.waitForReadyRead(50);
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
+                break;
+        }
+        return m_lines.contains(line);
+    }
+
+    int ownId()
+    {
+        for (const QString& line : qAsConst(m_lines))
+            if (line.startsWith(QLatin1String("me ")))
+                return line.mid(3).toInt();
+        return 0;
+    }
+
+    void send(const char* command) { m_process.write(command); }
+    QProcess& process() { return m_process; }
+    QStringList lines() const { return m_lines; }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+} // namespace
+
+class TestTwoClients : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void joinLeaveAndChairman()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        QVERIFY(bobId != 0);
+        // The web API of the meeting server answered the storage request
+        // that the window sends after joining.
+        QVERIFY2(bob.waitFor(QStringLiteral("storage 1073741824 1073741824")), qPrintable(bob.lines().join('|')));
+
+        // Ann joins as chairman: Bob sees her come in and take the chair.
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        const int annId = ann.ownId();
+        QVERIFY(annId != 0 && annId != bobId);
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("in %1").arg(annId)), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(bob.lines().join('|')));
+
+        // Ann leaves: her disconnection ends her program, Bob sees her go.
+        ann.send("leave\n");
+        QVERIFY2(ann.waitFor(QStringLiteral("end 0")), qPrintable(ann.lines().join('|')));
+        QVERIFY(ann.process().waitForFinished(10000));
+        QCOMPARE(ann.process().exitCode(), 0);
+        QVERIFY2(bob.waitFor(QStringLiteral("out %1").arg(annId)), qPrintable(bob.lines().join('|')));
+
+        bob.send("leave\n");
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTwoClients)
+#include "tst_twoclients.moc"
