@@ -76,9 +76,6 @@ private slots:
 
     void reportOfForeignExecutableGoesToStdout()
     {
-#ifdef __SANITIZE_ADDRESS__
-        QSKIP("AddressSanitizer takes over the fatal signals this test provokes");
-#endif
         QFETCH(QByteArray, kind);
         QFETCH(int, signal);
         QFETCH(QByteArray, codeLine);

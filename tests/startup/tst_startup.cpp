@@ -240,9 +240,6 @@ private slots:
 
     void crashLeavesNamedReport()
     {
-#ifdef __SANITIZE_ADDRESS__
-        QSKIP("AddressSanitizer takes over the fatal signals this test provokes");
-#endif
         QProcessEnvironment env;
         env.insert("TALVO_CRASH_TEST", "segv");
         const Run run = runClient({kAddress}, env);
