@@ -720,32 +720,26 @@ void IxoMeeting::onLog(QString text)
 void IxoMeeting::OnFocusUserChange(bool set, int userId, int videoId)
 {
     if (set) {
-        m_prevFocusUserId = m_focusUserId;
-        m_prevFocusVideoId = m_focusVideoId;
-        m_focusUserId = userId;
-        m_focusVideoId = videoId;
+        m_focus.moveTo(userId, videoId);
     } else {
-        m_focusUserId = m_focusVideoId = m_prevFocusUserId = m_prevFocusVideoId = 0;
+        m_focus.clear();
     }
-    if (m_prevFocusUserId != 0)
-        emit peerUpdated(m_prevFocusUserId, m_prevFocusVideoId, false);
+    if (m_focus.prevUserId != 0)
+        emit peerUpdated(m_focus.prevUserId, m_focus.prevVideoId, false);
     emit peerUpdated(userId, videoId, false);
 }
 
 void IxoMeeting::OnVideoForSipChange(bool set, int userId, int videoId)
 {
     if (set) {
-        m_prevSipUserId = m_sipUserId;
-        m_prevSipVideoId = m_sipVideoId;
-        m_sipUserId = userId;
-        m_sipVideoId = videoId;
+        m_sip.moveTo(userId, videoId);
         m_sipOn = true;
     } else {
-        m_sipUserId = m_sipVideoId = m_prevSipUserId = m_prevSipVideoId = 0;
+        m_sip.clear();
         m_sipOn = false;
     }
-    if (m_prevSipUserId != 0)
-        emit peerUpdated(m_prevSipUserId, m_prevSipVideoId, false);
+    if (m_sip.prevUserId != 0)
+        emit peerUpdated(m_sip.prevUserId, m_sip.prevVideoId, false);
     emit peerUpdated(userId, videoId, false);
 }
 
@@ -1506,8 +1500,8 @@ void IxoMeeting::onClearWidget()
     }
     m_appShareOwner = 0;
     m_webShareOwner = 0;
-    m_focusUserId = m_focusVideoId = m_prevFocusUserId = m_prevFocusVideoId = 0;
-    m_sipUserId = m_sipVideoId = m_prevSipUserId = m_prevSipVideoId = 0;
+    m_focus.clear();
+    m_sip.clear();
     m_sipOn = false;
     m_currentFileId = 0;
     m_currentPageId = 1;
@@ -1679,15 +1673,12 @@ void IxoMeeting::stopServerRecord()
 void IxoMeeting::setFocusVideo(int userId, int videoId, bool focus)
 {
     if (focus) {
-        m_prevFocusUserId = m_focusUserId;
-        m_prevFocusVideoId = m_focusVideoId;
-        m_focusUserId = userId;
-        m_focusVideoId = videoId;
+        m_focus.moveTo(userId, videoId);
     } else {
-        m_focusUserId = m_focusVideoId = m_prevFocusUserId = m_prevFocusVideoId = 0;
+        m_focus.clear();
     }
-    if (m_prevFocusUserId != 0)
-        refreshTile(m_prevFocusUserId, m_prevFocusVideoId, false);
+    if (m_focus.prevUserId != 0)
+        refreshTile(m_focus.prevUserId, m_focus.prevVideoId, false);
     if (CMeetingSession* session = getMeetingSession())
         session->SetFocusVideo(userId, videoId, focus);
     refreshTile(userId, videoId, false);
@@ -1696,48 +1687,45 @@ void IxoMeeting::setFocusVideo(int userId, int videoId, bool focus)
 void IxoMeeting::setVideoForSip(bool set, int userId, int videoId)
 {
     if (set) {
-        m_prevSipUserId = m_sipUserId;
-        m_prevSipVideoId = m_sipVideoId;
-        m_sipUserId = userId;
-        m_sipVideoId = videoId;
+        m_sip.moveTo(userId, videoId);
         return;
     }
-    m_sipUserId = m_sipVideoId = 0;
-    if (m_prevSipUserId != 0)
-        refreshTile(m_prevSipUserId, m_prevSipVideoId, false);
+    m_sip.userId = m_sip.videoId = 0;
+    if (m_sip.prevUserId != 0)
+        refreshTile(m_sip.prevUserId, m_sip.prevVideoId, false);
     if (CMeetingSession* session = getMeetingSession())
         session->SetVideoForSip(0, 0, 0);
-    m_prevSipUserId = m_prevSipVideoId = 0;
+    m_sip.prevUserId = m_sip.prevVideoId = 0;
 }
 
 void IxoMeeting::updateVideoForSip()
 {
-    if (m_sipUserId == 0) {
+    if (m_sip.userId == 0) {
         const int own = getMyUserId();
         SharedRef<CUser> self = getSelfUser();
         if (self && self->HasVideo()) {
-            m_sipUserId = own;
-            m_sipVideoId = getDefaultCameraIndex(self);
+            m_sip.userId = own;
+            m_sip.videoId = getDefaultCameraIndex(self);
         } else {
             for (int id : getUserIdList()) {
                 if (id == own)
                     continue;
                 SharedRef<CUser> user = getUserById(id);
                 if (user && isAttendeeType(user->GetType()) && user->HasVideo()) {
-                    m_sipUserId = id;
-                    m_sipVideoId = getDefaultCameraIndex(user);
+                    m_sip.userId = id;
+                    m_sip.videoId = getDefaultCameraIndex(user);
                     break;
                 }
             }
         }
-        if (m_sipUserId == 0)
+        if (m_sip.userId == 0)
             return;
     }
-    if (m_prevSipUserId != 0)
-        refreshTile(m_prevSipUserId, m_prevSipVideoId, false);
+    if (m_sip.prevUserId != 0)
+        refreshTile(m_sip.prevUserId, m_sip.prevVideoId, false);
     if (CMeetingSession* session = getMeetingSession())
-        session->SetVideoForSip(1, m_sipUserId, m_sipVideoId);
-    refreshTile(m_sipUserId, m_sipVideoId, false);
+        session->SetVideoForSip(1, m_sip.userId, m_sip.videoId);
+    refreshTile(m_sip.userId, m_sip.videoId, false);
 }
 
 bool IxoMeeting::isAttendeeType(int type)

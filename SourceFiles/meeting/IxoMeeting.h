@@ -3,6 +3,7 @@
 #include "CMeetingEvent.h"
 #include "TLVariantMetaType.h"
 #include "meeting/MeetingFile.h"
+#include "meeting/PinnedVideo.h"
 
 #include <QList>
 #include <QMap>
@@ -95,12 +96,12 @@ public:
 
     // Focus and SIP videos.
     void setFocusVideo(int userId, int videoId, bool focus);
-    int getFocusUserId() const { return m_focusUserId; }
-    int getFocusVideoId() const { return m_focusVideoId; }
+    int getFocusUserId() const { return m_focus.userId; }
+    int getFocusVideoId() const { return m_focus.videoId; }
     void setVideoForSip(bool set, int userId, int videoId);
     void updateVideoForSip();
-    int getSipVideoUserId() const { return m_sipUserId; }
-    int getSipVideoId() const { return m_sipVideoId; }
+    int getSipVideoUserId() const { return m_sip.userId; }
+    int getSipVideoId() const { return m_sip.videoId; }
     bool isSipVideoOn() const { return m_sipOn; }
     static bool isAttendeeType(int type);
 
@@ -352,14 +353,8 @@ private:
     int m_onlineTimer = -1;
     int m_storageTimer = -1;
     int m_onlineInterval = 0;
-    int m_focusUserId = 0;
-    int m_focusVideoId = 0;
-    int m_prevFocusUserId = 0;
-    int m_prevFocusVideoId = 0;
-    int m_sipUserId = 0;
-    int m_sipVideoId = 0;
-    int m_prevSipUserId = 0;
-    int m_prevSipVideoId = 0;
+    PinnedVideo m_focus;
+    PinnedVideo m_sip;
     bool m_sipOn = false;
     QVBoxLayout* m_rightColumn = nullptr;
     int m_currentFileId = 0;
