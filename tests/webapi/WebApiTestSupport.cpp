@@ -8,6 +8,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <mutex>
+
 #include "HttpGateway.h"
 #include "MeetingServer.h"
 #include "WebApiSigner.h"
@@ -88,13 +90,15 @@ void CannedHttpServer::onData(QTcpSocket* socket)
 }
 
 namespace {
-QMutex logMutex;
+// A std::mutex rather than a QMutex: the thread checker sees the pthread
+// lock underneath, so the log lines handed across threads are not reported.
+std::mutex logMutex;
 QStringList* logLines = nullptr;
 } // namespace
 
 LogCapture::LogCapture()
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     logLines = new QStringList;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
@@ -102,27 +106,28 @@ LogCapture::LogCapture()
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     delete logLines;
     logLines = nullptr;
 }
 
 void LogCapture::handler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     if (logLines)
         logLines->append(message);
 }
 
 QStringList LogCapture::lines() const
 {
-    QMutexLocker lock(&logMutex);
+    std::lock_guard<std::mutex> lock(logMutex);
     return *logLines;
 }
 
 bool LogCapture::contains(const QString& text) const
 {
-    for (const QString& line : lines()) {
+    const QStringList all = lines();
+    for (const QString& line : all) {
         if (line.contains(text))
             return true;
     }

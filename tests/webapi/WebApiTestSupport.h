@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
+#include <QVariant>
+#include <QTest>
 
 #include <memory>
 
@@ -18,6 +19,29 @@
 
 class MeetingServer;
 class QTcpSocket;
+
+// A signal spy for signals emitted in another thread. QSignalSpy records in
+// the emitting thread, so a test reading it races with the recording; this
+// one takes each emission through the event queue and records it in the
+// thread that created the spy, which is the only one that touches the list.
+class QueuedSpy : public QObject, public QList<QVariantList>
+{
+public:
+    template <typename Sender, typename... Args>
+    QueuedSpy(const Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this, [this](Args... args) { append(QVariantList{QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+
+    // Waits for one more emission than there was on entry.
+    bool wait(int timeout = 5000)
+    {
+        const int before = size();
+        return QTest::qWaitFor([&] { return size() > before; }, timeout);
+    }
+};
 
 // The stand-in meeting server on a free loopback port, with its web API and
 // a record of every form request it decoded.

@@ -221,12 +221,12 @@ void WebApiClientTest::resultsComeFromTheWorkerIntoTheGuiThread()
 
 void WebApiClientTest::answersFromTheMeetingRecords()
 {
-    QSignalSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
-    QSignalSpy inst(m_mgr, &HttpRequestMgr::checkInstMeetingResult);
-    QSignalSpy check(m_mgr, &HttpRequestMgr::checkMeetingResult);
-    QSignalSpy conclusion(m_mgr, &HttpRequestMgr::getMeetingConclusionResult);
-    QSignalSpy updated(m_mgr, &HttpRequestMgr::updateMeetingConclusionResult);
-    QSignalSpy marks(m_mgr, &HttpRequestMgr::sig_GetReplyStudents);
+    QueuedSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
+    QueuedSpy inst(m_mgr, &HttpRequestMgr::checkInstMeetingResult);
+    QueuedSpy check(m_mgr, &HttpRequestMgr::checkMeetingResult);
+    QueuedSpy conclusion(m_mgr, &HttpRequestMgr::getMeetingConclusionResult);
+    QueuedSpy updated(m_mgr, &HttpRequestMgr::updateMeetingConclusionResult);
+    QueuedSpy marks(m_mgr, &HttpRequestMgr::sig_GetReplyStudents);
     LogCapture log;
 
     emit m_mgr->getStorageSize();
@@ -271,7 +271,7 @@ void WebApiClientTest::translationIsSignedAndAcceptedByTheService()
     QVERIFY(QFile::permissions(Utilities::SettingsFilePath()) & QFileDevice::ReadOwner);
 
     LogCapture log;
-    QSignalSpy result(m_mgr, &HttpRequestMgr::translateResult);
+    QueuedSpy result(m_mgr, &HttpRequestMgr::translateResult);
     emit m_mgr->translate(kTricky, QStringLiteral("zh"), QStringLiteral("en"));
     QTRY_COMPARE(result.size(), 1);
     QCOMPARE(result.first(), (QVariantList{kTricky, QStringLiteral("[en] ") + kTricky, "zh", "en"}));
@@ -291,11 +291,11 @@ void WebApiClientTest::translationWithWrongKeyEmitsNothing()
 {
     Utilities::SetConfigValue("translate", "url", m_server.base() + "/api/trans/vip/translate");
     Utilities::SetConfigValue("translate", "secretkey", "not-the-key");
-    QSignalSpy result(m_mgr, &HttpRequestMgr::translateResult);
+    QueuedSpy result(m_mgr, &HttpRequestMgr::translateResult);
     emit m_mgr->translate(QStringLiteral("hello"), QStringLiteral("en"), QStringLiteral("zh"));
     QTRY_COMPARE(m_server.requests.size(), 1);
     // A second, answered request proves the first answer was handled.
-    QSignalSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
+    QueuedSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
     emit m_mgr->getStorageSize();
     QTRY_COMPARE(storage.size(), 1);
     QCOMPARE(result.size(), 0);
@@ -304,7 +304,7 @@ void WebApiClientTest::translationWithWrongKeyEmitsNothing()
 void WebApiClientTest::getConfigStoresTheServerConfiguration()
 {
     setDocConvertServerAddr(QString());
-    QSignalSpy result(m_mgr, &HttpRequestMgr::getConfigResult);
+    QueuedSpy result(m_mgr, &HttpRequestMgr::getConfigResult);
     emit m_mgr->getConfig();
     QTRY_COMPARE(result.size(), 1);
     QCOMPARE(result.first().first().toInt(), 0);
@@ -359,13 +359,13 @@ void WebApiClientTest::unusableAnswersGiveTheInitialValues()
     const QUrl base(canned.base());
     pointAt(base.host(), static_cast<quint16>(base.port()));
     LogCapture log;
-    QSignalSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
-    QSignalSpy inst(m_mgr, &HttpRequestMgr::checkInstMeetingResult);
+    QueuedSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
+    QueuedSpy inst(m_mgr, &HttpRequestMgr::checkInstMeetingResult);
     if (path.endsWith(QLatin1String("checkmeeting")))
         emit m_mgr->checkInstMeeting(QStringLiteral("1001"));
     else
         emit m_mgr->getStorageSize();
-    QSignalSpy& spy = path.endsWith(QLatin1String("checkmeeting")) ? inst : storage;
+    QueuedSpy& spy = path.endsWith(QLatin1String("checkmeeting")) ? inst : storage;
     QTRY_COMPARE(spy.size(), 1);
     QCOMPARE(spy.first(), expected);
     if (!logLine.isEmpty())
@@ -376,11 +376,11 @@ void WebApiClientTest::networkErrorsLogAndReportAsTheRequestSays()
 {
     pointAt(QStringLiteral("127.0.0.1"), closedPort());
     LogCapture log;
-    QSignalSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
-    QSignalSpy check(m_mgr, &HttpRequestMgr::checkMeetingResult);
-    QSignalSpy stream(m_mgr, &HttpRequestMgr::getStreamUsersResult);
-    QSignalSpy reply(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply);
-    QSignalSpy marks(m_mgr, &HttpRequestMgr::sig_GetReplyStudents);
+    QueuedSpy storage(m_mgr, &HttpRequestMgr::getStorageSizeResult);
+    QueuedSpy check(m_mgr, &HttpRequestMgr::checkMeetingResult);
+    QueuedSpy stream(m_mgr, &HttpRequestMgr::getStreamUsersResult);
+    QueuedSpy reply(m_mgr, &HttpRequestMgr::sig_UpdateStudentReply);
+    QueuedSpy marks(m_mgr, &HttpRequestMgr::sig_GetReplyStudents);
 
     emit m_mgr->getStreamUsers();
     emit m_mgr->getStorageSize();
