@@ -59,15 +59,9 @@ QSize HSplitterBar::clampedColumn(int requestedWidth, int mainWindowHeight)
 void HSplitterBar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_gripHover) {
-        if (QWidget* video = mainWindowPanes().videoArea) {
-            m_videoX = video->x();
-            m_videoY = video->y();
+        if (QWidget* video = mainWindowPanes().videoArea)
             m_videoWidth = video->width();
-            m_videoHeight = video->height();
-        }
         m_pressX = event->globalX();
-        m_pressY = event->globalY();
-        m_videoToPress = m_videoX - m_pressX;
         m_dragging = true;
     }
     update();

@@ -37,10 +37,5 @@ private:
     bool m_gripHover = false;
     bool m_dragging = false;
     int m_pressX = 0;
-    int m_pressY = 0;
-    int m_videoX = 0;
-    int m_videoY = 0;
     int m_videoWidth = 0;
-    int m_videoHeight = 0;
-    int m_videoToPress = 0;
 };

@@ -23,8 +23,7 @@ MarqueeButton::MarqueeButton(QWidget* parent)
     style.font.fontsize = static_cast<int>(style.font.fontsize * s);
     style.frame.borderradius = static_cast<int>(style.frame.borderradius * s);
     setButtonStyle(style);
-    m_font.setWeight(style.font.bold ? QFont::Bold : QFont::Normal);
-    m_font.setPixelSize(style.font.fontsize);
+    m_font = style.font.appliedTo(m_font);
     setText(LngTexts::lng_dataarea_whiteboard);
 }
 

@@ -89,22 +89,12 @@ bool SplitterControl::moveAllowed(int delta) const
 void SplitterControl::moveBy(int delta)
 {
     const bool horizontal = m_orientation == kHorizontal;
-    for (QWidget* w : qAsConst(m_first)) {
-        QRect g = w->geometry();
-        if (horizontal)
-            g.setRight(g.right() + delta);
-        else
-            g.setBottom(g.bottom() + delta);
-        w->setGeometry(g);
-    }
-    for (QWidget* w : qAsConst(m_second)) {
-        QRect g = w->geometry();
-        if (horizontal)
-            g.setLeft(g.left() + delta);
-        else
-            g.setTop(g.top() + delta);
-        w->setGeometry(g);
-    }
+    // The first group's trailing edge and the second group's leading edge
+    // both move by delta.
+    for (QWidget* w : qAsConst(m_first))
+        growWidgetOnSide(w, horizontal ? 1 : 3, delta);
+    for (QWidget* w : qAsConst(m_second))
+        growWidgetOnSide(w, horizontal ? 2 : 4, -delta);
     move(horizontal ? pos() + QPoint(delta, 0) : pos() + QPoint(0, delta));
 }
 

@@ -45,13 +45,7 @@ TLFontStyle fontStyle(const QString& key)
 
 QFont themeFont(const QString& key)
 {
-    const TLFontStyle style = fontStyle(key);
-    QFont font;
-    font.setPixelSize(style.fontsize);
-    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
-    font.setStyle(style.italic ? QFont::StyleItalic : QFont::StyleNormal);
-    font.setUnderline(style.underline);
-    return font;
+    return fontStyle(key).appliedTo(QFont());
 }
 
 QPixmap themePixmap(const QString& key)

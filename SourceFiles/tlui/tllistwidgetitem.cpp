@@ -22,16 +22,6 @@ QColor stateColor(const TLStateColors& colors, int flags)
     return colors.normal;
 }
 
-QFont fontOf(const TLFontStyle& style)
-{
-    QFont font;
-    font.setPixelSize(style.fontsize);
-    font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
-    font.setUnderline(style.underline);
-    font.setItalic(style.italic);
-    return font;
-}
-
 } // namespace
 
 TLListWidgetItem::TLListWidgetItem(QWidget* parent)
@@ -162,7 +152,7 @@ void TLListWidgetItem::paintEvent(QPaintEvent*)
     }
     if (m_text.isEmpty())
         return;
-    const QFont font = fontOf(style.font);
+    const QFont font = style.font.appliedTo(QFont());
     painter.setFont(font);
     painter.setPen(stateColor(style.itemtext, m_flags));
     const int textWidth = m_list ? m_list->itemTextWidth() : w - x;
