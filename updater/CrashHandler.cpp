@@ -2,6 +2,7 @@
 
 #include "TextUtil.h"
 #include "UpdaterLog.h"
+#include "platform/SelfExecutable.h"
 
 #include <cerrno>
 #include <climits>
@@ -41,11 +42,7 @@ void copyFolder(char* to, const std::string& folder)
 
 std::string runningProgramFolder()
 {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return std::string();
-    const std::string path(buf, static_cast<size_t>(n));
+    const std::string path = selfExecutablePath();
     const std::string name = CrashHandler::kProgramName;
     return endsWithNoCase(path, name) ? path.substr(0, path.size() - name.size()) : std::string();
 }

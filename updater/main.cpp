@@ -2,23 +2,11 @@
 #include "UpdaterRun.h"
 #include "platform/PosixProcessEnder.h"
 #include "platform/PosixSpawner.h"
+#include "platform/SelfExecutable.h"
 #include "platform/StderrMessageBox.h"
 
-#include <climits>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-std::string selfExecutable()
-{
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,7 +18,7 @@ int main(int argc, char* argv[])
     environment.box = &box;
     environment.processEnder = &processEnder;
     environment.spawner = &spawner;
-    environment.selfExe = selfExecutable();
+    environment.selfExe = updater::selfExecutablePath();
     environment.installCrashHandler = [](const updater::UpdaterLog& log) {
         updater::CrashHandler::install(&log);
     };
