@@ -66,7 +66,6 @@ bool g_kickOutNoticesHonoured = true;
 bool g_kickedOut = false;
 // The hands-up question on screen, if any.
 QPointer<QMessageBoxEx> g_handsUpBox;
-int g_storageTicks = 0;
 
 std::function<qint64()>& clockSource()
 {
@@ -1326,10 +1325,10 @@ void IxoMeeting::onlineCountTick()
 
 void IxoMeeting::storageCheckTick()
 {
-    ++g_storageTicks;
-    if (m_serverRecording || g_storageTicks > 2) {
+    ++m_storageTicks;
+    if (m_serverRecording || m_storageTicks > 2) {
         MeetingWebApi::request("getStorageSize");
-        g_storageTicks = 0;
+        m_storageTicks = 0;
     }
 }
 

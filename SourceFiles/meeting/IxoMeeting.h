@@ -352,6 +352,7 @@ private:
     int m_clockTimer = -1;
     int m_onlineTimer = -1;
     int m_storageTimer = -1;
+    int m_storageTicks = 0; // storage checks skipped since the last request
     int m_onlineInterval = 0;
     PinnedVideo m_focus;
     PinnedVideo m_sip;

@@ -1,8 +1,8 @@
 #include "MeetingRules.h"
 
 #include "gui/LngTexts.h"
+#include "network/UrlPolicy.h"
 
-#include <QUrl>
 
 #include <algorithm>
 
@@ -71,10 +71,7 @@ QString jumpAddress(const QString& url, int fileId, int pageId, int userType, in
 
 bool isWebAddress(const QString& address)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return isWebUrl(address.trimmed());
 }
 
 QString meetingTimeTip(qint64 remaining)
