@@ -60,16 +60,16 @@ QDrawBase* QDrawBase::Clone()
     return nullptr;
 }
 
-void QDrawBase::Serialize(ShapePacker& packer, bool remove)
+void QDrawBase::Serialize(msgpack::sbuffer& out, bool remove)
 {
     ShapeRecord record = headerRecord();
     if (remove) {
         record.op = ShapeOpDelete;
-        ShapeMessage::write(packer, record);
+        ShapeMessage::write(out, record);
         return;
     }
     if (toRecord(&record))
-        ShapeMessage::write(packer, record);
+        ShapeMessage::write(out, record);
 }
 
 bool QDrawBase::Deserialize(const ShapeRecord&)

@@ -51,7 +51,7 @@ public:
     virtual QCursor GetCursor();
     virtual QDrawBase* Clone();
     // The shape's message, or with remove its deletion message.
-    virtual void Serialize(ShapePacker& packer, bool remove);
+    virtual void Serialize(msgpack::sbuffer& out, bool remove);
     // Takes the shape's fields from a received message.
     virtual bool Deserialize(const ShapeRecord& record);
     virtual void Paint(QPainter* painter);

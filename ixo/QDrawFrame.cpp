@@ -912,8 +912,8 @@ void QDrawFrame::addAttribute(QWidget* widget, QAction** action)
         keeper->setDefaultWidget(widget);
     }
     keeper->setVisible(true);
-    widget->show();
     m_pProBar->addAction(keeper);
+    widget->show();
     *action = keeper;
 }
 

@@ -65,6 +65,9 @@ public:
     // The text tool's font size: the font-size box while it is offered, else 12.
     int CurrentFontSize() const;
     QDrawView* canvas() const { return m_canvas; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    QToolBar* propertiesBar() const { return m_pProBar; }
+    QToolBar* pageBar() const { return m_pFuncBar; }
     wbListener* listener() const { return m_listener; }
     int serial() const;
     WBSkin skin() const { return m_skin; }

@@ -316,8 +316,7 @@ void QDrawView::SendChange(const QString& key, bool remove, const char* data, in
 bool QDrawView::SendSerialized(QDrawBase* shape)
 {
     msgpack::sbuffer buffer(ShapeMessage::kInitialBuffer);
-    ShapePacker packer(buffer);
-    shape->Serialize(packer, false);
+    shape->Serialize(buffer, false);
     if (buffer.size() == 0)
         return false;
     SendChange(shape->GetKey(), false, buffer.data(), static_cast<int>(buffer.size()));
