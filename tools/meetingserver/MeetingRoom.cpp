@@ -210,18 +210,13 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
     const int fileId = frame.intArg(0);
     QByteArray out;
     if (op == wire::op::Shape) {
-        StoredShape shape {fileId, frame.textArg(1), frame.binaryArg(2)};
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shape.shapeId)
-                m_shapes.removeAt(i--);
-        m_shapes.append(shape);
-        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shape.shapeId)
-                  .addBinary(shape.bytes.data(), shape.bytes.size()).bytes();
+        const std::string shapeId = frame.textArg(1);
+        const std::string bytes = frame.binaryArg(2);
+        m_shapes.put(fileId, shapeId, bytes);
+        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shapeId).addBinary(bytes.data(), bytes.size()).bytes();
     } else if (op == wire::op::Unshape) {
         const std::string shapeId = frame.textArg(1);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shapeId)
-                m_shapes.removeAt(i--);
+        m_shapes.remove(fileId, shapeId);
         out = FrameWriter(wire::op::Unshape, 2).add(fileId).add(shapeId).bytes();
     } else if (op == wire::op::Page) {
         out = FrameWriter(wire::op::Page, 2).add(fileId).add(frame.intArg(1)).bytes();
@@ -232,9 +227,7 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
         m_documents.insert(fileId, out);
     } else {
         m_documents.remove(fileId);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId)
-                m_shapes.removeAt(i--);
+        m_shapes.removeDocument(fileId);
         out = FrameWriter(wire::op::DocDel, 1).add(fileId).bytes();
     }
     sendOthers(senderId, out);
@@ -244,7 +237,7 @@ void MeetingRoom::syncBoard(int userId)
 {
     for (const QByteArray& doc : m_documents)
         sendTo(userId, doc);
-    for (const StoredShape& s : m_shapes)
+    for (const ShapeStore::Shape& s : m_shapes.shapes())
         sendTo(userId, FrameWriter(wire::op::Shape, 3).add(s.fileId).add(s.shapeId)
                            .addBinary(s.bytes.data(), s.bytes.size()).bytes());
     if (!m_page.isEmpty())

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MeetingCatalog.h"
+#include "ShapeStore.h"
 #include "TLVariant.h"
 
 namespace wire {
@@ -57,12 +58,6 @@ private:
         std::string assocId;
         std::string body; // MessagePack as published
     };
-    struct StoredShape
-    {
-        int fileId = 0;
-        std::string shapeId;
-        std::string bytes;
-    };
 
     void publish(const wire::FrameReader& frame);
     void unpublish(const wire::FrameReader& frame);
@@ -88,6 +83,6 @@ private:
     QList<StoredMessage> m_messages;
     QMap<std::string, QByteArray> m_states; // op -> last frame (record, focus, sip)
     QMap<int, QByteArray> m_documents;      // file id -> docadd frame
-    QList<StoredShape> m_shapes;
+    ShapeStore m_shapes;
     QByteArray m_page;
 };
