@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+
 class ColorButton;
 class QAbstractButton;
 class QAction;
@@ -203,6 +205,8 @@ private:
     QComboBox* makeBox(const QString& tooltipKey, const QStringList& items, int current);
     void applyToolButtonStyles(bool flatHover);
     bool DisplayPage(int fileId, int page);
+    // Counts off one engine shape applied; true while more are queued.
+    bool takePendingShape();
 
     // Bars and the bar row.
     QToolBar* m_pToolBar = nullptr;
@@ -284,4 +288,7 @@ private:
     QByteArray m_docServerUrl;
     int m_serial = 0;
     int m_blankPageCount = 1;
+    // Engine shapes and deletions posted to the GUI thread and not yet
+    // applied: the canvas repaints once the last of a burst is in.
+    std::atomic<int> m_pendingShapes {0};
 };

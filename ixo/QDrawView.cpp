@@ -363,8 +363,26 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
         delete shapes.value(shapeKey);
         shapes.insert(shapeKey, shape);
     }
-    if (documentId == m_documentId)
+    repaintFor(documentId);
+}
+
+void QDrawView::repaintFor(int documentId)
+{
+    if (documentId != m_documentId)
+        return;
+    if (m_holdRepaints)
+        m_repaintHeld = true;
+    else
         update();
+}
+
+void QDrawView::holdRepaints(bool hold)
+{
+    m_holdRepaints = hold;
+    if (!hold && m_repaintHeld) {
+        m_repaintHeld = false;
+        update();
+    }
 }
 
 void QDrawView::eraseAll(bool)
