@@ -97,6 +97,12 @@ ShapeRecord QDrawBase::headerRecord()
     return record;
 }
 
+void QDrawBase::readBox(const ShapeRecord& record)
+{
+    m_attributes.start = QPointF(record.x1, record.y1);
+    m_attributes.end = QPointF(record.x2, record.y2);
+}
+
 void QDrawBase::copyTo(QDrawBase* clone) const
 {
     clone->m_selected = m_selected;

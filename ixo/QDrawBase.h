@@ -84,6 +84,8 @@ protected:
     // The message fields of this shape; false for tools that write nothing.
     virtual bool toRecord(ShapeRecord* record);
     ShapeRecord headerRecord();
+    // Start and end from a received message.
+    void readBox(const ShapeRecord& record);
     // Moves the end to a (possibly adjusted) pointer position while the
     // left button alone is held, and repaints.
     void moveEndTo(const QMouseEvent* event, const QPointF& pixels);

@@ -34,11 +34,24 @@ QByteArray lineWith(Payload writePayload)
     return bytesOf(buffer);
 }
 
+// Payload header: elements, key and type; then the four coordinates unless
+// the caller writes its own.
+inline void payloadHead(ShapePacker& pk, int elements, int type, const std::string& key = "Eve:00000001")
+{
+    pk.pack_array(static_cast<uint32_t>(elements));
+    ShapeMessage::writeString(pk, key);
+    pk.pack_uint8(static_cast<uint8_t>(type));
+}
+
+inline void plainCoordinates(ShapePacker& pk)
+{
+    for (int i = 0; i < 4; ++i)
+        pk.pack_double(i);
+}
+
 inline void lineHead(ShapePacker& pk, int type, double x1)
 {
-    pk.pack_array(7);
-    ShapeMessage::writeString(pk, "Eve:00000001");
-    pk.pack_uint8(static_cast<uint8_t>(type));
+    payloadHead(pk, 7, type);
     pk.pack_double(x1);
     pk.pack_double(1);
     pk.pack_double(2);
@@ -81,22 +94,16 @@ inline QList<Entry> messages()
                           lineAttributes(pk);
                       }));
     list << Entry("short payload", lineWith([](ShapePacker& pk) {
-                          pk.pack_array(6);
-                          ShapeMessage::writeString(pk, "Eve:00000001");
-                          pk.pack_uint8(ShapeTypeLine);
-                          for (int i = 0; i < 4; ++i)
-                              pk.pack_double(1);
+                          payloadHead(pk, 6, ShapeTypeLine);
+                          plainCoordinates(pk);
                       }));
     list << Entry("attributes not a map", lineWith([](ShapePacker& pk) {
                           lineHead(pk, ShapeTypeLine, 10);
                           pk.pack_int32(1);
                       }));
     list << Entry("pen without points array", lineWith([](ShapePacker& pk) {
-                          pk.pack_array(8);
-                          ShapeMessage::writeString(pk, "Eve:00000001");
-                          pk.pack_uint8(ShapeTypePen);
-                          for (int i = 0; i < 4; ++i)
-                              pk.pack_double(1);
+                          payloadHead(pk, 8, ShapeTypePen);
+                          plainCoordinates(pk);
                           lineAttributes(pk);
                           pk.pack_int32(0);
                       }));
@@ -107,11 +114,8 @@ inline QList<Entry> messages()
                           pk.pack_map(100000);
                       }));
     list << Entry("too deep", lineWith([](ShapePacker& pk) {
-                          pk.pack_array(7);
-                          ShapeMessage::writeString(pk, "Eve:00000001");
-                          pk.pack_uint8(ShapeTypeLine);
-                          for (int i = 0; i < 4; ++i)
-                              pk.pack_double(1);
+                          payloadHead(pk, 7, ShapeTypeLine);
+                          plainCoordinates(pk);
                           for (int i = 0; i < 12; ++i)
                               pk.pack_array(1);
                           pk.pack_int32(0);
@@ -125,20 +129,15 @@ inline QList<Entry> messages()
                           lineAttributes(pk);
                       }));
     list << Entry("2^40 coordinate", lineWith([](ShapePacker& pk) {
-                          pk.pack_array(7);
-                          ShapeMessage::writeString(pk, "Eve:00000001");
-                          pk.pack_uint8(ShapeTypeLine);
+                          payloadHead(pk, 7, ShapeTypeLine);
                           pk.pack_uint64(1ull << 40);
                           for (int i = 0; i < 3; ++i)
                               pk.pack_double(1);
                           lineAttributes(pk);
                       }));
     list << Entry("600-byte key", lineWith([](ShapePacker& pk) {
-                          pk.pack_array(7);
-                          ShapeMessage::writeString(pk, std::string(600, 'k'));
-                          pk.pack_uint8(ShapeTypeLine);
-                          for (int i = 0; i < 4; ++i)
-                              pk.pack_double(1);
+                          payloadHead(pk, 7, ShapeTypeLine, std::string(600, 'k'));
+                          plainCoordinates(pk);
                           lineAttributes(pk);
                       }));
     list << Entry("page beyond 32 bits", QByteArray("\x95\x02\x02\x00\xcf\x00\x00\x01\x00\x00\x00\x00\x00\x91\xa1k", 16));
