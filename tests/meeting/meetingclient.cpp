@@ -8,7 +8,8 @@
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does).
 
 #include <QDir>
 #include <QLibrary>
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
         line[n] = 0;
         if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
             getMeetingSession()->LeaveMeeting();
+        else if (qstrncmp(line, "chair ", 6) == 0 && getMeetingSession())
+            getMeetingSession()->ChangeChairman(QByteArray(line + 6).trimmed().toInt());
     });
     return app.exec();
 }
