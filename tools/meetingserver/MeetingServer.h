@@ -45,6 +45,8 @@ public:
     void setRoomStoreCap(qint64 bytes) { m_roomStoreCap = bytes; }
     // Users in the meeting's room now; 0 when nobody has joined.
     int onlineCount(const QString& meetingId) const;
+    // The meeting's live room; null when nobody is in it.
+    const MeetingRoom* room(const QString& meetingId) const { return m_rooms.value(meetingId); }
 
 private:
     void onNewTcpConnection();
