@@ -17,6 +17,7 @@
 #include "ProxyLibrary.h"
 #include "RecordingSink.h"
 #include "ServerProcess.h"
+#include "SessionClients.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ private:
 
     ServerProcess m_server;
     ProxyLibrary m_proxy;
-    std::vector<std::unique_ptr<Client>> m_clients;
+    SessionClients<Client> m_clients {m_proxy};
     QNetworkAccessManager m_network;
     int m_meeting = 0;
 };
@@ -119,7 +120,6 @@ void tst_RoomForgery::initTestCase()
 
 void tst_RoomForgery::cleanup()
 {
-    m_proxy.deleteClients();
     m_clients.clear();
 }
 
@@ -130,12 +130,7 @@ void tst_RoomForgery::cleanupTestCase()
 
 Client* tst_RoomForgery::newClient()
 {
-    m_clients.push_back(std::make_unique<Client>());
-    Client* c = m_clients.back().get();
-    c->engine = m_proxy.newClient();
-    c->session = std::make_unique<CMeetingSession>(c->engine);
-    c->session->SetEventSink(&c->sink);
-    return c;
+    return m_clients.add();
 }
 
 bool tst_RoomForgery::join(Client* c, const QString& meeting, const char* nick, const char* password)
