@@ -48,6 +48,7 @@ private slots:
     void approvalIsAskedOnlyWhenNothingElseAllows();
     void handOverGrantsOnlyTheNewChairmansRequests();
     void leavingChairmanFreesTheChair();
+    void instantMeetingLetsAnyoneTakeTheChair();
 };
 
 void tst_RoomAuthority::rules_data()
@@ -242,6 +243,16 @@ void tst_RoomAuthority::leavingChairmanFreesTheChair()
     authority.remove(C);
     QVERIFY(!authority.hasChairman());
     QVERIFY(authority.checkPublish(A, {"ChairmanChange", -1, A, false}, nullptr).allowed);
+}
+
+void tst_RoomAuthority::instantMeetingLetsAnyoneTakeTheChair()
+{
+    RoomAuthority authority(false, true);
+    authority.admit(C, 1);
+    authority.admit(A, 0);
+    QVERIFY(authority.checkPublish(A, {"ChairmanChange", -1, A, false}, nullptr).allowed);
+    QVERIFY(!authority.checkPublish(A, {"ChairmanChange", -1, B, false}, nullptr).allowed);
+    QVERIFY(!authority.checkPublish(A, {"LockRoom", 0, 0, false}, nullptr).allowed);
 }
 
 QTEST_APPLESS_MAIN(tst_RoomAuthority)

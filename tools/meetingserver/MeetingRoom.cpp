@@ -1,6 +1,7 @@
 #include "MeetingRoom.h"
 
 #include <QDebug>
+#include <QVariant>
 #include <set>
 
 #include "ChairApprovals.h"
@@ -31,7 +32,9 @@ QString nickNameOf(TLVariant& properties)
 } // namespace
 
 MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes)
-    : m_record(record), m_approvals(approvals), m_authority(!record.chairmanPassword.isEmpty()),
+    : m_record(record), m_approvals(approvals),
+      m_authority(!record.chairmanPassword.isEmpty(),
+                  record.info.value(QLatin1String("meetingtype")).toVariant().toInt() == 2),
       m_store(storeCapBytes)
 {
     m_authority.setApprovalCheck([this](int userId) { return approvedClaim(userId); });

@@ -140,6 +140,8 @@ RoomAuthority::Verdict RoomAuthority::checkChairmanChange(int sender, const Mess
         return refuse("hands over a chair it does not hold");
     if (m_members.value(sender).mayHoldChair)
         return allow("claim of a user who joined as chairman");
+    if (m_instant)
+        return allow("claim in an instant meeting, where anyone may take the chair");
     if (!m_chairmanPassword && !hasChairman())
         return allow("claim of a free chair in a meeting without chairman password");
     // Asked last: an approval is used up by the claim it lets through.

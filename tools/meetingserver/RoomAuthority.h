@@ -47,7 +47,12 @@ public:
     // web API just before; an approval is used up by the claim it allows.
     using ApprovalCheck = std::function<bool(int userId)>;
 
-    explicit RoomAuthority(bool meetingHasChairmanPassword) : m_chairmanPassword(meetingHasChairmanPassword) {}
+    // instantMeeting: a meeting of type 2, where the product lets any
+    // attendee take the chair with one click.
+    explicit RoomAuthority(bool meetingHasChairmanPassword, bool instantMeeting = false)
+        : m_chairmanPassword(meetingHasChairmanPassword), m_instant(instantMeeting)
+    {
+    }
 
     void setApprovalCheck(ApprovalCheck check) { m_approved = std::move(check); }
 
@@ -92,6 +97,7 @@ private:
     static bool isUserOwned(const std::string& name);
 
     bool m_chairmanPassword;
+    bool m_instant;
     QMap<int, Member> m_members;
     ApprovalCheck m_approved;
     // The last hand-over: the new chairman's pending requests are granted by
