@@ -8,7 +8,8 @@
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does).
 // The whiteboard's commands and lines: meetingclientboard.h.
 
 #include <QDir>
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
         for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
                 getMeetingSession()->LeaveMeeting();
+            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
             else
                 board.command(command);
         }
