@@ -3,6 +3,7 @@
 #include "tlwidget.h"
 
 #include <QEvent>
+#include <QSet>
 
 namespace {
 
@@ -26,7 +27,10 @@ TLListWidget::TLListWidget(QWidget* parent, const TLListWidgetStyle& style)
 
 void TLListWidget::adopt(TLListWidgetItem* item)
 {
-    item->setParent(m_container);
+    // Setting the same parent again would still hide the row and redo its
+    // window bookkeeping.
+    if (item->parentWidget() != m_container)
+        item->setParent(m_container);
     item->setListWidget(this);
     item->installEventFilter(this);
 }
@@ -70,6 +74,24 @@ void TLListWidget::clear()
     for (TLListWidgetItem* item : qAsConst(m_items))
         item->hide();
     m_items.clear();
+    relayout();
+}
+
+void TLListWidget::setItems(const QList<TLListWidgetItem*>& items)
+{
+    const QSet<TLListWidgetItem*> kept(items.cbegin(), items.cend());
+    for (TLListWidgetItem* item : qAsConst(m_items)) {
+        if (!kept.contains(item))
+            item->hide();
+    }
+    m_items.clear();
+    m_items.reserve(items.size());
+    for (TLListWidgetItem* item : items) {
+        if (!item)
+            continue;
+        m_items.append(item);
+        adopt(item);
+    }
     relayout();
 }
 

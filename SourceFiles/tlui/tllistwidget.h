@@ -26,6 +26,10 @@ public:
     void removeItem(int row);
     // Hides and forgets every row; none is deleted.
     void clear();
+    // Shows exactly these rows in this order, laid out once; rows left out
+    // are hidden and forgotten, none is deleted. A re-sort of many rows thus
+    // costs one pass instead of one per row.
+    void setItems(const QList<TLListWidgetItem*>& items);
 
     TLListWidgetItem* item(int row) const;
     int indexOf(TLListWidgetItem* item) const;

@@ -1,0 +1,47 @@
+#include "ChatRecordAddress.h"
+
+#include "LaunchParams.h"
+
+namespace {
+
+// 1 to 65535 written in decimal digits only; 0 otherwise.
+int portNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    const int port = text.toInt();
+    return port <= 65535 ? port : 0;
+}
+
+} // namespace
+
+QUrl ChatRecordAddress::build(const QString& host, const QString& port, const QString& meetingId)
+{
+    if (host.isEmpty() || meetingId.isEmpty())
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host, QUrl::StrictMode);
+    if (!port.isEmpty()) {
+        const int number = portNumber(port);
+        if (number == 0)
+            return QUrl();
+        url.setPort(number);
+    }
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(meetingId));
+    url.setPath(QStringLiteral("/ClientWeb/viewchat/id/") + segment + QStringLiteral("/type/0"), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("http")
+        || url.host().compare(host, Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty()
+        || url.hasQuery() || url.hasFragment())
+        return QUrl();
+    return url;
+}
+
+QUrl ChatRecordAddress::forMeeting()
+{
+    return build(getServerHost(), launchParams().port, getMeetingId());
+}
