@@ -215,7 +215,9 @@ void chatMenuBar::onClickTranslate(bool)
 void chatMenuBar::showEvent(QShowEvent* event)
 {
     TLWidget::showEvent(event);
-    if (!isNotProductTypeS())
+    // Only a configuration that says "S" hides the record: without one the
+    // product type is not "S".
+    if (!serverConfig().config.isEmpty() && !isNotProductTypeS())
         m_historyButton->hide();
 }
 
