@@ -34,8 +34,13 @@ QUrl ChatRecordAddress::build(const QString& host, const QString& port, const QS
     }
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(meetingId));
     url.setPath(QStringLiteral("/ClientWeb/viewchat/id/") + segment + QStringLiteral("/type/0"), QUrl::StrictMode);
+    // A host that QUrl rewrote (a short IPv4 form, for one) is not the
+    // launch host as written; only letter case and IPv6 brackets may differ.
+    QString expectedHost = host;
+    if (expectedHost.startsWith(QLatin1Char('[')) && expectedHost.endsWith(QLatin1Char(']')))
+        expectedHost = expectedHost.mid(1, expectedHost.size() - 2);
     if (!url.isValid() || url.scheme() != QLatin1String("http")
-        || url.host().compare(host, Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty()
+        || url.host().compare(expectedHost, Qt::CaseInsensitive) != 0 || !url.userInfo().isEmpty()
         || url.hasQuery() || url.hasFragment())
         return QUrl();
     return url;

@@ -20,13 +20,17 @@ class ListUser : public MeetingUser
 public:
     ListUser(int id, const char* name, int role = 0, int type = 1, bool video = true, bool audio = true,
              int thirdId = 0)
-        : MeetingUser(id, name, thirdId, role, type, video), m_audio(audio)
+        : MeetingUser(id, name, thirdId, role, type, video), m_audio(audio), m_name(name)
     {
     }
     bool HasAudio() override { return m_audio; }
+    const char* GetName() override { return m_name.c_str(); }
+    // GUI thread only, as the tests rename.
+    void rename(const char* name) { m_name = name; }
 
 private:
     bool m_audio;
+    std::string m_name;
 };
 
 // Records the addresses handed to the desktop instead of opening them.
@@ -79,6 +83,12 @@ struct CollabFixture : MeetingFixture
     userlistwidget* list() const { return window->getMenuArea()->getUserListWidget(); }
     ChatWidget* chat() const { return window->getMenuArea()->getChatWidget(); }
     SharedRef<CUser> user(int id) const { return engine->users.GetUser(id); }
+    // The engine's record of a user the test added.
+    template <class T>
+    T* user(int id) const
+    {
+        return dynamic_cast<T*>(engine->users.GetUser(id).get());
+    }
 
     void setProperty(int id, const char* name, const TLVariant& value) { user(id)->SetProperty(name, value); }
 

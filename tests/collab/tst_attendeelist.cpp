@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Application.h"
+#include "ScaleFactor.h"
 #include "CollabFixture.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -293,6 +294,8 @@ int main(int argc, char** argv)
     QTemporaryDir programDir;
     appDirPath = programDir.path() + QLatin1Char('/');
     Application app(argc, argv);
+    // Sizes are checked as drawn at 96 dpi.
+    scaleFactor = 1.0;
     loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
     TestAttendeeList test;
     return QTest::qExec(&test, argc, argv);
