@@ -4,6 +4,7 @@
 #include "collab/AttendeeItem.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 AttendeeArea::AttendeeArea(QWidget* parent) : QWidget(parent)
 {
@@ -14,27 +15,38 @@ void AttendeeArea::addItem(AttendeeItem* item)
 {
     item->setParent(this);
     m_items.append(item);
+    placeRows(m_items.size() - 1);
     item->show();
 }
 
 void AttendeeArea::removeItem(AttendeeItem* item)
 {
-    m_items.removeOne(item);
+    const int index = m_items.indexOf(item);
+    if (index < 0)
+        return;
+    m_items.removeAt(index);
+    placeRows(index);
 }
 
-void AttendeeArea::placeRows()
+QList<AttendeeItem*> AttendeeArea::takeItems()
+{
+    QList<AttendeeItem*> items;
+    items.swap(m_items);
+    return items;
+}
+
+void AttendeeArea::placeRows(int from)
 {
     const int rowHeight = scaledPixels(40);
-    for (int i = 0; i < m_items.size(); ++i) {
-        const QRect place(0, int(40 * i * scaleFactor), width(), rowHeight);
-        if (m_items[i]->geometry() != place)
-            m_items[i]->setGeometry(place);
-    }
+    for (int i = qMax(0, from); i < m_items.size(); ++i)
+        m_items[i]->setGeometry(0, int(40 * i * scaleFactor), width(), rowHeight);
 }
 
-void AttendeeArea::resizeEvent(QResizeEvent*)
+void AttendeeArea::resizeEvent(QResizeEvent* event)
 {
-    placeRows();
+    // A change of height alone moves no row.
+    if (event->oldSize().width() != width())
+        placeRows();
 }
 
 void AttendeeArea::paintEvent(QPaintEvent*)

@@ -16,9 +16,13 @@ public:
 
     void addItem(AttendeeItem* item);
     void removeItem(AttendeeItem* item);
+    // Forgets every row and hands them over.
+    QList<AttendeeItem*> takeItems();
     QList<AttendeeItem*> items() const { return m_items; }
-    // Puts every row where its index says, touching only rows out of place.
-    void placeRows();
+    // Puts the rows from that index on where their index says; the rows
+    // before it keep their places, so adding a row costs the same in a long
+    // list as in a short one.
+    void placeRows(int from = 0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

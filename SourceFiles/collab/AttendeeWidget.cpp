@@ -21,11 +21,7 @@ AttendeeWidget::AttendeeWidget(QWidget* parent)
 
 AttendeeItem* AttendeeWidget::findItem(int userId) const
 {
-    for (AttendeeItem* item : m_area->items()) {
-        if (item->userId() == userId)
-            return item;
-    }
-    return nullptr;
+    return m_byUser.value(userId, nullptr);
 }
 
 int AttendeeWidget::count() const
@@ -38,6 +34,7 @@ void AttendeeWidget::addItem(int userId, const QString& name, const QPixmap& pic
     if (findItem(userId))
         return;
     auto* item = new AttendeeItem(userId, name, picture, m_area);
+    m_byUser.insert(userId, item);
     m_area->addItem(item);
     connect(item, &AttendeeItem::signal_click, this, &AttendeeWidget::retSelId);
     fitHeight();
@@ -48,6 +45,7 @@ void AttendeeWidget::removeItem(int userId)
     AttendeeItem* item = findItem(userId);
     if (!item)
         return;
+    m_byUser.remove(userId);
     m_area->removeItem(item);
     delete item;
     fitHeight();
@@ -55,10 +53,8 @@ void AttendeeWidget::removeItem(int userId)
 
 void AttendeeWidget::clearItems()
 {
-    for (AttendeeItem* item : m_area->items()) {
-        m_area->removeItem(item);
-        delete item;
-    }
+    qDeleteAll(m_area->takeItems());
+    m_byUser.clear();
     fitHeight();
 }
 
@@ -80,7 +76,6 @@ void AttendeeWidget::layoutArea()
     const int h = height();
     m_scrollArea->setGeometry(1, 6, w - 2, h - 7);
     m_area->resize(w - 2, int(count() * 40 * scaleFactor));
-    m_area->placeRows();
 }
 
 void AttendeeWidget::resizeEvent(QResizeEvent* event)

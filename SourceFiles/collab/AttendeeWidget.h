@@ -2,6 +2,8 @@
 
 #include "gui/AnomalyWidget.h"
 
+#include <QHash>
+
 class AttendeeArea;
 class AttendeeItem;
 class TLScrollArea;
@@ -36,4 +38,6 @@ private:
 
     AttendeeArea* m_area;
     TLScrollArea* m_scrollArea;
+    // The rows by user, so that a meeting of thousands finds a row at once.
+    QHash<int, AttendeeItem*> m_byUser;
 };

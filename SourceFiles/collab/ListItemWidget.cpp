@@ -153,12 +153,24 @@ void ListItemWidget::setVideoState(bool watched, bool hasCamera)
 
 void ListItemWidget::setMicButtonLook(const QString& styleSheet, const QString& tip)
 {
-    // Style sheets are parsed on every set; rows refresh often.
+    // Rows are bound on every re-sort, and a style sheet is parsed again on
+    // every set: only changes are passed on.
     if (styleSheet != m_micStyleSheet) {
         m_micStyleSheet = styleSheet;
         m_micButton->setStyleSheet(styleSheet);
     }
-    m_micButton->setToolTip(tip);
+    if (m_micButton->toolTip() != tip)
+        m_micButton->setToolTip(tip);
+}
+
+void ListItemWidget::showMicPicture(const QPixmap& picture, bool visible)
+{
+    if (picture.cacheKey() != m_micButtonPicture) {
+        m_micButtonPicture = picture.cacheKey();
+        m_micButton->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    }
+    if (m_micButton->isHidden() == visible)
+        m_micButton->setVisible(visible);
 }
 
 void ListItemWidget::setMicState(int audioStatus, bool hasMicrophone)
@@ -170,13 +182,11 @@ void ListItemWidget::setMicState(int audioStatus, bool hasMicrophone)
         m_micName = AttendeeIcons::microphone(audioStatus);
         tip = AttendeeIcons::microphoneTip(audioStatus);
         m_micPicture = AttendeeIcons::toHeight(m_micName, scaledPixels(18));
-        m_micButton->setIcon(QIcon(m_micPicture));
-        m_micButton->setVisible(!(m_extraCamera && m_cameraIndex != m_defaultCameraIndex));
+        showMicPicture(m_micPicture, !(m_extraCamera && m_cameraIndex != m_defaultCameraIndex));
     } else {
-        m_micButton->hide();
         m_micName.clear();
         m_micPicture = QPixmap();
-        m_micButton->setIcon(QIcon());
+        showMicPicture(m_micPicture, false);
     }
     SharedRef<CUser> self = getSelfUser();
     if (!self)
@@ -228,8 +238,7 @@ void ListItemWidget::setMicLevel(int level)
     m_micName = AttendeeIcons::micLevelPicture(level);
     if (m_cameraIndex == m_defaultCameraIndex) {
         m_micPicture = AttendeeIcons::toWidth(m_micName, scaledPixels(18));
-        m_micButton->setIcon(QIcon(m_micPicture));
-        m_micButton->show();
+        showMicPicture(m_micPicture, true);
     } else {
         m_micButton->hide();
     }
@@ -248,7 +257,10 @@ void ListItemWidget::onManualSyncChange(int userId, int cameraIndex, bool on)
 
 void ListItemWidget::onDias(int userId, int cameraIndex, bool on)
 {
-    if (userId != m_userId || cameraIndex != m_cameraIndex || !isVisible())
+    // Rows scrolled far out of view are hidden too: what counts is being in
+    // the list that is shown.
+    TLListWidget* list = listWidget();
+    if (userId != m_userId || cameraIndex != m_cameraIndex || !list || !list->isVisible() || list->indexOf(this) < 0)
         return;
     SharedRef<CUser> user = getUserById(m_userId);
     if (!user)

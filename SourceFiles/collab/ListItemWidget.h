@@ -92,6 +92,7 @@ private:
     void toggleVideo(SharedRef<CUser> user, bool watched);
     void setMicLevel(int level);
     void setMicButtonLook(const QString& styleSheet, const QString& tip);
+    void showMicPicture(const QPixmap& picture, bool visible);
     void connectVideoArea();
 
     QPixmap m_identityPicture;
@@ -118,4 +119,5 @@ private:
     QString m_micName;
     QString m_markName;
     QString m_micStyleSheet;
+    qint64 m_micButtonPicture = -1;
 };

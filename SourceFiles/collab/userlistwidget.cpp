@@ -214,10 +214,10 @@ bool userlistwidget::makeMissingRows()
         if (clock.elapsed() >= kRowSliceMs)
             return false;
         auto* row = new ListItemWidget(m_mainList->container(), m_selectMode);
-        row->hide();
         row->setUserId(id);
-        // Style sheets are applied here, not when the whole list is shown.
-        row->ensurePolished();
+        // Making and styling rows costs most: done here, a slice at a time;
+        // the sort then only binds and places them.
+        m_mainList->prepareItem(row);
         connect(row, &ListItemWidget::sig_signclicked, this, &userlistwidget::onRowSignClicked);
         m_items[id].insert(getDefaultCameraIndex(user), row);
     }

@@ -3,6 +3,7 @@
 #include "tlwidget.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QSet>
 
 namespace {
@@ -22,6 +23,7 @@ TLListWidget::TLListWidget(QWidget* parent, const TLListWidgetStyle& style)
 {
     horizontalBar().hide();
     setWidget(m_container);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TLListWidget::showRowsInView);
     m_container->resize(size());
 }
 
@@ -95,6 +97,16 @@ void TLListWidget::setItems(const QList<TLListWidgetItem*>& items)
     relayout();
 }
 
+void TLListWidget::prepareItem(TLListWidgetItem* item)
+{
+    if (!item || m_items.contains(item))
+        return;
+    adopt(item);
+    item->hide();
+    item->resize(m_container->width(), m_style.itemhight);
+    item->ensurePolished();
+}
+
 TLListWidgetItem* TLListWidget::item(int row) const
 {
     return m_items.value(row, nullptr);
@@ -139,9 +151,29 @@ TLWidget* TLListWidget::container() const
 void TLListWidget::placeRows()
 {
     const int ih = m_style.itemhight;
+    const int w = m_container->width();
     for (int i = 0; i < m_items.size(); ++i) {
-        m_items[i]->setGeometry(0, i * ih, m_container->width(), ih);
-        m_items[i]->show();
+        const QRect place(0, i * ih, w, ih);
+        if (m_items[i]->geometry() != place)
+            m_items[i]->setGeometry(place);
+    }
+    showRowsInView();
+}
+
+void TLListWidget::showRowsInView()
+{
+    const int ih = qMax(1, m_style.itemhight);
+    // One viewport height of rows above and below stays shown, so that
+    // scrolling by a page finds them ready.
+    const int span = viewport()->height();
+    const int top = verticalScrollBar()->value() - span;
+    const int bottom = verticalScrollBar()->value() + 2 * span;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const bool near = (i + 1) * ih > top && i * ih < bottom;
+        if (near && m_items[i]->isHidden())
+            m_items[i]->show();
+        else if (!near && !m_items[i]->isHidden())
+            m_items[i]->hide();
     }
 }
 
@@ -165,7 +197,6 @@ void TLListWidget::relayout()
     const int total = m_items.size() * m_style.itemhight;
     const int w = verticalBar().isHidden() ? width() : width() - m_style.barstyle.barwidth;
     m_container->setGeometry(0, 0, w, qMax(height(), total));
-    placeRows();
     layoutItems();
 }
 
