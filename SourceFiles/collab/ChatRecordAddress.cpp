@@ -1,6 +1,7 @@
 #include "ChatRecordAddress.h"
 
 #include "LaunchParams.h"
+#include "network/WebApiConstants.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ QUrl ChatRecordAddress::build(const QString& host, const QString& port, const QS
             return QUrl();
         url.setPort(number);
     }
-    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(meetingId));
-    url.setPath(QStringLiteral("/ClientWeb/viewchat/id/") + segment + QStringLiteral("/type/0"), QUrl::StrictMode);
+    QString path = WebApi::kViewChatPage;
+    // The type first: the encoded id may hold "%2" itself.
+    path.replace(QLatin1String("%2"), QLatin1String("0"));
+    path.replace(QLatin1String("%1"), QString::fromLatin1(QUrl::toPercentEncoding(meetingId)));
+    url.setPath(path, QUrl::StrictMode);
     // A host that QUrl rewrote (a short IPv4 form, for one) is not the
     // launch host as written; only letter case and IPv6 brackets may differ.
     QString expectedHost = host;

@@ -1,5 +1,6 @@
 #include "MeetingRoom.h"
 
+#include "ChatRecord.h"
 #include "EngineConnection.h"
 #include "Protocol.h"
 #include "VariantMembers.h"
@@ -178,8 +179,11 @@ void MeetingRoom::sendText(int senderId, const FrameReader& frame)
                          .add(senderId).add(isPrivate ? 2 : 0).add(text).addPacked(frame.packedArg(2))
                          .add(utf8(m_members.value(senderId).name))
                          .bytes();
-    if (!isPrivate)
+    if (!isPrivate) {
         sendOthers(senderId, out);
+        if (m_chats)
+            m_chats->add(m_record.id, m_members.value(senderId).name, QString::fromStdString(text));
+    }
     else if (target != senderId)
         sendTo(target, out);
 }

@@ -12,6 +12,7 @@
 namespace wire {
 class FrameReader;
 }
+class ChatRecord;
 class EngineConnection;
 
 // The live state of one meeting: who is in it, the published room messages,
@@ -20,7 +21,10 @@ class EngineConnection;
 class MeetingRoom
 {
 public:
-    explicit MeetingRoom(const MeetingRecord& record) : m_record(record) {}
+    // Public messages are kept in the chat record when one is given.
+    explicit MeetingRoom(const MeetingRecord& record, ChatRecord* chats = nullptr) : m_record(record), m_chats(chats)
+    {
+    }
 
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
@@ -84,6 +88,7 @@ private:
     void sendOthers(int exceptId, const QByteArray& frame);
 
     MeetingRecord m_record;
+    ChatRecord* m_chats;
     QMap<int, Member> m_members;
     QList<StoredMessage> m_messages;
     QMap<std::string, QByteArray> m_states; // op -> last frame (record, focus, sip)

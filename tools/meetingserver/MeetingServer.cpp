@@ -165,7 +165,7 @@ void MeetingServer::join(EngineConnection* conn, const wire::FrameReader& frame)
         return refuse(wire::kRefuseRoomFull);
 
     if (!room) {
-        room = new MeetingRoom(*record);
+        room = new MeetingRoom(*record, &m_chats);
         m_rooms.insert(meetingId, room);
     }
     room->admit(conn, m_nextUserId++, nickname, thirdId, role, options);

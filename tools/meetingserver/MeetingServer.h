@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <memory>
 
+#include "ChatRecord.h"
 #include "MeetingCatalog.h"
 
 class QTcpSocket;
@@ -40,6 +41,7 @@ public:
     HttpGateway* httpGateway() const { return m_http; }
     // Users in the meeting's room now; 0 when nobody has joined.
     int onlineCount(const QString& meetingId) const;
+    const ChatRecord& chatRecord() const { return m_chats; }
 
 private:
     void onNewTcpConnection();
@@ -51,5 +53,6 @@ private:
     QWebSocketServer* m_webSockets;
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;
+    ChatRecord m_chats;
     int m_nextUserId = 101;
 };

@@ -38,6 +38,8 @@ public:
 
     bool configure(const Options& options, QString* error);
     void setOnlineCounter(std::function<int(const QString& meetingId)> counter) { m_onlineCounter = std::move(counter); }
+    // Where the chat record pages come from; without it there are none.
+    void setChatPages(std::function<QByteArray(const QString& meetingId)> pages) { m_chatPages = std::move(pages); }
     const WebApiSigner& signer() const { return m_signer; }
 
     // Takes over a socket whose buffer starts with a complete request head;
@@ -47,6 +49,7 @@ public:
     static const char* kTranslatePath;
     static const char* kPackagePath;
     static const char* kInstallerPath;
+    static const char* kChatRecordPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -71,6 +74,7 @@ private:
     Response dispatch(const Request& request);
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
@@ -78,6 +82,7 @@ private:
     WebApiSigner m_signer;
     QByteArray m_packageSignature;
     std::function<int(const QString&)> m_onlineCounter;
+    std::function<QByteArray(const QString&)> m_chatPages;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
 };

@@ -58,6 +58,7 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
     if (!webApi->configure(options, error))
         return false;
     webApi->setOnlineCounter([&server](const QString& meetingId) { return server.onlineCount(meetingId); });
+    webApi->setChatPages([&server](const QString& meetingId) { return server.chatRecord().page(meetingId); });
     server.httpGateway()->setWebApi(webApi);
     return true;
 }
