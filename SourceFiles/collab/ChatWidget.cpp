@@ -72,14 +72,20 @@ ChatWidget::ChatWidget(QWidget* parent)
     connect(this, &ChatWidget::onInitModule, m_menuBar, &chatMenuBar::onInitModule);
 }
 
+bool ChatWidget::isSendKeyPress(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 bool ChatWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            sendInput();
-            return true;
-        }
+    // A handled key never reaches the box: no line break from these keys.
+    if (watched == m_input && isSendKeyPress(event)) {
+        sendInput();
+        return true;
     }
     return TLWidget::eventFilter(watched, event);
 }

@@ -25,6 +25,8 @@ public:
     static void setChatMessageWidth(int width);
     // The look of the chat's text boxes.
     static QString inputStyleSheet();
+    // A press of Return or Enter, with any modifiers: what sends a text box.
+    static bool isSendKeyPress(const QEvent* event);
     // The longest text sent, in UTF-16 code units.
     static constexpr int kMaxTextLength = 3420;
 

@@ -7,7 +7,6 @@
 #include "tlui/stylelookup.h"
 #include "tlui/tlradiobutton.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QTextEdit>
 
@@ -82,12 +81,9 @@ void TranslateWidget::OnTranslateResult(QString source, QString translation, QSt
 
 bool TranslateWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OnStartTranslateClick();
-            return true;
-        }
+    if (watched == m_input && ChatWidget::isSendKeyPress(event)) {
+        OnStartTranslateClick();
+        return true;
     }
     return AnomalyWidget::eventFilter(watched, event);
 }

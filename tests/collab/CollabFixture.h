@@ -2,8 +2,14 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "AppAccessors.h"
+#include "Application.h"
+#include "ScaleFactor.h"
+#include "Utilities.h"
+#include "gui/LanguageLoader.h"
 #include "CUserEx.h"
 #include "CUserMgrEx.h"
 #include "MeetingFixture.h"
@@ -138,4 +144,18 @@ inline TLVariant camera(int index, const char* name, bool isDefault, bool enable
     record["m_DefaultCamera"] = isDefault;
     record["m_CameraEnable"] = enabled;
     return record;
+}
+
+// Runs one QtTest class inside the client's application object, with the
+// English texts and sizes as drawn at 96 dpi.
+template <class Test>
+int runCollabTest(int argc, char** argv)
+{
+    QTemporaryDir programDir;
+    appDirPath = programDir.path() + QLatin1Char('/');
+    Application app(argc, argv);
+    scaleFactor = 1.0;
+    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+    Test test;
+    return QTest::qExec(&test, argc, argv);
 }

@@ -7,16 +7,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Application.h"
-#include "ScaleFactor.h"
 #include "CMeetingSession.h"
 #include "CollabFixture.h"
 #include "LaunchParams.h"
-#include "Utilities.h"
 #include "collab/AttendeeIcons.h"
 #include "collab/ListItemWidget.h"
 #include "gui/BubbleWidget.h"
-#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "meeting/RenameDlg.h"
 
@@ -324,14 +320,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    // Sizes are checked as drawn at 96 dpi.
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestAttendeeItem test;
-    return QTest::qExec(&test, argc, argv);
+    return runCollabTest<TestAttendeeItem>(argc, argv);
 }
 
 #include "tst_attendeeitem.moc"

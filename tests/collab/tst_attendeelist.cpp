@@ -5,15 +5,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Application.h"
-#include "ScaleFactor.h"
 #include "CollabFixture.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
-#include "Utilities.h"
 #include "collab/AttendeeOrder.h"
 #include "collab/ListItemWidget.h"
-#include "gui/LanguageLoader.h"
 #include "tlui/tllineedit.h"
 #include "tlui/tllistwidget.h"
 
@@ -291,14 +287,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    // Sizes are checked as drawn at 96 dpi.
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestAttendeeList test;
-    return QTest::qExec(&test, argc, argv);
+    return runCollabTest<TestAttendeeList>(argc, argv);
 }
 
 #include "tst_attendeelist.moc"

@@ -5,18 +5,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Application.h"
 #include "CollabFixture.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
-#include "ScaleFactor.h"
-#include "Utilities.h"
 #include "collab/AttendeeArea.h"
 #include "collab/AttendeeItem.h"
 #include "collab/AttendeeWidget.h"
 #include "collab/ChatRecordAddress.h"
 #include "collab/chatMenuBar.h"
-#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "tlui/tllabel.h"
 #include "tlui/tlradiobutton.h"
@@ -200,14 +196,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    // Sizes are checked as drawn at 96 dpi.
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestChatMenuBar test;
-    return QTest::qExec(&test, argc, argv);
+    return runCollabTest<TestChatMenuBar>(argc, argv);
 }
 
 #include "tst_chatmenubar.moc"

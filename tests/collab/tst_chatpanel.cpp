@@ -9,17 +9,13 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "Application.h"
-#include "ScaleFactor.h"
 #include "CollabFixture.h"
 #include "LaunchParams.h"
-#include "Utilities.h"
 #include "collab/HistoryMessage.h"
 #include "collab/HistoryWidget.h"
 #include "collab/TextTipWidget.h"
 #include "collab/TextWidget.h"
 #include "collab/chatMenuBar.h"
-#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "tlui/tllabel.h"
 #include "tlui/tlscrollarea.h"
@@ -276,14 +272,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    // Sizes are checked as drawn at 96 dpi.
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestChatPanel test;
-    return QTest::qExec(&test, argc, argv);
+    return runCollabTest<TestChatPanel>(argc, argv);
 }
 
 #include "tst_chatpanel.moc"

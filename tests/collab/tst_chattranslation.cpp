@@ -6,17 +6,13 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "Application.h"
 #include "CollabFixture.h"
 #include "MeetingInfo.h"
-#include "ScaleFactor.h"
-#include "Utilities.h"
 #include "collab/HistoryMessage.h"
 #include "collab/HistoryWidget.h"
 #include "collab/TextWidget.h"
 #include "collab/TranslateWidget.h"
 #include "collab/chatMenuBar.h"
-#include "gui/LanguageLoader.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tlradiobutton.h"
 
@@ -147,14 +143,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    // Sizes are checked as drawn at 96 dpi.
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestChatTranslation test;
-    return QTest::qExec(&test, argc, argv);
+    return runCollabTest<TestChatTranslation>(argc, argv);
 }
 
 #include "tst_chattranslation.moc"
