@@ -6,7 +6,7 @@
 
 // The attendee order: chairman, main speaker and speakers first, then the
 // others by name; stream users, observers and invited persons who have not
-// joined after them, in that order; ids without a user last. The spec's
+// joined after them, in that order; ids without a user last. These
 // rules leave some pairs unordered, so the order ends on the lower-case name
 // and then the id: every two users compare one way, which std::sort needs.
 class AttendeeOrder
