@@ -18,6 +18,7 @@
 #include "gui/PopUpWindow.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/AVControlWidget.h"
+#include "meeting/DataBtnWidget.h"
 #include "meeting/Frame.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/MaskWidget.h"
@@ -39,11 +40,11 @@
 #include "video/BannerMgr.h"
 #include "video/videoareawidget.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QDesktopWidget>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -2137,7 +2138,7 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         window->setTitleBackground(QColor(42, 178, 241));
         window->setTitleHeight(scaled(50));
         window->setTitleIndent(scaled(20));
-        connect(window, &GeneralDialog::close, this, [this] { OnPopVedioArea(false); }, Qt::UniqueConnection);
+        connect(window, QOverload<bool>::of(&GeneralDialog::close), this, [this] { OnPopVedioArea(false); });
         m_videoArea->setPopVideoArea(true);
         const int width = isVersionType01() ? scaled(250) : scaled(300);
         const int height = isVersionType01() ? scaled(375) : m_videoArea->getVideoAreaHeight(scaled(300));
@@ -2145,7 +2146,7 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::FramelessWindowHint
                                | Qt::WindowStaysOnTopHint);
         window->resize(width + margin, height + window->titleHeight() + margin);
-        const QRect available = QApplication::desktop()->availableGeometry();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         window->move(available.right() + 1 - window->width(), 0);
         window->show();
     } else {
@@ -2169,12 +2170,13 @@ void IxoMeeting::OnPopVedioArea(bool pop)
 
 void IxoMeeting::moveToOtherScreen(QWidget* area)
 {
-    QDesktopWidget* desktop = QApplication::desktop();
-    const int here = desktop->screenNumber(this);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int here = std::max(0, int(screens.indexOf(screen())));
     const int other = here == 0 ? 1 : 0;
     area->setParent(nullptr);
     area->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    area->setGeometry(desktop->screenGeometry(other));
+    if (other < screens.size())
+        area->setGeometry(screens.at(other)->geometry());
     area->show();
 }
 

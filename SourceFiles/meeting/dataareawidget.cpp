@@ -11,6 +11,7 @@
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "gui/BubbleWidget.h"
+#include "gui/D3DWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/DataAreaRules.h"
 #include "meeting/DataBtnWidget.h"
@@ -22,9 +23,9 @@
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QContextMenuEvent>
-#include <QDesktopWidget>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
@@ -684,7 +685,8 @@ void dataareawidget::fullScreenClicked(bool checked)
             main->attachDataControlsToFullScreenBar(true);
             main->hide();
         }
-        const QRect screen = QApplication::desktop()->screenGeometry(main ? static_cast<QWidget*>(main) : this);
+        QWidget* holder = main ? static_cast<QWidget*>(main) : this;
+        const QRect screen = holder->screen() ? holder->screen()->geometry() : QRect();
         setParent(nullptr);
         setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         m_tabStrip->show();
@@ -783,7 +785,7 @@ void dataareawidget::mousePressEvent(QMouseEvent* event)
 
 void dataareawidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (QApplication::desktop()->screenCount() < 2 || !m_main)
+    if (QGuiApplication::screens().size() < 2 || !m_main)
         return;
     if (m_screenMenu)
         m_screenMenu->deleteLater();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "IWhiteBroad.h"
+#include "meeting/DataBtnWidget.h"
 #include "tlui/tlwidget.h"
 #include "video/uservideowidget.h"
 
 #include <QPointer>
 #include <QString>
 
-class DataBtnWidget;
 class IxoMeeting;
 class MediashareProgressWidget;
 class QMenu;
@@ -133,7 +133,7 @@ private:
     hintsharewidget* m_deskView;
     hintsharewidget* m_mediaView;
     ShareWebWidget* m_webView;
-    DataBtnWidget* m_tabStrip;
+    QPointer<DataBtnWidget> m_tabStrip;
     TLButton* m_fullScreenButton;
     WhiteBroad* m_board = nullptr;
     QPointer<QWidget> m_currentWidget;

@@ -10,8 +10,8 @@
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPropertyAnimation>
 
 namespace {
@@ -201,7 +201,7 @@ void dockfullwidget::layoutParts()
 void dockfullwidget::showEvent(QShowEvent* event)
 {
     TLWidget::showEvent(event);
-    const QRect screen = QApplication::desktop()->screenGeometry(QApplication::desktop()->primaryScreen());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.x() + (screen.width() - width()) / 2, screen.y());
     m_hideTimer.start(kHideDelayMs);
 }
