@@ -56,6 +56,12 @@ ProcessMemory& memory()
     return m;
 }
 
+dataareawidget::BoardFactory& boardFactory()
+{
+    static dataareawidget::BoardFactory factory;
+    return factory;
+}
+
 const char kDragText[] = "changeDataVideo";
 
 int scaled(double v)
@@ -189,6 +195,11 @@ DataBtnWidget* dataareawidget::getDataBtnWidget()
     return m_tabStrip;
 }
 
+void dataareawidget::setBoardFactory(BoardFactory factory)
+{
+    boardFactory() = std::move(factory);
+}
+
 void dataareawidget::resetProcessState()
 {
     memory() = ProcessMemory();
@@ -200,7 +211,8 @@ void dataareawidget::resetProcessState()
 void dataareawidget::createWBTab()
 {
     const QByteArray nick = getNickName().toUtf8();
-    m_board = CreateWhiteBroad(winId(), 0, nick.constData());
+    const BoardFactory& factory = boardFactory();
+    m_board = factory ? factory(winId(), 0, nick.constData()) : CreateWhiteBroad(winId(), 0, nick.constData());
     if (!m_board)
         return;
     m_board->SetListener(this);

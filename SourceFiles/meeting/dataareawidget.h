@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class IxoMeeting;
 class MediashareProgressWidget;
 class QMenu;
@@ -56,6 +58,11 @@ public:
     int deskShareUser() const { return m_deskShareUser; }
     int mediaShareUser() const { return m_mediaShareUser; }
     QString shownUrl() const { return m_shownUrl; }
+
+    // Makes the whiteboard in place of the module's CreateWhiteBroad; for
+    // tests that watch the board's calls. Null restores the module's.
+    using BoardFactory = std::function<WhiteBroad*(WId parent, int unused, const char* userName)>;
+    static void setBoardFactory(BoardFactory factory);
 
     // The process-wide memories of the area (shares that began over a
     // visible view, the last page announcer) start afresh; for a new

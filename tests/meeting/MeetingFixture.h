@@ -49,6 +49,15 @@ public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
     VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    // What GetMediaPosition answers.
+    int mediaDuration = 0;
+    double mediaFraction = 0;
+    void GetMediaPosition(int* durationSeconds, double* playedFraction) override
+    {
+        ScriptedEngine::GetMediaPosition(durationSeconds, playedFraction);
+        *durationSeconds = mediaDuration;
+        *playedFraction = mediaFraction;
+    }
 };
 
 // Companion-window messages as the window sent them.
