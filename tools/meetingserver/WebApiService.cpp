@@ -1,8 +1,10 @@
 #include "WebApiService.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -11,6 +13,7 @@
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
 const char* WebApiService::kInstallerPath = "/updates/install";
+const char* WebApiService::kDemoPagesPath = "/demo/";
 
 namespace {
 
@@ -54,6 +57,9 @@ bool isOlder(const QString& version, const QString& current)
 WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : QObject(parent), m_catalog(catalog)
 {
     qRegisterMetaType<WebApiFields>("WebApiFields");
+    // The pages live in this static library, whose resources the linker
+    // would otherwise leave out.
+    Q_INIT_RESOURCE(demopages);
 }
 
 bool WebApiService::configure(const Options& options, QString* error)
@@ -120,6 +126,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
+        if (path.startsWith(QLatin1String(kDemoPagesPath)))
+            return demoPage(path.mid(int(qstrlen(kDemoPagesPath))));
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -259,4 +267,16 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+WebApiService::Response WebApiService::demoPage(const QString& name)
+{
+    // The pages are compiled in; a name is one plain file name of them.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+\\.[a-z]+$"));
+    const QString file = name.isEmpty() ? QStringLiteral("index.html") : name;
+    QFile page(QStringLiteral(":/demo/") + file);
+    if (!plainName.match(file).hasMatch() || !page.open(QIODevice::ReadOnly))
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    const QByteArray type = file.endsWith(QLatin1String(".css")) ? "text/css; charset=utf-8" : "text/html; charset=utf-8";
+    return {200, type, page.readAll()};
 }

@@ -47,6 +47,8 @@ public:
     static const char* kTranslatePath;
     static const char* kPackagePath;
     static const char* kInstallerPath;
+    // A few static pages for web sharing without the internet.
+    static const char* kDemoPagesPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -71,6 +73,7 @@ private:
     Response dispatch(const Request& request);
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    static Response demoPage(const QString& name);
     static void respond(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
