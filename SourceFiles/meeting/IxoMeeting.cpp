@@ -1038,8 +1038,10 @@ void IxoMeeting::handleAppShare(int userId, bool started)
         return;
     }
     if (m_appShareOwner == 0) {
-        emit sig_OnAppShareMsg(userId, true);
+        // Recorded first: the data area's layout change asks whether another
+        // user shares, and without document sharing only that shows it.
         m_appShareOwner = userId;
+        emit sig_OnAppShareMsg(userId, true);
     }
 }
 
@@ -1954,8 +1956,11 @@ bool IxoMeeting::event(QEvent* event)
         }
         break;
     case QEvent::WindowStateChange:
+        // Restored from the task bar: the frames come back with the window.
         if (windowState() & Qt::WindowMinimized)
             showFrames(false);
+        else if (isVisible())
+            showFrames(true);
         break;
     case QEvent::Hide:
         showFrames(false);

@@ -59,6 +59,7 @@ dockfullwidget::dockfullwidget()
     m_barHolder->hide();
     m_layoutHolder->hide();
     m_holder->hide();
+    layoutParts();
 }
 
 dockfullwidget::~dockfullwidget()
