@@ -56,6 +56,30 @@ QImage shadowSide(const QSize& size, const QString& side)
     return image;
 }
 
+// Plain shapes in the picture's foreground colour, for pictures the icon
+// theme has no icon for: a filled rectangle or ellipse, or an input field's
+// outline.
+QImage plainShape(const PictureSpec& spec, const QString& kind)
+{
+    QImage image = blankImage(spec.size);
+    const QColor colour = spec.foreground.isValid() ? spec.foreground : QColor(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(image.rect()).adjusted(spec.padding, spec.padding, -spec.padding, -spec.padding);
+    if (kind == QLatin1String("field")) {
+        painter.setPen(QPen(colour, 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (kind == QLatin1String("rect-filled"))
+        painter.drawRect(box);
+    else
+        painter.drawEllipse(box);
+    return image;
+}
+
 } // namespace
 
 PictureRenderer::PictureRenderer(const QString& iconDir) : m_iconDir(iconDir)
@@ -128,6 +152,9 @@ QImage PictureRenderer::drawBuiltIn(const PictureSpec& spec)
         return shadowCorner(spec.size, kind.right(1).toInt());
     if (kind.startsWith(QLatin1String("shadow-")))
         return shadowSide(spec.size, kind.mid(7));
+    if (kind == QLatin1String("rect-filled") || kind == QLatin1String("ellipse-filled")
+        || kind == QLatin1String("field"))
+        return plainShape(spec, kind);
     m_error = QStringLiteral("unknown drawing %1").arg(kind);
     return QImage();
 }
