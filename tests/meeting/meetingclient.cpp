@@ -7,11 +7,17 @@
 //   meetingclient START-ADDRESS [--screenshot FILE]
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
-// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
+// "view CODE" (the data area shows that view), "page FILE PAGE" (another
+// client turned the board's page), "url ADDRESS" (the web view loaded it).
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "view CODE" (click that tab), "page FILE PAGE" (show a board page),
+// "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
+// "layout N", "desk" (share the desktop), "media PATH" (share a media file).
 
 #include <QDir>
 #include <QLibrary>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -24,7 +30,13 @@
 #include "LaunchParams.h"
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
+#include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/ShareWebWidget.h"
+#include "meeting/dataareawidget.h"
+#include "platform/WebBrowser.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tllineedit.h"
 #include "tlui/themeloader.h"
 
 namespace {
@@ -33,6 +45,73 @@ void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+// What the data area shows, reported as it changes.
+void reportDataArea(IxoMeeting* window)
+{
+    dataareawidget* area = window->getDataAreaWidget();
+    DataBtnWidget* strip = area->getDataBtnWidget();
+    const std::pair<void (DataBtnWidget::*)(), int> views[] = {
+        {&DataBtnWidget::sig_showFileShare, 0}, {&DataBtnWidget::sig_showDeskShare, 1},
+        {&DataBtnWidget::sig_showWebShare, 2},  {&DataBtnWidget::sig_showMediaShare, 3},
+        {&DataBtnWidget::sig_showUrlWidget, 10}};
+    for (const auto& view : views) {
+        const int code = view.second;
+        QObject::connect(strip, view.first, [code] { say(QStringLiteral("view %1").arg(code)); });
+    }
+    QObject::connect(window, &IxoMeeting::sig_OnRemotePageChange,
+                     [](int file, int page, int) { say(QStringLiteral("page %1 %2").arg(file).arg(page)); });
+    WebBrowser* browser = area->webView()->browser();
+    QObject::connect(browser, &WebBrowser::loadFinished, [browser](bool ok) {
+        if (ok)
+            say(QStringLiteral("url ") + browser->url().toString());
+    });
+}
+
+// Shares a web page: the share first, the page once the room made this
+// client its owner.
+void shareWebPage(IxoMeeting* window, const QString& address)
+{
+    window->startWebShare();
+    auto* wait = new QTimer(window);
+    QObject::connect(wait, &QTimer::timeout, window, [window, wait, address] {
+        if (!window->isOwnWebShare())
+            return;
+        wait->deleteLater();
+        ShareWebWidget* web = window->getDataAreaWidget()->webView();
+        web->addressField()->setText(address);
+        web->onDownLoadWeb();
+    });
+    wait->start(50);
+}
+
+void dataAreaCommand(IxoMeeting* window, const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+    if (command == QLatin1String("view")) {
+        TLButton* tab = window->getDataAreaWidget()->getDataBtnWidget()->tab(words.value(1).toInt());
+        if (!tab)
+            return;
+        // A click as the user makes it: local switch, then the room.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(tab, &press);
+    } else if (command == QLatin1String("page")) {
+        emit window->sig_OnLocalPageChange(words.value(1).toInt(), words.value(2).toInt(), getMyUserId());
+    } else if (command == QLatin1String("web")) {
+        shareWebPage(window, argument);
+    } else if (command == QLatin1String("sync") && getMeetingSession()) {
+        getMeetingSession()->SetSyncVideoMode(words.value(1).toInt());
+    } else if (command == QLatin1String("layout")) {
+        window->slotOnLayoutChange(words.value(1).toInt());
+    } else if (command == QLatin1String("desk")) {
+        window->startAppShare();
+    } else if (command == QLatin1String("media")) {
+        window->startMediaShare(argument);
+    }
 }
 
 } // namespace
@@ -95,17 +174,27 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    reportDataArea(window);
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
-        char line[256];
-        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) {
             input.setEnabled(false);
             return;
         }
-        line[n] = 0;
-        if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
-            getMeetingSession()->LeaveMeeting();
+        pending.append(buffer, int(n));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (line == QLatin1String("leave") && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else
+                dataAreaCommand(window, line);
+        }
     });
     return app.exec();
 }
