@@ -1953,6 +1953,8 @@ bool IxoMeeting::event(QEvent* event)
                 m_dataArea->show();
                 m_dataArea->raise();
             }
+            if (m_dockFullWidget)
+                m_dockFullWidget->raiseOver();
         }
         break;
     case QEvent::WindowStateChange:
@@ -2052,6 +2054,8 @@ void IxoMeeting::onIxoFullScreen(bool full)
         m_fullScreenButton->hide();
         saveCurrentRect();
         showMaximized();
+        if (m_dockFullWidget)
+            m_dockFullWidget->raiseOver();
     } else {
         if (m_menuArea && !m_sideBarHiddenBeforeFullScreen)
             m_menuArea->show();

@@ -706,6 +706,10 @@ void dataareawidget::fullScreenClicked(bool checked)
         m_fullScreenButton->hide();
         setGeometry(screen);
         show();
+        // Shown after the bar, the area would cover it where no window
+        // manager keeps the bar on top.
+        if (dockfullwidget* bar = main ? main->getFullScreenBar() : nullptr)
+            bar->raiseOver();
         if (m_board)
             m_board->ShowFullScreen(false);
         m_fullScreenButton->setToolTip(LngTexts::lng_ixomeeting_primescreen_tip);

@@ -135,6 +135,14 @@ void dockfullwidget::showHolder(bool show)
     m_holder->setVisible(isVisible() && show);
 }
 
+void dockfullwidget::raiseOver()
+{
+    if (isVisible())
+        raise();
+    if (m_holder->isVisible())
+        m_holder->raise();
+}
+
 void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {

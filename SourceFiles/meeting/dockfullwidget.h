@@ -27,6 +27,8 @@ public:
     void setHolderWidget(QWidget* widget);
     void setHolderWidgets(QWidget* first, QWidget* second);
     void showHolder(bool show);
+    // Raises the bar and its shown holder above the other windows.
+    void raiseOver();
 
     QWidget* barWidget() const { return m_barWidget; }
     QWidget* videoWidget() const { return m_videoWidget; }

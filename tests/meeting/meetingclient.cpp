@@ -13,7 +13,8 @@
 // Input: "leave" (the engine leaves; its disconnection ends the program),
 // "view CODE" (click that tab), "page FILE PAGE" (show a board page),
 // "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
-// "layout N", "desk" (share the desktop), "media PATH" (share a media file).
+// "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
+// (share a media file).
 
 #include <QDir>
 #include <QLibrary>
@@ -106,6 +107,9 @@ void dataAreaCommand(IxoMeeting* window, const QString& line)
     } else if (command == QLatin1String("sync") && getMeetingSession()) {
         getMeetingSession()->SetSyncVideoMode(words.value(1).toInt());
     } else if (command == QLatin1String("layout")) {
+        // The room's layout, as a synchronising chairman sets it.
+        if (getMeetingSession())
+            getMeetingSession()->SetLayoutMode(words.value(1).toInt());
         window->slotOnLayoutChange(words.value(1).toInt());
     } else if (command == QLatin1String("desk")) {
         window->startAppShare();

@@ -4,7 +4,9 @@
 // with a recording whiteboard.
 
 #include <QSignalSpy>
+#include <QDragEnterEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -576,6 +578,54 @@ private slots:
         f.unpublish("LayoutMode", 2, "LayoutMode");
         QTest::keyClick(area(), Qt::Key_Escape);
         QVERIFY(!area()->isFullScreen());
+    }
+
+    void doubleClickTogglesFullScreenAndEditionHasNone()
+    {
+        joined();
+        f.window->slotOnLayoutChange(1);
+        QTest::mouseDClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QVERIFY(area()->isFullScreen());
+        QTest::mouseDClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QVERIFY(!area()->isFullScreen());
+        setVersionType01(true);
+        area()->fullScreenClicked(true);
+        QVERIFY(!area()->isFullScreen());
+        setVersionType01(false);
+    }
+
+    void clickPausesTheOwnMedia()
+    {
+        joined();
+        QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QVERIFY(calls(QStringLiteral("PauseMedia")).isEmpty());
+        f.publish("StartMediaShare", 1, text("/tmp/talk.mp4"), "StartMediaShare1");
+        QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QTest::mouseClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        QCOMPARE(calls(QStringLiteral("PauseMedia")), (QStringList{"PauseMedia(true)", "PauseMedia(false)"}));
+    }
+
+    void dragOverTheBoard_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a video tile") << "changeDataVideo" << true;
+        QTest::newRow("other text") << "changedatavideo" << false;
+        QTest::newRow("no text") << "" << false;
+    }
+
+    void dragOverTheBoard()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        joined();
+        QMimeData data;
+        if (!text.isEmpty())
+            data.setText(text);
+        QDragEnterEvent event(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.setAccepted(false);
+        board->listener->OnDragEnter(&event);
+        QCOMPARE(event.isAccepted(), accepted);
     }
 
     void oneScreenHasNoScreenMenu()
