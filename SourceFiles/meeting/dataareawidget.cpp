@@ -830,41 +830,60 @@ void dataareawidget::leaveVideoOnlyLayout()
         m_main->slotOnLayoutChange(1);
 }
 
+bool dataareawidget::isViewVisible(const QWidget* view) const
+{
+    return view && view->isVisible();
+}
+
+void dataareawidget::beginShare(hintsharewidget* view, int userId, void (DataBtnWidget::*showTab)(bool))
+{
+    (m_tabStrip->*showTab)(true);
+    if (m_currentWidget)
+        m_currentWidget->hide();
+    (view == m_deskView ? m_deskShareUser : m_mediaShareUser) = userId;
+    view->setShareUser(userId);
+    view->show();
+}
+
+void dataareawidget::endShare(hintsharewidget* view, bool overVisible, void (DataBtnWidget::*showTab)(bool))
+{
+    if (!overVisible)
+        askLayout(2);
+    (m_tabStrip->*showTab)(false);
+    (view == m_deskView ? m_deskShareUser : m_mediaShareUser) = 0;
+    view->setShareUser(0);
+}
+
+void dataareawidget::finishShareStart(hintsharewidget* view, int userId)
+{
+    if (getUserById(userId))
+        view->setCaption(userName(userId));
+    leaveVideoOnlyLayout();
+    view->relayout();
+}
+
 void dataareawidget::OnAppShareMsg(int userId, bool start)
 {
-    CMeetingSession* session = getMeetingSession();
     if (!start) {
         if (userId == m_deskShareUser)
             stopDeskShare(userId);
         return;
     }
-    if ((m_currentWidget && m_currentWidget->isVisible()) || m_webView->isVisible() || m_mediaView->isVisible())
+    if (isViewVisible(m_currentWidget) || isViewVisible(m_webView) || isViewVisible(m_mediaView))
         memory().deskOverVisible = true;
-    m_tabStrip->showDeskTab(true);
-    if (m_currentWidget)
-        m_currentWidget->hide();
-    m_deskShareUser = userId;
-    m_deskView->setShareUser(userId);
-    m_deskView->show();
-    if (session) {
+    beginShare(m_deskView, userId, &DataBtnWidget::showDeskTab);
+    if (CMeetingSession* session = getMeetingSession()) {
         if (isFixedProfileMeetingType())
             session->ShowBroadcast(m_deskView->surfaceWindow());
         else
             session->ShowAppShare(userId, m_deskView->surfaceWindow());
     }
-    if (getUserById(userId))
-        m_deskView->setCaption(userName(userId));
-    leaveVideoOnlyLayout();
-    m_deskView->relayout();
+    finishShareStart(m_deskView, userId);
 }
 
 void dataareawidget::stopDeskShare(int userId)
 {
-    if (!memory().deskOverVisible)
-        askLayout(2);
-    m_tabStrip->showDeskTab(false);
-    m_deskShareUser = 0;
-    m_deskView->setShareUser(0);
+    endShare(m_deskView, memory().deskOverVisible, &DataBtnWidget::showDeskTab);
     CMeetingSession* session = getMeetingSession();
     if (!isFixedProfileMeetingType() && session && userId != 0)
         session->CloseAppShare(userId);
@@ -878,34 +897,27 @@ void dataareawidget::OnMediaShareMsg(int userId, bool start)
             stopRemoteMedia(userId);
         return;
     }
-    if ((m_currentWidget && m_currentWidget->isVisible()) || m_webView->isVisible() || m_deskView->isVisible())
+    if (isViewVisible(m_currentWidget) || isViewVisible(m_webView) || isViewVisible(m_deskView))
         memory().remoteMediaOverVisible = true;
-    m_tabStrip->showMediaTab(true);
-    if (m_currentWidget)
-        m_currentWidget->hide();
-    m_mediaShareUser = userId;
-    m_mediaView->setShareUser(userId);
+    beginShare(m_mediaView, userId, &DataBtnWidget::showMediaTab);
     m_mediaView->surface()->show();
-    m_mediaView->show();
     if (CMeetingSession* session = getMeetingSession())
         session->ShowVideo(userId, m_mediaView->surfaceWindow(), 6000, 1);
     m_mediaView->setTracking(false);
-    if (getUserById(userId))
-        m_mediaView->setCaption(userName(userId));
-    leaveVideoOnlyLayout();
-    m_mediaView->relayout();
+    finishShareStart(m_mediaView, userId);
 }
 
 void dataareawidget::stopRemoteMedia(int userId)
 {
-    if (!memory().remoteMediaOverVisible)
-        askLayout(2);
-    m_tabStrip->showMediaTab(false);
-    m_mediaShareUser = 0;
-    m_mediaView->setShareUser(0);
+    endShare(m_mediaView, memory().remoteMediaOverVisible, &DataBtnWidget::showMediaTab);
     CMeetingSession* session = getMeetingSession();
     if (session && userId != 0)
         session->CloseVideo(userId, 6000);
+    hideMediaView();
+}
+
+void dataareawidget::hideMediaView()
+{
     m_mediaView->hide();
     if (m_progressBar)
         m_progressBar->hide();
@@ -917,14 +929,9 @@ void dataareawidget::OnMediaShareAction(bool start, QString path)
         stopLocalMedia();
         return;
     }
-    if ((m_currentWidget && m_currentWidget->isVisible()) || m_webView->isVisible())
+    if (isViewVisible(m_currentWidget) || isViewVisible(m_webView))
         memory().localMediaOverVisible = true;
-    m_tabStrip->showMediaTab(true);
-    if (m_currentWidget)
-        m_currentWidget->hide();
-    m_mediaShareUser = getMyUserId();
-    m_mediaView->setShareUser(m_mediaShareUser);
-    m_mediaView->show();
+    beginShare(m_mediaView, getMyUserId(), &DataBtnWidget::showMediaTab);
     if (CMeetingSession* session = getMeetingSession()) {
         const QByteArray local = QFile::encodeName(path);
         session->PlayMedia(m_mediaView->surfaceWindow(), local.constData());
@@ -940,16 +947,10 @@ void dataareawidget::OnMediaShareAction(bool start, QString path)
 
 void dataareawidget::stopLocalMedia()
 {
-    if (!memory().localMediaOverVisible)
-        askLayout(2);
-    m_tabStrip->showMediaTab(false);
-    m_mediaShareUser = 0;
-    m_mediaView->setShareUser(0);
+    endShare(m_mediaView, memory().localMediaOverVisible, &DataBtnWidget::showMediaTab);
     if (CMeetingSession* session = getMeetingSession())
         session->StopMediaShare();
-    m_mediaView->hide();
-    if (m_progressBar)
-        m_progressBar->hide();
+    hideMediaView();
 }
 
 void dataareawidget::OnClearDataWidget()
@@ -994,7 +995,7 @@ void dataareawidget::leaveEvent(QEvent* event)
 void dataareawidget::OnShowShareWebBtn(bool on)
 {
     if (on) {
-        if ((m_currentWidget && m_currentWidget->isVisible()) || m_webView->isVisible())
+        if (isViewVisible(m_currentWidget) || isViewVisible(m_webView))
             memory().webOverVisible = true;
         m_tabStrip->showWebTab(true);
         m_webView->onRefreshWeb(true);

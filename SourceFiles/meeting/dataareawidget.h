@@ -131,6 +131,11 @@ private:
     bool onGuiThread() const;
     void askLayout(int layout);
     void leaveVideoOnlyLayout();
+    bool isViewVisible(const QWidget* view) const;
+    void beginShare(hintsharewidget* view, int userId, void (DataBtnWidget::*showTab)(bool));
+    void endShare(hintsharewidget* view, bool overVisible, void (DataBtnWidget::*showTab)(bool));
+    void finishShareStart(hintsharewidget* view, int userId);
+    void hideMediaView();
     void stopDeskShare(int userId);
     void stopRemoteMedia(int userId);
     void stopLocalMedia();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "IWhiteBroad.h"
+#include "meeting/dataareawidget.h"
 
 // A whiteboard that records the data area's calls into a shared log (the
 // scripted engine's, so the order across both shows) and hands out bars.
@@ -16,6 +17,16 @@ public:
             bar = new QWidget(this);
             bar->resize(60, 30);
         }
+    }
+
+    // The data area makes its boards as fakes logging into log; the
+    // newest is kept in latest.
+    static void install(QStringList* log, FakeWhiteBroad** latest)
+    {
+        dataareawidget::setBoardFactory([log, latest](WId parent, int, const char*) -> WhiteBroad* {
+            *latest = new FakeWhiteBroad(QWidget::find(parent), log);
+            return *latest;
+        });
     }
 
     wbListener* listener = nullptr;

@@ -87,6 +87,11 @@ public:
     void connect(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
                  qint64 endTime = 0);
     void completePresence();
+    // open, connect and complete the presence, then show the window; the
+    // engine's calls start empty.
+    void join(int role = 0, const QString& features = QString(), int meetingType = 0);
+    // The engine's calls that begin with prefix.
+    QStringList calls(const QString& prefix = QString()) const;
     void userIn(MeetingUser* user);
     void userOut(int id);
     void publish(const char* name, int user, const TLVariant& body = TLVariant(), const char* msgId = "");

@@ -62,23 +62,8 @@ private:
     dataareawidget* area() const { return f.window->getDataAreaWidget(); }
     DataBtnWidget* strip() const { return area()->getDataBtnWidget(); }
 
-    QStringList calls(const QString& prefix) const
-    {
-        QStringList found;
-        for (const QString& call : f.engine->calls)
-            if (call.startsWith(prefix))
-                found << call;
-        return found;
-    }
-
-    void joined(int role = 0, int meetingType = 0)
-    {
-        f.open();
-        f.connect(1, role, QString(), meetingType);
-        f.completePresence();
-        f.window->show();
-        f.engine->calls.clear();
-    }
+    QStringList calls(const QString& prefix) const { return f.calls(prefix); }
+    void joined(int role = 0, int meetingType = 0) { f.join(role, QString(), meetingType); }
 
     // The room's synchronised video: 0 off, 1 automatic, 2 manual.
     void syncVideo(int mode)
@@ -95,10 +80,7 @@ private slots:
         f.reset();
         dataareawidget::resetProcessState();
         board = nullptr;
-        dataareawidget::setBoardFactory([this](WId parent, int, const char*) -> WhiteBroad* {
-            board = new FakeWhiteBroad(QWidget::find(parent), &f.engine->calls);
-            return board;
-        });
+        FakeWhiteBroad::install(&f.engine->calls, &board);
     }
 
     void cleanupTestCase() { dataareawidget::setBoardFactory(nullptr); }

@@ -29,6 +29,7 @@ class TestSecondScreen : public QObject
 
 private:
     MeetingFixture f;
+    FakeWhiteBroad* board = nullptr;
 
     dataareawidget* area() const { return f.window->getDataAreaWidget(); }
 
@@ -62,12 +63,8 @@ private slots:
     {
         f.reset();
         dataareawidget::resetProcessState();
-        dataareawidget::setBoardFactory([this](WId parent, int, const char*) -> WhiteBroad* {
-            return new FakeWhiteBroad(QWidget::find(parent), &f.engine->calls);
-        });
-        f.open();
-        f.connect(1);
-        f.completePresence();
+        FakeWhiteBroad::install(&f.engine->calls, &board);
+        f.join();
         f.window->setGeometry(QGuiApplication::screens().at(0)->geometry().adjusted(50, 50, -50, -50));
         f.window->show();
         f.window->slotOnLayoutChange(1);

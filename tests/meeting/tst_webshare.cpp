@@ -71,14 +71,7 @@ private:
         return QStringLiteral("PubMsg(ShowWebPage,0,%1,ShowWebPage,StartWebShare%1,\"%2\")").arg(sharer).arg(address);
     }
 
-    void joined(int role = 0)
-    {
-        f.open();
-        f.connect(1, role);
-        f.completePresence();
-        f.window->show();
-        f.engine->calls.clear();
-    }
+    void joined(int role = 0) { f.join(role); }
 
     // Waits until the browser shows the address and the page's own
     // requests (its frame) have settled.

@@ -58,33 +58,15 @@ private:
     MeetingFixture f;
     FakeWhiteBroad* board = nullptr;
 
-    QStringList calls(const QString& prefix) const
-    {
-        QStringList found;
-        for (const QString& call : f.engine->calls)
-            if (call.startsWith(prefix))
-                found << call;
-        return found;
-    }
-
-    void joined(int role = 0, const QString& features = QString())
-    {
-        f.open();
-        f.connect(1, role, features);
-        f.completePresence();
-        f.window->show();
-        f.engine->calls.clear();
-    }
+    QStringList calls(const QString& prefix) const { return f.calls(prefix); }
+    void joined(int role = 0, const QString& features = QString()) { f.join(role, features); }
 
 private slots:
     void init()
     {
         f.reset();
         dataareawidget::resetProcessState();
-        dataareawidget::setBoardFactory([this](WId parent, int, const char*) -> WhiteBroad* {
-            board = new FakeWhiteBroad(QWidget::find(parent), &f.engine->calls);
-            return board;
-        });
+        FakeWhiteBroad::install(&f.engine->calls, &board);
     }
 
     void cleanupTestCase() { dataareawidget::setBoardFactory(nullptr); }
