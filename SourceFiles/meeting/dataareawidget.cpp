@@ -509,7 +509,7 @@ void dataareawidget::OnDropDataWidget()
         tile->switchBordVideo();
     else
         tile->changeBordVideo();
-    videoareawidget::setDraggedVideo(nullptr);
+    uservideowidget::setDraggedVideo(nullptr);
 }
 
 void dataareawidget::OnDragDataWidget()

@@ -92,12 +92,10 @@ WebBrowser::WebBrowser(QWidget* parent)
 
 void WebBrowser::installPage()
 {
-    QWebPage* old = m_view->page();
+    // The view deletes the page it owned before.
     auto* page = new WebBrowserPage(this, m_view, false);
     m_view->setPage(page);
     connect(page, &QWebPage::loadFinished, this, &WebBrowser::loadFinished);
-    if (old && old != page && old->parent() == m_view)
-        old->deleteLater();
 }
 
 void WebBrowser::navigate(const QString& address)

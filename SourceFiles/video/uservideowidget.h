@@ -12,6 +12,9 @@ public:
 
     bool isFullScreen() const { return false; }
     bool isBordVideo() const { return m_bBordVideo; }
+    // The tile being dragged, process-wide; cleared after a drop.
+    static uservideowidget* draggedVideo();
+    static void setDraggedVideo(uservideowidget* tile);
 
 public slots:
     void reductionBordVideo();

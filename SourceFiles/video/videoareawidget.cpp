@@ -1,11 +1,5 @@
 #include "videoareawidget.h"
 
-namespace {
-
-uservideowidget* g_dragVideo = nullptr;
-
-} // namespace
-
 videoareawidget::videoareawidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -88,14 +82,4 @@ uservideowidget* videoareawidget::getBordNeighbour() const
 QWidget* videoareawidget::getDataWidget() const
 {
     return nullptr;
-}
-
-uservideowidget* videoareawidget::draggedVideo()
-{
-    return g_dragVideo;
-}
-
-void videoareawidget::setDraggedVideo(uservideowidget* tile)
-{
-    g_dragVideo = tile;
 }

@@ -36,9 +36,6 @@ public:
     uservideowidget* getBordShell() const;
     uservideowidget* getBordNeighbour() const;
     QWidget* getDataWidget() const;
-    // The tile being dragged; cleared after a drop.
-    static uservideowidget* draggedVideo();
-    static void setDraggedVideo(uservideowidget* tile);
 
 private:
     QVector<uservideowidget*> m_videoList;
