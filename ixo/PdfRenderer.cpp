@@ -156,7 +156,8 @@ void PdfRenderer::RenderPage(int page, int width, int height, void* buffer, int 
             qWarning().noquote() << "Page was too large to be rendered.";
             return;
         }
-        if (drawn.format() != QImage::Format_ARGB32)
+        // RGB32 keeps 0xff in the alpha byte: the same bytes as opaque ARGB32.
+        if (drawn.format() != QImage::Format_ARGB32 && drawn.format() != QImage::Format_RGB32)
             drawn = drawn.convertToFormat(QImage::Format_ARGB32);
     }
     auto* out = static_cast<uchar*>(buffer);

@@ -60,16 +60,16 @@ QDrawBase* QDrawBase::Clone()
     return nullptr;
 }
 
-void QDrawBase::Serialize(ShapePacker& packer, bool remove)
+void QDrawBase::Serialize(msgpack::sbuffer& out, bool remove)
 {
     ShapeRecord record = headerRecord();
     if (remove) {
         record.op = ShapeOpDelete;
-        ShapeMessage::write(packer, record);
+        ShapeMessage::write(out, record);
         return;
     }
     if (toRecord(&record))
-        ShapeMessage::write(packer, record);
+        ShapeMessage::write(out, record);
 }
 
 bool QDrawBase::Deserialize(const ShapeRecord&)
@@ -95,6 +95,12 @@ ShapeRecord QDrawBase::headerRecord()
     record.width = m_attributes.pen.width;
     record.color = colorValue(m_attributes.pen.color);
     return record;
+}
+
+void QDrawBase::readBox(const ShapeRecord& record)
+{
+    m_attributes.start = QPointF(record.x1, record.y1);
+    m_attributes.end = QPointF(record.x2, record.y2);
 }
 
 void QDrawBase::copyTo(QDrawBase* clone) const

@@ -51,7 +51,7 @@ public:
     virtual QCursor GetCursor();
     virtual QDrawBase* Clone();
     // The shape's message, or with remove its deletion message.
-    virtual void Serialize(ShapePacker& packer, bool remove);
+    virtual void Serialize(msgpack::sbuffer& out, bool remove);
     // Takes the shape's fields from a received message.
     virtual bool Deserialize(const ShapeRecord& record);
     virtual void Paint(QPainter* painter);
@@ -84,6 +84,8 @@ protected:
     // The message fields of this shape; false for tools that write nothing.
     virtual bool toRecord(ShapeRecord* record);
     ShapeRecord headerRecord();
+    // Start and end from a received message.
+    void readBox(const ShapeRecord& record);
     // Moves the end to a (possibly adjusted) pointer position while the
     // left button alone is held, and repaints.
     void moveEndTo(const QMouseEvent* event, const QPointF& pixels);

@@ -503,11 +503,13 @@ void QDrawFrame::AddShape(int fileId, const char* shapeId, const char* shapeData
     // Bounded before anything is copied: no real shape comes near 1 MiB.
     if (!shapeData || length <= 0 || length > (1 << 20))
         return;
+    ++m_pendingShapes;
     emit sig_addshape(fileId, QString::fromUtf8(shapeId), QByteArray(shapeData, length));
 }
 
 void QDrawFrame::DelShape(int fileId, const char* shapeId)
 {
+    ++m_pendingShapes;
     emit sig_delshape(fileId, QString::fromUtf8(shapeId));
 }
 
@@ -912,8 +914,8 @@ void QDrawFrame::addAttribute(QWidget* widget, QAction** action)
         keeper->setDefaultWidget(widget);
     }
     keeper->setVisible(true);
-    widget->show();
     m_pProBar->addAction(keeper);
+    widget->show();
     *action = keeper;
 }
 
@@ -1030,12 +1032,24 @@ int QDrawFrame::CurrentFontSize() const
 
 void QDrawFrame::AddShape(int fileId, const QString& shapeId, const QByteArray& shapeData)
 {
+    m_canvas->holdRepaints(takePendingShape());
     m_canvas->OnParse(fileId, shapeId, false, shapeData);
 }
 
 void QDrawFrame::DelShape(int fileId, const QString& shapeId)
 {
+    m_canvas->holdRepaints(takePendingShape());
     m_canvas->OnParse(fileId, shapeId, true, QByteArray());
+}
+
+bool QDrawFrame::takePendingShape()
+{
+    // Slots called directly, not through the engine operations, counted
+    // nothing: the count never goes below zero.
+    int pending = m_pendingShapes.load();
+    while (pending > 0 && !m_pendingShapes.compare_exchange_weak(pending, pending - 1)) {
+    }
+    return pending > 1;
 }
 
 void QDrawFrame::OnSendShapeChange(int fileId, const QString& shapeId, bool isDel, const char* shapeData, int length)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+
 class ColorButton;
 class QAbstractButton;
 class QAction;
@@ -65,6 +67,9 @@ public:
     // The text tool's font size: the font-size box while it is offered, else 12.
     int CurrentFontSize() const;
     QDrawView* canvas() const { return m_canvas; }
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    QToolBar* propertiesBar() const { return m_pProBar; }
+    QToolBar* pageBar() const { return m_pFuncBar; }
     wbListener* listener() const { return m_listener; }
     int serial() const;
     WBSkin skin() const { return m_skin; }
@@ -200,6 +205,8 @@ private:
     QComboBox* makeBox(const QString& tooltipKey, const QStringList& items, int current);
     void applyToolButtonStyles(bool flatHover);
     bool DisplayPage(int fileId, int page);
+    // Counts off one engine shape applied; true while more are queued.
+    bool takePendingShape();
 
     // Bars and the bar row.
     QToolBar* m_pToolBar = nullptr;
@@ -281,4 +288,7 @@ private:
     QByteArray m_docServerUrl;
     int m_serial = 0;
     int m_blankPageCount = 1;
+    // Engine shapes and deletions posted to the GUI thread and not yet
+    // applied: the canvas repaints once the last of a burst is in.
+    std::atomic<int> m_pendingShapes {0};
 };

@@ -316,8 +316,7 @@ void QDrawView::SendChange(const QString& key, bool remove, const char* data, in
 bool QDrawView::SendSerialized(QDrawBase* shape)
 {
     msgpack::sbuffer buffer(ShapeMessage::kInitialBuffer);
-    ShapePacker packer(buffer);
-    shape->Serialize(packer, false);
+    shape->Serialize(buffer, false);
     if (buffer.size() == 0)
         return false;
     SendChange(shape->GetKey(), false, buffer.data(), static_cast<int>(buffer.size()));
@@ -364,8 +363,26 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
         delete shapes.value(shapeKey);
         shapes.insert(shapeKey, shape);
     }
-    if (documentId == m_documentId)
+    repaintFor(documentId);
+}
+
+void QDrawView::repaintFor(int documentId)
+{
+    if (documentId != m_documentId)
+        return;
+    if (m_holdRepaints)
+        m_repaintHeld = true;
+    else
         update();
+}
+
+void QDrawView::holdRepaints(bool hold)
+{
+    m_holdRepaints = hold;
+    if (!hold && m_repaintHeld) {
+        m_repaintHeld = false;
+        update();
+    }
 }
 
 void QDrawView::eraseAll(bool)

@@ -101,6 +101,11 @@ public:
 
     static bool isAudioOrVideo(const QString& path);
 
+    // While held, received shapes mark the canvas for repainting instead of
+    // asking for a paint each; releasing asks for one paint. The frame holds
+    // it while more engine shapes are queued, so a burst paints once.
+    void holdRepaints(bool hold);
+
 public slots:
     void OnParse(int documentId, const QString& key, bool remove, const QByteArray& data);
     void OnTool(int tool);
@@ -124,6 +129,7 @@ protected:
 
 private:
     bool toolIsText() const;
+    void repaintFor(int documentId);
     bool acceptsPresses() const;
     void storeSentTool();
     void clearBackground();
@@ -157,4 +163,6 @@ private:
     std::unique_ptr<HwHandler> m_pen;
     QPointer<QTextEdit> m_textEditor;
     QPointer<QText> m_editorOwner;
+    bool m_holdRepaints = false;
+    bool m_repaintHeld = false;
 };

@@ -75,10 +75,8 @@ bool QMyLine::toRecord(ShapeRecord* record)
 
 void QMyLine::readGeometry(const ShapeRecord& record)
 {
-    ShapeAttributes& a = attributes();
-    a.start = QPointF(record.x1, record.y1);
-    a.end = QPointF(record.x2, record.y2);
-    a.pen.width = record.width;
+    readBox(record);
+    attributes().pen.width = record.width;
 }
 
 bool QMyLine::Deserialize(const ShapeRecord& record)

@@ -51,11 +51,9 @@ bool QMyPoint::toRecord(ShapeRecord* record)
 
 bool QMyPoint::Deserialize(const ShapeRecord& record)
 {
-    ShapeAttributes& a = attributes();
-    a.start = QPointF(record.x1, record.y1);
-    a.end = QPointF(record.x2, record.y2);
-    a.pen.width = record.width;
-    a.pen.color = colorFromValue(record.color);
+    readBox(record);
+    attributes().pen.width = record.width;
+    attributes().pen.color = colorFromValue(record.color);
     m_points.clear();
     m_points.reserve(static_cast<int>(record.points.size()));
     for (const ShapePoint& p : record.points)

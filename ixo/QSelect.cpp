@@ -123,7 +123,7 @@ void QSelect::OnMouseRelease(QMouseEvent*)
     }
 }
 
-void QSelect::Serialize(ShapePacker&, bool)
+void QSelect::Serialize(msgpack::sbuffer&, bool)
 {
     if (!canvas())
         return;

@@ -18,7 +18,7 @@ public:
     QCursor GetCursor() override;
     QDrawBase* Clone() override;
     // Carries out the selection, erasure or move; writes no message.
-    void Serialize(ShapePacker& packer, bool remove) override;
+    void Serialize(msgpack::sbuffer& out, bool remove) override;
     void Paint(QPainter* painter) override;
     void OnMouseMove(QMouseEvent* event) override;
     void OnMousePress(QMouseEvent* event) override;

@@ -168,12 +168,10 @@ bool QText::toRecord(ShapeRecord* record)
 
 bool QText::Deserialize(const ShapeRecord& record)
 {
-    ShapeAttributes& a = attributes();
-    a.start = QPointF(record.x1, record.y1);
-    a.end = QPointF(record.x2, record.y2);
+    readBox(record);
     if (record.width > 0)
         m_font.setPixelSize(record.width);
-    a.pen.color = colorFromValue(record.color);
+    attributes().pen.color = colorFromValue(record.color);
     m_text = QString::fromStdString(record.text);
     return true;
 }

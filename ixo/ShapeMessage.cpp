@@ -173,8 +173,20 @@ void ShapeMessage::writeString(ShapePacker& pk, const std::string& text)
     pk.pack_v4raw_body(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void ShapeMessage::write(ShapePacker& pk, const ShapeRecord& r)
+void ShapeMessage::writeDouble(msgpack::sbuffer& out, double value)
 {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char bytes[9];
+    bytes[0] = static_cast<char>(0xcb);
+    for (int i = 0; i < 8; ++i)
+        bytes[1 + i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xff);
+    out.write(bytes, sizeof bytes);
+}
+
+void ShapeMessage::write(msgpack::sbuffer& out, const ShapeRecord& r)
+{
+    ShapePacker pk(out);
     const bool remove = r.op == ShapeOpDelete;
     pk.pack_array(5);
     pk.pack_uint16(2);
@@ -190,10 +202,10 @@ void ShapeMessage::write(ShapePacker& pk, const ShapeRecord& r)
     pk.pack_array(pen ? 8 : 7);
     writeString(pk, r.key);
     pk.pack_uint8(static_cast<uint8_t>(r.type));
-    pk.pack_double(r.x1);
-    pk.pack_double(r.y1);
-    pk.pack_double(r.x2);
-    pk.pack_double(r.y2);
+    writeDouble(out, r.x1);
+    writeDouble(out, r.y1);
+    writeDouble(out, r.x2);
+    writeDouble(out, r.y2);
     switch (r.type) {
     case ShapeTypePen:
         pk.pack_map(2);
@@ -204,9 +216,9 @@ void ShapeMessage::write(ShapePacker& pk, const ShapeRecord& r)
         for (const ShapePoint& point : r.points) {
             pk.pack_map(2);
             writeString(pk, "x");
-            pk.pack_double(point.x);
+            writeDouble(out, point.x);
             writeString(pk, "y");
-            pk.pack_double(point.y);
+            writeDouble(out, point.y);
         }
         break;
     case ShapeTypeRectangle:
@@ -238,8 +250,7 @@ void ShapeMessage::write(ShapePacker& pk, const ShapeRecord& r)
 msgpack::sbuffer ShapeMessage::encode(const ShapeRecord& record)
 {
     msgpack::sbuffer buffer(kInitialBuffer);
-    ShapePacker packer(buffer);
-    write(packer, record);
+    write(buffer, record);
     return buffer;
 }
 

@@ -65,7 +65,7 @@ public:
 
     // Writes the message of a shape (operation 2) or of its deletion
     // (operation 3, key only) in the smallest MessagePack forms.
-    static void write(ShapePacker& packer, const ShapeRecord& record);
+    static void write(msgpack::sbuffer& out, const ShapeRecord& record);
     static msgpack::sbuffer encode(const ShapeRecord& record);
 
     // Reads one message; trailing bytes after it are ignored. False when the
@@ -78,4 +78,6 @@ public:
 
     // A string in the forms fixstr, str 16 and str 32 only.
     static void writeString(ShapePacker& packer, const std::string& text);
+    // Always float 64 (the library writes whole numbers as integers).
+    static void writeDouble(msgpack::sbuffer& out, double value);
 };

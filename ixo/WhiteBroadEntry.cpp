@@ -1,5 +1,6 @@
 #include "IWhiteBroad.h"
 #include "QDrawFrame.h"
+#include "WbTexts.h"
 
 #include <QString>
 #include <QWidget>
@@ -7,6 +8,7 @@
 void InitWhiteBroad(const char* basePath, bool useDocuments)
 {
     QDrawFrame::initPath(QString::fromUtf8(basePath), useDocuments);
+    initWbLanguage();
 }
 
 WhiteBroad* CreateWhiteBroad(WId parentWindow, int, const char* userName)

@@ -7,6 +7,7 @@
 //   meetingclient START-ADDRESS [--screenshot FILE]
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
+<<<<<<< HEAD
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
 // "view CODE" (the data area shows that view), "page FILE PAGE" (another
 // client turned the board's page), "url ADDRESS" (the web view loaded it).
@@ -15,6 +16,12 @@
 // "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
 // "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
 // (share a media file).
+=======
+// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does).
+// The whiteboard's commands and lines: meetingclientboard.h.
+>>>>>>> wb
 
 #include <QDir>
 #include <QLibrary>
@@ -39,6 +46,7 @@
 #include "tlui/tlbutton.h"
 #include "tlui/tllineedit.h"
 #include "tlui/themeloader.h"
+#include "meetingclientboard.h"
 
 namespace {
 
@@ -178,6 +186,7 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+<<<<<<< HEAD
     reportDataArea(window);
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -185,10 +194,18 @@ int main(int argc, char** argv)
     QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window] {
         char buffer[256];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+=======
+    MeetingClientBoard board(say);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board] {
+        char line[256];
+        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+>>>>>>> wb
         if (n <= 0) {
             input.setEnabled(false);
             return;
         }
+<<<<<<< HEAD
         pending.append(buffer, int(n));
         int end;
         while ((end = pending.indexOf('\n')) >= 0) {
@@ -198,6 +215,16 @@ int main(int argc, char** argv)
                 getMeetingSession()->LeaveMeeting();
             else
                 dataAreaCommand(window, line);
+=======
+        line[n] = 0;
+        for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
+            else
+                board.command(command);
+>>>>>>> wb
         }
     });
     return app.exec();

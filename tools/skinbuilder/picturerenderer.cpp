@@ -59,13 +59,13 @@ QImage shadowSide(const QSize& size, const QString& side)
 // Plain shapes in the picture's foreground colour, for pictures the icon
 // theme has no icon for: a filled rectangle or ellipse, or an input field's
 // outline.
-QImage plainShape(const PictureSpec& spec, const QString& kind)
+QImage plainShape(const PictureSpec& picture, const QString& kind)
 {
-    QImage image = blankImage(spec.size);
-    const QColor colour = spec.foreground.isValid() ? spec.foreground : QColor(Qt::black);
+    QImage image = blankImage(picture.size);
+    const QColor colour = picture.foreground.isValid() ? picture.foreground : QColor(Qt::black);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(image.rect()).adjusted(spec.padding, spec.padding, -spec.padding, -spec.padding);
+    const QRectF box = QRectF(image.rect()).adjusted(picture.padding, picture.padding, -picture.padding, -picture.padding);
     if (kind == QLatin1String("field")) {
         painter.setPen(QPen(colour, 1));
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -145,16 +145,16 @@ void PictureRenderer::paintBackdrop(QImage& image, const PictureSpec& spec)
         painter.drawEllipse(box);
 }
 
-QImage PictureRenderer::drawBuiltIn(const PictureSpec& spec)
+QImage PictureRenderer::drawBuiltIn(const PictureSpec& picture)
 {
-    const QString kind = spec.source.mid(5);
+    const QString kind = picture.source.mid(5);
     if (kind.startsWith(QLatin1String("shadow-corner")))
-        return shadowCorner(spec.size, kind.right(1).toInt());
+        return shadowCorner(picture.size, kind.right(1).toInt());
     if (kind.startsWith(QLatin1String("shadow-")))
-        return shadowSide(spec.size, kind.mid(7));
+        return shadowSide(picture.size, kind.mid(7));
     if (kind == QLatin1String("rect-filled") || kind == QLatin1String("ellipse-filled")
         || kind == QLatin1String("field"))
-        return plainShape(spec, kind);
+        return plainShape(picture, kind);
     m_error = QStringLiteral("unknown drawing %1").arg(kind);
     return QImage();
 }
