@@ -7,21 +7,16 @@
 //   meetingclient START-ADDRESS [--screenshot FILE]
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
-<<<<<<< HEAD
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
 // "view CODE" (the data area shows that view), "page FILE PAGE" (another
 // client turned the board's page), "url ADDRESS" (the web view loaded it).
 // Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does),
 // "view CODE" (click that tab), "page FILE PAGE" (show a board page),
 // "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
 // "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
 // (share a media file).
-=======
-// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program),
-// "chair ID" (the session makes user ID chairman, as the moderator panel does).
 // The whiteboard's commands and lines: meetingclientboard.h.
->>>>>>> wb
 
 #include <QDir>
 #include <QLibrary>
@@ -186,26 +181,19 @@ int main(int argc, char** argv)
         takeShot();
     });
 
-<<<<<<< HEAD
     reportDataArea(window);
 
+    dataareawidget* area = window->getDataAreaWidget();
+    MeetingClientBoard board(say, area->getWhiteBroad(), area);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, &board, window] {
         char buffer[256];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-=======
-    MeetingClientBoard board(say);
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board] {
-        char line[256];
-        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
->>>>>>> wb
         if (n <= 0) {
             input.setEnabled(false);
             return;
         }
-<<<<<<< HEAD
         pending.append(buffer, int(n));
         int end;
         while ((end = pending.indexOf('\n')) >= 0) {
@@ -213,18 +201,10 @@ int main(int argc, char** argv)
             pending.remove(0, end + 1);
             if (line == QLatin1String("leave") && getMeetingSession())
                 getMeetingSession()->LeaveMeeting();
-            else
+            else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+            else if (!board.command(line))
                 dataAreaCommand(window, line);
-=======
-        line[n] = 0;
-        for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
-                getMeetingSession()->LeaveMeeting();
-            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
-                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
-            else
-                board.command(command);
->>>>>>> wb
         }
     });
     return app.exec();

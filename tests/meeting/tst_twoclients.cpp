@@ -55,10 +55,6 @@ public:
         return 0;
     }
 
-<<<<<<< HEAD
-    // Written at once: the test may next wait on another client, whose
-    // waiting would not carry this one's output.
-=======
     // The rest of the first report line that starts with prefix, once there.
     QString waitForPrefix(const QString& prefix, int timeoutMs = 15000)
     {
@@ -75,7 +71,8 @@ public:
         return QString();
     }
 
->>>>>>> wb
+    // Written at once: the test may next wait on another client, whose
+    // waiting would not carry this one's output.
     void send(const char* command)
     {
         m_process.write(command);
@@ -131,11 +128,39 @@ private slots:
         QCOMPARE(server.stop(), 0);
     }
 
-<<<<<<< HEAD
     // The chairman's view under synchronised video, a web page it shares
     // and the board's page it turns are followed on the other client.
     void dataAreaFollowsTheChairman()
-=======
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+
+        const QString page = QStringLiteral("http://%1:%2/demo/index.html").arg(server.host()).arg(server.port());
+        ann.send(QStringLiteral("web %1\n").arg(page).toUtf8().constData());
+        QVERIFY2(ann.waitFor(QStringLiteral("url ") + page), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("url ") + page), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("view 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("sync 1\n");
+        ann.send("view 0\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("view 0")), qPrintable(bob.lines().join('|')));
+
+        ann.send("page 0 2\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("page 0 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        bob.send("leave\n");
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
     // In a meeting with a chairman password, an attendee's client that
     // publishes itself as chairman changes nothing anywhere; the chairman's
     // hand-over still reaches both.
@@ -175,7 +200,6 @@ private slots:
     // A line drawn on one board appears on the other, a late joiner gets the
     // stored shapes, and an undone line hides everywhere.
     void whiteboardShapes()
->>>>>>> wb
     {
         ServerProcess server;
         QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
@@ -184,27 +208,6 @@ private slots:
         QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
         ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
         QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
-<<<<<<< HEAD
-        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
-
-        const QString page = QStringLiteral("http://%1:%2/demo/index.html").arg(server.host()).arg(server.port());
-        ann.send(QStringLiteral("web %1\n").arg(page).toUtf8().constData());
-        QVERIFY2(ann.waitFor(QStringLiteral("url ") + page), qPrintable(ann.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("url ") + page), qPrintable(bob.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("view 2")), qPrintable(bob.lines().join('|')));
-
-        ann.send("sync 1\n");
-        ann.send("view 0\n");
-        QVERIFY2(bob.waitFor(QStringLiteral("view 0")), qPrintable(bob.lines().join('|')));
-
-        ann.send("page 0 2\n");
-        QVERIFY2(bob.waitFor(QStringLiteral("page 0 2")), qPrintable(bob.lines().join('|')));
-
-        ann.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        bob.send("leave\n");
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
-=======
         QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())), qPrintable(ann.lines().join('|')));
 
         ann.send("draw line 10 10 60 60\n");
@@ -225,7 +228,6 @@ private slots:
             client->send("leave\n");
             QVERIFY(client->waitFor(QStringLiteral("end 0")));
         }
->>>>>>> wb
         QCOMPARE(server.stop(), 0);
     }
 };
