@@ -49,6 +49,15 @@ public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
     VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    // What GetMediaPosition answers.
+    int mediaDuration = 0;
+    double mediaFraction = 0;
+    void GetMediaPosition(int* durationSeconds, double* playedFraction) override
+    {
+        ScriptedEngine::GetMediaPosition(durationSeconds, playedFraction);
+        *durationSeconds = mediaDuration;
+        *playedFraction = mediaFraction;
+    }
 };
 
 // Companion-window messages as the window sent them.
@@ -78,6 +87,11 @@ public:
     void connect(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
                  qint64 endTime = 0);
     void completePresence();
+    // open, connect and complete the presence, then show the window; the
+    // engine's calls start empty.
+    void join(int role = 0, const QString& features = QString(), int meetingType = 0);
+    // The engine's calls that begin with prefix.
+    QStringList calls(const QString& prefix = QString()) const;
     void userIn(MeetingUser* user);
     void userOut(int id);
     void publish(const char* name, int user, const TLVariant& body = TLVariant(), const char* msgId = "");

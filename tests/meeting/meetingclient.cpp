@@ -16,6 +16,12 @@
 // Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
 // to Chinese in the chat's translation pop-up), "chair ID" (the session makes
 // user ID chairman, as the moderator panel does).
+// Data area output: "view CODE" (the data area shows that view), "page FILE
+// PAGE" (another client turned the board's page), "url ADDRESS" (the web view
+// loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
+// "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
+// "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
+// (share a media file).
 // The whiteboard's commands and lines: meetingclientboard.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
@@ -23,6 +29,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLibrary>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTextEdit>
 #include <QTimer>
@@ -40,8 +47,14 @@
 #include "collab/chatMenuBar.h"
 #include "collab/userlistwidget.h"
 #include "gui/LanguageLoader.h"
+#include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/menuArea.h"
+#include "meeting/ShareWebWidget.h"
+#include "meeting/dataareawidget.h"
+#include "platform/WebBrowser.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tllineedit.h"
 #include "tlui/themeloader.h"
 #include "meetingclientboard.h"
 
@@ -51,6 +64,76 @@ void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+// What the data area shows, reported as it changes.
+void reportDataArea(IxoMeeting* window)
+{
+    dataareawidget* area = window->getDataAreaWidget();
+    DataBtnWidget* strip = area->getDataBtnWidget();
+    const std::pair<void (DataBtnWidget::*)(), int> views[] = {
+        {&DataBtnWidget::sig_showFileShare, 0}, {&DataBtnWidget::sig_showDeskShare, 1},
+        {&DataBtnWidget::sig_showWebShare, 2},  {&DataBtnWidget::sig_showMediaShare, 3},
+        {&DataBtnWidget::sig_showUrlWidget, 10}};
+    for (const auto& view : views) {
+        const int code = view.second;
+        QObject::connect(strip, view.first, [code] { say(QStringLiteral("view %1").arg(code)); });
+    }
+    QObject::connect(window, &IxoMeeting::sig_OnRemotePageChange,
+                     [](int file, int page, int) { say(QStringLiteral("page %1 %2").arg(file).arg(page)); });
+    WebBrowser* browser = area->webView()->browser();
+    QObject::connect(browser, &WebBrowser::loadFinished, [browser](bool ok) {
+        if (ok)
+            say(QStringLiteral("url ") + browser->url().toString());
+    });
+}
+
+// Shares a web page: the share first, the page once the room made this
+// client its owner.
+void shareWebPage(IxoMeeting* window, const QString& address)
+{
+    window->startWebShare();
+    auto* wait = new QTimer(window);
+    QObject::connect(wait, &QTimer::timeout, window, [window, wait, address] {
+        if (!window->isOwnWebShare())
+            return;
+        wait->deleteLater();
+        ShareWebWidget* web = window->getDataAreaWidget()->webView();
+        web->addressField()->setText(address);
+        web->onDownLoadWeb();
+    });
+    wait->start(50);
+}
+
+void dataAreaCommand(IxoMeeting* window, const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+    if (command == QLatin1String("view")) {
+        TLButton* tab = window->getDataAreaWidget()->getDataBtnWidget()->tab(words.value(1).toInt());
+        if (!tab)
+            return;
+        // A click as the user makes it: local switch, then the room.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(tab, &press);
+    } else if (command == QLatin1String("page")) {
+        emit window->sig_OnLocalPageChange(words.value(1).toInt(), words.value(2).toInt(), getMyUserId());
+    } else if (command == QLatin1String("web")) {
+        shareWebPage(window, argument);
+    } else if (command == QLatin1String("sync") && getMeetingSession()) {
+        getMeetingSession()->SetSyncVideoMode(words.value(1).toInt());
+    } else if (command == QLatin1String("layout")) {
+        // The room's layout, as a synchronising chairman sets it.
+        if (getMeetingSession())
+            getMeetingSession()->SetLayoutMode(words.value(1).toInt());
+        window->slotOnLayoutChange(words.value(1).toInt());
+    } else if (command == QLatin1String("desk")) {
+        window->startAppShare();
+    } else if (command == QLatin1String("media")) {
+        window->startMediaShare(argument);
+    }
 }
 
 QString option(int argc, char** argv, const char* name)
@@ -101,8 +184,8 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, const QString& li
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else {
-        board.command(line);
+    } else if (!board.command(line)) {
+        dataAreaCommand(window, line);
     }
 }
 
@@ -170,7 +253,10 @@ int main(int argc, char** argv)
         takeShot();
     });
 
-    MeetingClientBoard board(say);
+    reportDataArea(window);
+
+    dataareawidget* area = window->getDataAreaWidget();
+    MeetingClientBoard board(say, area->getWhiteBroad(), area);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board] {

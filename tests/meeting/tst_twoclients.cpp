@@ -1,7 +1,7 @@
 // Two whole clients, each in a process of its own, in one meeting on the
 // stand-in meeting server: each sees the other come and go, a change of
-// chairman made by one shows on the other, and the server's web API answers
-// the window's storage request.
+// chairman made by one shows on the other, the server's web API answers
+// the window's storage request, and the data area follows the chairman.
 
 #include <QTest>
 
@@ -45,6 +45,39 @@ private slots:
         QCOMPARE(ann.process().exitCode(), 0);
         QVERIFY2(bob.waitFor(QStringLiteral("out %1").arg(annId)), qPrintable(bob.lines().join('|')));
 
+        bob.send("leave\n");
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // The chairman's view under synchronised video, a web page it shares
+    // and the board's page it turns are followed on the other client.
+    void dataAreaFollowsTheChairman()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+
+        const QString page = QStringLiteral("http://%1:%2/demo/index.html").arg(server.host()).arg(server.port());
+        ann.send(QStringLiteral("web %1\n").arg(page).toUtf8().constData());
+        QVERIFY2(ann.waitFor(QStringLiteral("url ") + page), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("url ") + page), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("view 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("sync 1\n");
+        ann.send("view 0\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("view 0")), qPrintable(bob.lines().join('|')));
+
+        ann.send("page 0 2\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("page 0 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
         bob.send("leave\n");
         QVERIFY(bob.waitFor(QStringLiteral("end 0")));
         QCOMPARE(server.stop(), 0);

@@ -1,8 +1,10 @@
 #include "WebApiService.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -13,6 +15,7 @@ const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
 const char* WebApiService::kInstallerPath = "/updates/install";
 const char* WebApiService::kChatRecordPath = "/ClientWeb/viewchat/id/";
+const char* WebApiService::kDemoPagesPath = "/demo/";
 
 namespace {
 
@@ -68,6 +71,9 @@ bool sameSecret(const QByteArray& typed, const QByteArray& secret)
 WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : QObject(parent), m_catalog(catalog)
 {
     qRegisterMetaType<WebApiFields>("WebApiFields");
+    // The pages live in this static library, whose resources the linker
+    // would otherwise leave out.
+    Q_INIT_RESOURCE(demopages);
 }
 
 bool WebApiService::configure(const Options& options, QString* error)
@@ -137,6 +143,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "text/plain", "installer stand-in\n"};
         if (path.startsWith(QLatin1String(kChatRecordPath)))
             return chatRecord(path);
+        if (path.startsWith(QLatin1String(kDemoPagesPath)))
+            return demoPage(path.mid(int(qstrlen(kDemoPagesPath))));
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -308,4 +316,16 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+WebApiService::Response WebApiService::demoPage(const QString& name)
+{
+    // The pages are compiled in; a name is one plain file name of them.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+\\.[a-z]+$"));
+    const QString file = name.isEmpty() ? QStringLiteral("index.html") : name;
+    QFile page(QStringLiteral(":/demo/") + file);
+    if (!plainName.match(file).hasMatch() || !page.open(QIODevice::ReadOnly))
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    const QByteArray type = file.endsWith(QLatin1String(".css")) ? "text/css; charset=utf-8" : "text/html; charset=utf-8";
+    return {200, type, page.readAll()};
 }

@@ -55,6 +55,8 @@ public:
     static const char* kPackagePath;
     static const char* kInstallerPath;
     static const char* kChatRecordPath;
+    // A few static pages for web sharing without the internet.
+    static const char* kDemoPagesPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -80,6 +82,7 @@ private:
     Response dispatch(const Request& request);
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    static Response demoPage(const QString& name);
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
     Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
