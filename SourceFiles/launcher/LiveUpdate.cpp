@@ -12,6 +12,7 @@
 #include "network/JsonReply.h"
 #include "network/UrlPolicy.h"
 #include "network/WebApiConstants.h"
+#include "video/NetWorkSettingWidget.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -73,6 +74,14 @@ bool startUpdater(const QString& program, const QString& argument)
         return launcherHooks().startUpdater(program, argument);
     // The parameter travels as one argument, never through a shell.
     return QProcess::startDetached(program, QStringList{argument});
+}
+
+bool runProxySettings()
+{
+    if (launcherHooks().runProxySettings)
+        return launcherHooks().runProxySettings();
+    NetWorkSettingWidget dialog(nullptr);
+    return dialog.exec() == 1;
 }
 
 void exitProcess(int code)
@@ -250,7 +259,7 @@ void LiveUpdate::linkClicked(QString target)
         return;
     }
     if (target == QLatin1String("agent")) {
-        if (launcherHooks().runProxySettings && launcherHooks().runProxySettings())
+        if (runProxySettings())
             checkVersion(WebApi::kVersionStamp);
         return;
     }

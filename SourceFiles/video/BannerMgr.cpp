@@ -144,6 +144,14 @@ void BannerMgr::addBanner(int userId, int index, bool scroll, int align, bool it
     publishAndStore(userId, index, info);
 }
 
+void BannerMgr::addBanner(int userId, int index, int part, int align, bool italic, bool bold, bool strikeOut,
+                          bool underline, int pointSize, int fontColor, const QString& family, const QString& text,
+                          bool transparent, int bkColor, int)
+{
+    addBanner(userId, index, part != 0, align, italic, bold, strikeOut, underline, pointSize, fontColor, family, text,
+              transparent, bkColor);
+}
+
 void BannerMgr::republishBanner(int userId, int index)
 {
     const QString stored =

@@ -43,6 +43,12 @@ public:
                    bool underline, int pointSize, int fontColor, const QString& family, const QString& text,
                    bool transparent, int bkColor);
 
+    // The remote control's form: part 0 is the title, any other part the
+    // scrolling text; the last value is not read.
+    void addBanner(int userId, int index, int part, int align, bool italic, bool bold, bool strikeOut,
+                   bool underline, int pointSize, int fontColor, const QString& family, const QString& text,
+                   bool transparent, int bkColor, int unused);
+
     // Publishes again the record this client stored for that user's video;
     // the video area calls it whenever it opens a video.
     void republishBanner(int userId, int index);

@@ -407,8 +407,8 @@ void MultiVideoWidget::fillCameraList()
     }
     m_cameraList->setCurrentIndex(m_cameraIndex);
     m_frameList->setCurrentIndex(m_frameIndex);
-    m_typeList->setCurrentIndex(m_protocolIndex);
-    m_portList->setCurrentIndex(m_portIndex);
+    m_typeList->setCurrentIndex(m_control.protocol());
+    m_portList->setCurrentIndex(m_control.port());
     update();
 }
 
@@ -715,24 +715,7 @@ void MultiVideoWidget::confirmSingleCamera()
     }
     applyVideoFormat(m_cameraIndex);
 
-    const int type = m_typeList->currentIndex();
-    const int port = m_portList->currentIndex();
-    CMeetingSession* session = getMeetingSession();
-    TLVariant properties(TLVariantType_Object);
-    if (type == 0 && m_protocolIndex != 0) {
-        if (session)
-            session->CloseCameraControl();
-        m_portList->setCurrentIndex(0);
-        properties[UserProp::HasVideoControl] = false;
-    } else if (type != m_protocolIndex || port != m_portIndex) {
-        properties[UserProp::HasVideoControl] = true;
-        if (session)
-            session->OpenCameraControl(type, port);
-    }
-    if (properties.Size() > 0 && session)
-        session->SetUserProperty(properties, getMyUserId());
-    m_protocolIndex = type;
-    m_portIndex = m_portList->currentIndex();
+    m_portList->setCurrentIndex(m_control.apply(m_typeList->currentIndex(), m_portList->currentIndex()));
     emit sig_click(true);
     confirmCommonEnding();
 }

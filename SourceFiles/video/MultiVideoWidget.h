@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include "tlui/tlwidget.h"
+#include "video/CameraControlChoice.h"
 
 class NoFocusFrameDelegate;
 class QButtonGroup;
@@ -98,8 +99,7 @@ private:
     int m_cameraIndex = 0;
     int m_qualityIndex = 0;
     int m_frameIndex = 1;
-    int m_protocolIndex = 0;
-    int m_portIndex = 0;
+    CameraControlChoice m_control;
     QColor m_pendingColor;
     int m_previousCamera = -1;
     QMap<TLCheckBox*, int> m_rowMap;
