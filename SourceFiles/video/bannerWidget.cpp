@@ -206,22 +206,32 @@ void bannerWidget::loadBanner()
 
 void bannerWidget::showFormat(QTextEdit* edit, const QColor& color, const QColor& background, const QFont& font)
 {
-    edit->selectAll();
     QTextCharFormat format;
     format.setForeground(color);
     format.setBackground(background);
     format.setFont(font);
+    applyToAll(edit, format);
+}
+
+void bannerWidget::applyToAll(QTextEdit* edit, const QTextCharFormat& format)
+{
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+    all.mergeBlockCharFormat(format); // an empty editor types in it too
+    QTextCursor end(edit->document());
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
     edit->mergeCurrentCharFormat(format);
-    edit->moveCursor(QTextCursor::End);
 }
 
 void bannerWidget::resizeTextEdit(QTextEdit* edit)
 {
     QFont font = edit->currentFont();
     font.setPointSize(std::max(1, font.pointSize() / 2));
-    edit->selectAll();
-    edit->setCurrentFont(font);
-    edit->moveCursor(QTextCursor::End);
+    QTextCharFormat format;
+    format.setFont(font);
+    applyToAll(edit, format);
 }
 
 QColor bannerWidget::getColor()
@@ -241,14 +251,15 @@ QFont bannerWidget::getFont(QFont& font)
 
 QColor bannerWidget::pickColor(QTextEdit* edit, bool background, const QColor& current)
 {
-    edit->selectAll();
     const QColor color = getColor();
     QColor result = current;
     if (color.isValid()) {
+        QTextCharFormat format;
         if (background)
-            edit->setTextBackgroundColor(color);
+            format.setBackground(color);
         else
-            edit->setTextColor(color);
+            format.setForeground(color);
+        applyToAll(edit, format);
         result = background ? edit->textBackgroundColor() : edit->textColor();
     }
     edit->clearFocus();
@@ -257,10 +268,11 @@ QColor bannerWidget::pickColor(QTextEdit* edit, bool background, const QColor& c
 
 QFont bannerWidget::pickFont(QTextEdit* edit)
 {
-    edit->selectAll();
     QFont font = edit->currentFont();
     const QFont chosen = getFont(font);
-    edit->setCurrentFont(chosen);
+    QTextCharFormat format;
+    format.setFont(chosen);
+    applyToAll(edit, format);
     resizeTextEdit(edit);
     edit->clearFocus();
     return chosen;

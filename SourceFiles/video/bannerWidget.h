@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QLabel;
 class QRadioButton;
+class QTextCharFormat;
 class QTextEdit;
 class TLButton;
 class TLCheckBox;
@@ -86,6 +87,8 @@ private:
     QColor pickColor(QTextEdit* edit, bool background, const QColor& current);
     QFont pickFont(QTextEdit* edit);
     static void showFormat(QTextEdit* edit, const QColor& color, const QColor& background, const QFont& font);
+    // Applies to the whole text and to what is typed next.
+    static void applyToAll(QTextEdit* edit, const QTextCharFormat& format);
 
     uint m_userId = 0;
     int m_index = 0;

@@ -48,7 +48,14 @@ class MeetingEngine : public ScriptedEngine
 public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
-    VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    // Devices a test puts in place of the fake camera and the missing audio.
+    VideoDevice* videoDevice = nullptr;
+    AudioDevice* audioDevice = nullptr;
+    VideoDevice* GetVideoDevice() override
+    {
+        return videoDevice ? videoDevice : withVideoDevice ? &video : nullptr;
+    }
+    AudioDevice* GetAudioDevice() override { return audioDevice; }
 };
 
 // Companion-window messages as the window sent them.
