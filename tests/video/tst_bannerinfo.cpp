@@ -154,7 +154,7 @@ private slots:
         QVERIFY(info.scrollText.isEmpty());
         QCOMPARE(info.scrollColor, QColor(0, 0, 0));
 
-        for (const char* odd : {"[1,2]", "\"text\"", "17", "{\"banner\":5,\"scroll\":[]}", "null"}) {
+        for (const char* odd : {"", "[1,2]", "\"text\"", "17", "{\"banner\":5,\"scroll\":[]}", "null"}) {
             const BannerInfo empty = BannerInfo::fromVariant(parse(odd));
             QVERIFY2(empty.bannerText.isEmpty() && empty.scrollText.isEmpty(), odd);
             QCOMPARE(empty.align, 0);
