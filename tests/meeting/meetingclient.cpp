@@ -4,21 +4,28 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--own-folder]
+//
+// --own-folder gives the client a program folder of its own (the program
+// folder's files linked into a temporary one), so that clients of one test
+// keep their settings.ini apart.
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// Input: "leave" (the engine leaves; its disconnection ends the program);
+// the caption and settings commands of ClientCommands.h.
 
 #include <QDir>
 #include <QLibrary>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
 
 #include "AppAccessors.h"
+#include "MeetingClientCommands.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -35,6 +42,18 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
+// A temporary folder with links to every file of the program folder but the
+// ones a client writes.
+QString linkedProgramFolder(QTemporaryDir& folder)
+{
+    const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
+    for (const QString& name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("settings.ini") && name != QLatin1String("meeting.log"))
+            QFile::link(program.filePath(name), folder.filePath(name));
+    }
+    return folder.path() + QLatin1Char('/');
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +64,10 @@ int main(int argc, char** argv)
     }
     // The engine and the language files live in the program folder.
     appDirPath = QStringLiteral(TALVO_PROGRAM_DIR "/");
+    QTemporaryDir ownFolder;
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--own-folder") == 0)
+            appDirPath = linkedProgramFolder(ownFolder);
     Application app(argc, argv);
     loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
@@ -60,7 +83,8 @@ int main(int argc, char** argv)
         say(QStringLiteral("error ") + engine.errorString());
         return 2;
     }
-    app.setClient(getClient());
+    CClient* client = getClient();
+    app.setClient(client);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
@@ -95,17 +119,30 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    MeetingClientCommands::Engine hooks;
+    hooks.client = client;
+    hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
+    hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
+    MeetingClientCommands commands(hooks, say);
+    QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &commands, &pending] {
         char line[256];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
             input.setEnabled(false);
             return;
         }
-        line[n] = 0;
-        if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
-            getMeetingSession()->LeaveMeeting();
+        pending.append(line, int(n));
+        // A read may hold several commands, or part of one.
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString command = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (command == QLatin1String("leave") && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else
+                commands.run(command);
+        }
     });
     return app.exec();
 }
