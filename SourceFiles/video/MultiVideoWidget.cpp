@@ -220,6 +220,8 @@ void MultiVideoWidget::setUpTable()
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
     m_table->horizontalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollSheet).arg(QStringLiteral("height:10px;")));
     m_table->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollSheet).arg(QStringLiteral("width: 10px;")));
 }
@@ -235,48 +237,38 @@ void MultiVideoWidget::resizeEvent(QResizeEvent* event)
 
 void MultiVideoWidget::layOutMultiStream()
 {
-    const auto at = &SettingsLook::scaledRect;
-    m_captureLabel->setGeometry(at(60, 10, 60, 30));
-    m_table->setGeometry(at(60, 55, 450, 120));
+    using Item = SettingsLook::RowItem;
+    SettingsLook::placeRow(60, 10, {Item{m_captureLabel, 60, 30}});
+    m_table->setGeometry(SettingsLook::scaledRect(60, 55, 450, 120));
     for (int column = 0; column < ColumnCount; ++column)
         m_table->setColumnWidth(column, m_table->width() / ColumnCount);
-    m_qualityLabel->setGeometry(at(60, 190, 100, 30));
-    m_cameraList->setGeometry(at(170, 190, 150, 30));
-    m_qualityList->setGeometry(at(330, 190, 70, 30));
-    m_frameList->setGeometry(at(410, 190, 90, 30));
-    m_remoteLabel->setGeometry(at(60, 230, 100, 30));
-    m_typeList->setGeometry(at(330, 230, 120, 30));
-    m_portList->setGeometry(at(460, 230, 80, 30));
-    m_windowLabel->setGeometry(at(60, 280, 100, 30));
-    m_borderWidthList->setGeometry(at(170, 280, 100, 30));
-    m_borderColor->setGeometry(at(280, 280, 55, 30));
-    m_ratioList->setGeometry(at(345, 280, 80, 30));
-    const int buttonY = height() - SettingsLook::scaled(65);
-    m_apply->setGeometry(SettingsLook::scaled(60), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
-    m_cancel->setGeometry(SettingsLook::scaled(150), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
-    m_multiStream->setGeometry(SettingsLook::scaled(240), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
+    SettingsLook::placeRow(60, 190, {Item{m_qualityLabel, 100, 30}, Item{m_cameraList, 150, 30, 10},
+                                     Item{m_qualityList, 70, 30, 10}, Item{m_frameList, 90, 30, 10}});
+    SettingsLook::placeRow(60, 230, {Item{m_remoteLabel, 100, 30}});
+    SettingsLook::placeRowAfter(m_cameraList, 10, 230, {Item{m_typeList, 120, 30}, Item{m_portList, 80, 30, 10}});
+    SettingsLook::placeRow(60, 280, {Item{m_windowLabel, 100, 30}, Item{m_borderWidthList, 100, 30, 10},
+                                     Item{m_borderColor, 55, 30, 10}, Item{m_ratioList, 80, 30, 10}});
+    layOutButtons();
 }
 
 void MultiVideoWidget::layOutSingleCamera()
 {
-    const auto at = &SettingsLook::scaledRect;
-    m_cameraIcon->setGeometry(at(60, 30, 30, 30));
-    m_cameraList->setGeometry(at(100, 30, 200, 30));
-    m_qualityList->setGeometry(at(320, 30, 100, 30));
-    m_frameList->setGeometry(at(430, 30, 90, 30));
-    m_controlTitle->setGeometry(at(60, 75, 90, 30));
-    m_typeLabel->setGeometry(at(60, 115, 55, 30));
-    m_typeList->setGeometry(at(125, 115, 150, 30));
-    m_portLabel->setGeometry(at(295, 115, 40, 30));
-    m_portList->setGeometry(at(345, 115, 150, 30));
-    m_windowLabel->setGeometry(at(60, 165, 55, 30));
-    m_borderWidthList->setGeometry(at(125, 165, 150, 30));
-    m_borderColor->setGeometry(at(285, 165, 55, 30));
-    m_ratioList->setGeometry(at(350, 165, 80, 30));
-    const int buttonY = height() - SettingsLook::scaled(65);
-    m_apply->setGeometry(SettingsLook::scaled(60), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
-    m_cancel->setGeometry(SettingsLook::scaled(150), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
-    m_multiStream->setGeometry(SettingsLook::scaled(240), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
+    using Item = SettingsLook::RowItem;
+    SettingsLook::placeRow(60, 30, {Item{m_cameraIcon, 30, 30}, Item{m_cameraList, 200, 30, 10},
+                                    Item{m_qualityList, 100, 30, 20}, Item{m_frameList, 90, 30, 10}});
+    SettingsLook::placeRow(60, 75, {Item{m_controlTitle, 90, 30}});
+    SettingsLook::placeRow(60, 115, {Item{m_typeLabel, 55, 30}, Item{m_typeList, 150, 30, 10},
+                                     Item{m_portLabel, 40, 30, 20}, Item{m_portList, 150, 30, 10}});
+    SettingsLook::placeRow(60, 165, {Item{m_windowLabel, 55, 30}, Item{m_borderWidthList, 150, 30, 10},
+                                     Item{m_borderColor, 55, 30, 10}, Item{m_ratioList, 80, 30, 10}});
+    layOutButtons();
+}
+
+void MultiVideoWidget::layOutButtons()
+{
+    using Item = SettingsLook::RowItem;
+    const int y = int(height() / scaleFactor) - 65;
+    SettingsLook::placeRow(60, y, {Item{m_apply, 70, 32}, Item{m_cancel, 70, 32, 20}, Item{m_multiStream, 70, 32, 20}});
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,7 @@ private:
     void addCameraRow(int row, const QString& deviceName);
     void layOutMultiStream();
     void layOutSingleCamera();
+    void layOutButtons();
     void confirmMultiStream();
     void confirmSingleCamera();
     void confirmCommonEnding();

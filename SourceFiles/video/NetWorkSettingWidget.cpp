@@ -78,7 +78,7 @@ NetWorkSettingWidget::NetWorkSettingWidget(QWidget* parent)
     m_password->setEchoMode(QLineEdit::Password);
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), m_port));
     const int m = shadowMargin();
-    resize(240 + 2 * m, 310 + titleHeight() + 2 * m);
+    setFixedSize(240 + labelRoom() + 2 * m, 310 + titleHeight() + 2 * m);
     setModal(true);
 
     connect(m_sure, &TLButton::clicked, this, &NetWorkSettingWidget::clickSure);
@@ -112,6 +112,19 @@ void NetWorkSettingWidget::loadStored()
     m_user->setText(stored("username").toString());
     m_password->setText(readProxyPassword());
     m_auto->setChecked(stored("autosetting").toBool());
+}
+
+int NetWorkSettingWidget::labelRoom() const
+{
+    // The fields start 55 pixels right of the labels; longer label texts of
+    // a language push them, and the dialog grows by as much.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString* text : {&LngTexts::lng_ixomeeting_loginsetting_agent, &LngTexts::lng_ixomeeting_loginsetting_ip,
+                                &LngTexts::lng_ixoeeting_loginsetting_port, &LngTexts::lng_ixomeeting_loginsetting_name,
+                                &LngTexts::lng_ixomeeting_loginsetting_password})
+        widest = qMax(widest, metrics.horizontalAdvance(*text));
+    return qMax(0, widest + 10 - 55);
 }
 
 void NetWorkSettingWidget::agentIndexChanged(int index)
@@ -154,8 +167,9 @@ void NetWorkSettingWidget::paintEvent(QPaintEvent* event)
     painter.fillRect(QRect(m, m + t, width() - 2 * m, height() - 2 * m - t), Qt::white);
     painter.setPen(QColor(51, 51, 51));
     const int top = m + t + 32;
+    const int room = labelRoom();
     const auto label = [&](int dy, int width, const QString& text) {
-        painter.drawText(QRect(m + 10, top + dy, width, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(QRect(m + 10, top + dy, width + room, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     label(0, 30, LngTexts::lng_ixomeeting_loginsetting_agent);
     label(40, 30, LngTexts::lng_ixomeeting_loginsetting_ip);
@@ -171,13 +185,14 @@ void NetWorkSettingWidget::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int h = height();
     const int f = m + titleHeight() + 25;
-    const int fieldWidth = w - 3 * m - 65;
-    m_typeList->setGeometry(m + 65, f, fieldWidth, 30);
-    m_host->setGeometry(m + 65, f + 40, fieldWidth, 30);
-    m_port->setGeometry(m + 65, f + 80, fieldWidth, 30);
-    m_user->setGeometry(m + 65, f + 120, fieldWidth, 30);
-    m_password->setGeometry(m + 65, f + 160, fieldWidth, 30);
-    m_auto->setGeometry(m + 10, f + 200, fieldWidth, 30);
+    const int x = m + 65 + labelRoom();
+    const int fieldWidth = w - 3 * m - 65 - labelRoom();
+    m_typeList->setGeometry(x, f, fieldWidth, 30);
+    m_host->setGeometry(x, f + 40, fieldWidth, 30);
+    m_port->setGeometry(x, f + 80, fieldWidth, 30);
+    m_user->setGeometry(x, f + 120, fieldWidth, 30);
+    m_password->setGeometry(x, f + 160, fieldWidth, 30);
+    m_auto->setGeometry(m + 10, f + 200, w - 3 * m - 65, 30);
     m_sure->setGeometry(30, h - m - 44, 70, 30);
     m_cancel->setGeometry(w - 100, h - m - 44, 70, 30);
 }

@@ -41,6 +41,7 @@ private:
     TLLineEdit* makeField();
     TLButton* makeButton(const QString& text);
     void loadStored();
+    int labelRoom() const;
 
     QComboBox* m_typeList;
     TLLineEdit* m_host;

@@ -147,23 +147,16 @@ void SettingVideoWidget::resolutionSize(int index, int* width, int* height)
 void SettingVideoWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    const auto at = &SettingsLook::scaledRect;
-    m_cameraIcon->setGeometry(at(60, 30, 30, 30));
-    m_cameraList->setGeometry(at(100, 30, 200, 30));
-    m_resolutionList->setGeometry(at(320, 30, 100, 30));
-    m_frameList->setGeometry(at(430, 30, 90, 30));
-    m_micIcon->setGeometry(at(60, 80, 30, 30));
-    m_micList->setGeometry(at(100, 80, 200, 30));
-    m_micLevel->setGeometry(at(320, 91, 200, 4));
-    m_speakerIcon->setGeometry(at(60, 130, 30, 30));
-    m_speakerList->setGeometry(at(100, 130, 200, 30));
-    m_volumeSlider->setGeometry(at(320, 138, 189, 14));
-    m_volumeLabel->setGeometry(at(514, 137, 20, 16));
-    m_controlTitle->setGeometry(at(60, 175, 90, 30));
-    m_typeLabel->setGeometry(at(60, 215, 55, 30));
-    m_typeList->setGeometry(at(125, 215, 150, 30));
-    m_portLabel->setGeometry(at(295, 215, 40, 30));
-    m_portList->setGeometry(at(345, 215, 150, 30));
+    using Item = SettingsLook::RowItem;
+    SettingsLook::placeRow(60, 30, {Item{m_cameraIcon, 30, 30}, Item{m_cameraList, 200, 30, 10},
+                                    Item{m_resolutionList, 100, 30, 20}, Item{m_frameList, 90, 30, 10}});
+    SettingsLook::placeRow(60, 80, {Item{m_micIcon, 30, 30}, Item{m_micList, 200, 30, 10},
+                                    Item{m_micLevel, 200, 4, 20, 11}});
+    SettingsLook::placeRow(60, 130, {Item{m_speakerIcon, 30, 30}, Item{m_speakerList, 200, 30, 10},
+                                     Item{m_volumeSlider, 189, 14, 20, 8}, Item{m_volumeLabel, 20, 16, 5, 7}});
+    SettingsLook::placeRow(60, 175, {Item{m_controlTitle, 90, 30}});
+    SettingsLook::placeRow(60, 215, {Item{m_typeLabel, 55, 30}, Item{m_typeList, 150, 30, 10},
+                                     Item{m_portLabel, 40, 30, 20}, Item{m_portList, 150, 30, 10}});
     const int buttonY = height() - SettingsLook::scaled(65);
     m_apply->setGeometry(SettingsLook::scaled(60), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
     m_cancel->setGeometry(SettingsLook::scaled(150), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));

@@ -37,8 +37,8 @@ SettingWidget::SettingWidget(QObject* source)
     connect(m_devicePage, &SettingVideoWidget::sig_click, this, qOverload<bool>(&SettingWidget::closeClicked));
     connect(m_livePage, &settinglivewidget::sig_click, this, qOverload<bool>(&SettingWidget::closeClicked));
 
-    m_tabs->setTabSize(QSize(SettingsLook::scaled(80), SettingsLook::scaled(30)));
     addTabs();
+    fitTabs();
     m_tabs->setTabOffset(SettingsLook::scaled(50));
     m_tabs->setStyleSheet(QStringLiteral("QWidget{border:none;}"));
 
@@ -81,6 +81,16 @@ void SettingWidget::addTabs()
     else
         m_multiPage->hide();
     m_tabs->addTab(m_livePage, QStringLiteral("直播"), none, 0);
+}
+
+void SettingWidget::fitTabs()
+{
+    // 80 pixels a tab, wider where a language's title needs it.
+    const QFontMetrics metrics(scaledTabStyle().font.appliedTo(font()));
+    int width = SettingsLook::scaled(80);
+    for (int i = 0; i < m_tabs->count(); ++i)
+        width = qMax(width, metrics.horizontalAdvance(m_tabs->tabText(i)) + SettingsLook::scaled(24));
+    m_tabs->setTabSize(QSize(width, SettingsLook::scaled(30)));
 }
 
 void SettingWidget::updateSettings()

@@ -39,6 +39,7 @@ protected:
 private:
     void connectSource(QObject* source);
     void addTabs();
+    void fitTabs();
 
     TLTabWidget* m_tabs;
     SettingVideoWidget* m_devicePage;

@@ -6,7 +6,9 @@
 #include "tlui/tlbutton.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QHash>
+#include <QLabel>
 #include <QPixmap>
 #include <QStandardPaths>
 
@@ -18,6 +20,47 @@ int SettingsLook::scaled(double pixels)
 QRect SettingsLook::scaledRect(int x, int y, int width, int height)
 {
     return QRect(scaled(x), scaled(y), scaled(width), scaled(height));
+}
+
+namespace {
+
+void placeFrom(int left, int y, std::initializer_list<SettingsLook::RowItem> items)
+{
+    bool first = true;
+    for (const SettingsLook::RowItem& item : items) {
+        if (!first)
+            left += SettingsLook::scaled(item.gap);
+        first = false;
+        int width = SettingsLook::scaled(item.width);
+        if (qobject_cast<QLabel*>(item.widget) || qobject_cast<QComboBox*>(item.widget))
+            width = qMax(width, item.widget->sizeHint().width());
+        else if (auto* button = qobject_cast<TLButton*>(item.widget))
+            width = SettingsLook::buttonWidth(button, item.width);
+        item.widget->setGeometry(left, SettingsLook::scaled(y + item.dy), width, SettingsLook::scaled(item.height));
+        left += width;
+    }
+}
+
+} // namespace
+
+void SettingsLook::placeRow(int x, int y, std::initializer_list<RowItem> items)
+{
+    placeFrom(scaled(x), y, items);
+}
+
+void SettingsLook::placeRowAfter(const QWidget* before, int gap, int y, std::initializer_list<RowItem> items)
+{
+    placeFrom(before->geometry().right() + 1 + scaled(gap), y, items);
+}
+
+int SettingsLook::buttonWidth(TLButton* button, int minimum)
+{
+    if (button->text().isEmpty())
+        return scaled(minimum);
+    const QFont font = button->getButtonStyle().font.appliedTo(button->font());
+    const int text = QFontMetrics(font).horizontalAdvance(button->text());
+    const int picture = button->getButtonStyle().images.normal.width();
+    return qMax(scaled(minimum), text + picture + scaled(16));
 }
 
 TLButtonStyle SettingsLook::button(const QString& key)
@@ -37,7 +80,8 @@ TLLabelStyle SettingsLook::label(const QString& key)
 TLButton* SettingsLook::iconButton(QWidget* parent, const QString& picture, const QString& toolTip)
 {
     const QPixmap p = themePixmap(picture);
-    TLButtonStyle style(TLStatePixmaps(p, p, p, p, p, p));
+    const TLStateColors none(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
+    TLButtonStyle style(TLStatePixmaps(p, p, p, p, p, p), none, none);
     auto* button = new TLButton(parent, style);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(toolTip);

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 #include "tlui/tlbuttonstyle.h"
 #include "tlui/tllabelstyle.h"
 
@@ -18,6 +20,27 @@ public:
     // A pixel size multiplied by the scale factor, truncated.
     static int scaled(double pixels);
     static QRect scaledRect(int x, int y, int width, int height);
+
+    // One control of a row: its width and height, the gap before it and its
+    // offset below the row's top, in unscaled pixels.
+    struct RowItem
+    {
+        QWidget* widget;
+        int width;
+        int height;
+        int gap = 10;
+        int dy = 0;
+    };
+    // Places the controls left to right from x, each at the previous one's
+    // right edge plus its gap; a label, a list or a button is never narrower
+    // than what it shows.
+    static void placeRow(int x, int y, std::initializer_list<RowItem> items);
+    // The same, starting gap pixels right of another control.
+    static void placeRowAfter(const QWidget* before, int gap, int y, std::initializer_list<RowItem> items);
+
+    // At least minimum (unscaled) pixels, wider where the text and picture
+    // need it.
+    static int buttonWidth(TLButton* button, int minimum);
 
     static TLButtonStyle button(const QString& key);
     static TLLabelStyle label(const QString& key);

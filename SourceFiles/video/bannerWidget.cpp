@@ -162,10 +162,10 @@ void bannerWidget::initLayout()
 
 void bannerWidget::initButtonStyle(TLButton* button)
 {
-    button->setFixedSize(SettingsLook::scaled(80), SettingsLook::scaled(28));
     TLButtonStyle style = button->getButtonStyle();
     style.font.fontsize = SettingsLook::scaled(style.font.fontsize);
     button->setButtonStyle(style);
+    button->setFixedSize(SettingsLook::buttonWidth(button, 80), SettingsLook::scaled(28));
 }
 
 void bannerWidget::initTextEditStyle(QWidget* edit)

@@ -200,18 +200,14 @@ void settinglivewidget::showEvent(QShowEvent* event)
 void settinglivewidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    const auto at = &SettingsLook::scaledRect;
-    m_qualityLabel->setGeometry(at(60, 60, 70, 30));
-    m_radios[0]->setGeometry(at(160, 60, 160, 30));
-    m_radios[1]->setGeometry(at(160, 90, 180, 30));
-    m_radios[2]->setGeometry(at(160, 120, 180, 30));
-    m_radios[3]->setGeometry(at(160, 150, 70, 30));
-    m_resolutionLabel->setGeometry(at(60, 190, 60, 30));
-    m_resolutionList->setGeometry(at(130, 190, 100, 30));
-    m_fpsLabel->setGeometry(at(250, 190, 50, 30));
-    m_fpsList->setGeometry(at(310, 190, 40, 30));
-    m_bitrateLabel->setGeometry(at(370, 190, 50, 30));
-    m_bitrateList->setGeometry(at(430, 190, 70, 30));
+    using Item = SettingsLook::RowItem;
+    SettingsLook::placeRow(60, 60, {Item{m_qualityLabel, 70, 30}, Item{m_radios[0], 160, 30, 30}});
+    SettingsLook::placeRowAfter(m_qualityLabel, 30, 90, {Item{m_radios[1], 180, 30}});
+    SettingsLook::placeRowAfter(m_qualityLabel, 30, 120, {Item{m_radios[2], 180, 30}});
+    SettingsLook::placeRowAfter(m_qualityLabel, 30, 150, {Item{m_radios[3], 70, 30}});
+    SettingsLook::placeRow(60, 190, {Item{m_resolutionLabel, 60, 30}, Item{m_resolutionList, 100, 30, 10},
+                                     Item{m_fpsLabel, 50, 30, 20}, Item{m_fpsList, 40, 30, 10},
+                                     Item{m_bitrateLabel, 50, 30, 20}, Item{m_bitrateList, 70, 30, 10}});
     const int buttonY = height() - SettingsLook::scaled(65);
     m_apply->setGeometry(SettingsLook::scaled(60), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));
     m_cancel->setGeometry(SettingsLook::scaled(150), buttonY, SettingsLook::scaled(70), SettingsLook::scaled(32));

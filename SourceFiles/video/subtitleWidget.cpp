@@ -140,8 +140,8 @@ void subtitleWidget::paintEvent(QPaintEvent* event)
     font.setPixelSize(SettingsLook::scaled(20));
     painter.setFont(font);
     painter.setPen(QColor(51, 51, 51));
-    painter.drawText(SettingsLook::scaledRect(60, 10, 100, 60), Qt::AlignLeft | Qt::AlignVCenter, LngTexts::lng_ixomeeting_banner);
-    painter.drawText(SettingsLook::scaledRect(60, 130, 100, 60), Qt::AlignLeft | Qt::AlignVCenter, LngTexts::lng_ixomeeting_subtitle);
+    painter.drawText(SettingsLook::scaledRect(60, 10, 100, 60), Qt::AlignLeft | Qt::AlignTop, LngTexts::lng_ixomeeting_banner);
+    painter.drawText(SettingsLook::scaledRect(60, 130, 100, 60), Qt::AlignLeft | Qt::AlignTop, LngTexts::lng_ixomeeting_subtitle);
 }
 
 void subtitleWidget::resizeEvent(QResizeEvent* event)

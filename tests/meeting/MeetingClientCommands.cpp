@@ -1,14 +1,19 @@
 #include "MeetingClientCommands.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextEdit>
 
 #include "AppAccessors.h"
 #include "Utilities.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlbutton.h"
+#include "tlui/tltabwidget.h"
 #include "video/BannerMgr.h"
 #include "video/NetWorkSettingWidget.h"
+#include "video/MultiVideoWidget.h"
+#include "video/SettingVideoWidget.h"
 #include "video/SettingWidget.h"
 #include "video/bannerDialog.h"
 #include "video/bannerWidget.h"
@@ -43,6 +48,9 @@ bool MeetingClientCommands::run(const QString& line)
     } else if (command == QLatin1String("setting") && words.size() == 3) {
         m_say(QStringLiteral("setting %1 %2 %3")
                   .arg(words[1], words[2], Utilities::GetConfigValue(words[1], words[2], QString()).toString()));
+    } else if (command == QLatin1String("multistream") && words.size() == 2) {
+        setMultiStreamEnabled(words[1] == QLatin1String("on"));
+        m_say(QStringLiteral("multistream ") + words[1]);
     } else if (command == QLatin1String("open") && words.size() >= 2) {
         open(words);
     } else {
@@ -68,7 +76,16 @@ void MeetingClientCommands::open(const QStringList& words)
     const QString what = words[1];
     QWidget* shown = nullptr;
     if (what == QLatin1String("settings")) {
-        static SettingWidget* settings = new SettingWidget(getMainWindow());
+        static SettingWidget* settings = nullptr;
+        if (!settings) {
+            // Made after the join: catch up on what the join told the pages.
+            settings = new SettingWidget(getMainWindow());
+            settings->devicePage()->onInitResolution();
+            if (isMultiStreamActive())
+                settings->multiCameraPage()->onInitResolution();
+        }
+        if (words.size() == 3)
+            settings->tabWidget()->setCurrentIndex(words[2].toInt());
         shown = settings;
     } else if (what == QLatin1String("proxy")) {
         auto* dialog = new NetWorkSettingWidget(nullptr);
@@ -78,6 +95,7 @@ void MeetingClientCommands::open(const QStringList& words)
         auto* page = new subtitleWidget(nullptr);
         page->setAttribute(Qt::WA_DeleteOnClose);
         page->resize(600, 400);
+        page->move(GeneralDialog::centredPosition(QGuiApplication::primaryScreen()->availableGeometry(), page->size()));
         QObject::connect(page, &subtitleWidget::sig_click, page, &QWidget::close);
         shown = page;
     } else if (what == QLatin1String("banner") && words.size() == 4) {

@@ -18,9 +18,11 @@ class CClient;
 //                            "call ENTRY" each, then "calls N"
 //   clearcalls               empty the engine's call log ("cleared")
 //   setting GROUP KEY        "setting GROUP KEY VALUE" from settings.ini
-//   open WHAT [USER INDEX]   show the settings dialog, the proxy dialog, the
-//                            subtitle page or the caption editor
-//                            (settings, proxy, subtitle, banner): "opened WHAT"
+//   multistream on|off       send several cameras from now on, or one
+//   open WHAT [...]          show the settings dialog (settings [TAB]), the
+//                            proxy dialog (proxy), the subtitle page
+//                            (subtitle) or the caption editor (banner USER
+//                            INDEX): "opened WHAT"
 class MeetingClientCommands
 {
 public:

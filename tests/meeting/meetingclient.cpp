@@ -4,11 +4,11 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE] [--own-folder]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--own-folder] [--multi-stream]
 //
 // --own-folder gives the client a program folder of its own (the program
 // folder's files linked into a temporary one), so that clients of one test
-// keep their settings.ini apart.
+// keep their settings.ini apart; --multi-stream joins sending several cameras.
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
@@ -85,6 +85,9 @@ int main(int argc, char** argv)
     }
     CClient* client = getClient();
     app.setClient(client);
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--multi-stream") == 0)
+            setMultiStreamEnabled(true);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
