@@ -320,12 +320,9 @@ void MultiVideoWidget::fillTable()
     clearTable();
     const int count = qMax(0, device->GetCameraCount());
     m_table->setRowCount(count);
-    for (int i = 0; i < count; ++i) {
-        const QString name = VideoQuality::cameraName(device, i);
-        if (name.isEmpty())
-            continue;
-        m_cameraList->addItem(name, i);
-        addCameraRow(i, name);
+    for (const auto& camera : VideoQuality::namedCameras(device)) {
+        m_cameraList->addItem(camera.second, camera.first);
+        addCameraRow(camera.first, camera.second);
     }
     m_cameraList->setCurrentIndex(0);
     if (isFeatureSwitch21())
@@ -389,14 +386,10 @@ void MultiVideoWidget::fillCameraList()
     VideoDevice* device = session->GetVideoDevice();
     if (!device)
         return;
-    const int count = device->GetCameraCount();
-    if (m_cameraIndex >= count)
+    if (m_cameraIndex >= device->GetCameraCount())
         m_cameraIndex = 0;
-    for (int i = 0; i < count; ++i) {
-        const QString name = VideoQuality::cameraName(device, i);
-        if (!name.isEmpty())
-            m_cameraList->addItem(name, i);
-    }
+    for (const auto& camera : VideoQuality::namedCameras(device))
+        m_cameraList->addItem(camera.second, camera.first);
     m_cameraList->setCurrentIndex(m_cameraIndex);
     m_frameList->setCurrentIndex(m_frameIndex);
     m_typeList->setCurrentIndex(m_control.protocol());

@@ -268,14 +268,10 @@ void SettingVideoWidget::fillDeviceLists()
     VideoDevice* video = videoDevice();
     if (!video)
         return;
-    const int cameras = video->GetCameraCount();
-    if (m_cameraIndex >= cameras)
+    if (m_cameraIndex >= video->GetCameraCount())
         m_cameraIndex = 0;
-    for (int i = 0; i < cameras; ++i) {
-        const QString name = VideoQuality::cameraName(video, i);
-        if (!name.isEmpty())
-            m_cameraList->addItem(name, i);
-    }
+    for (const auto& camera : VideoQuality::namedCameras(video))
+        m_cameraList->addItem(camera.second, camera.first);
     m_cameraList->setCurrentIndex(m_cameraIndex);
     m_frameList->setCurrentIndex(m_frameIndex);
     m_typeList->setCurrentIndex(m_control.protocol());

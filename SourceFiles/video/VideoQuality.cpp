@@ -85,6 +85,18 @@ QString VideoQuality::cameraName(VideoDevice* device, int camera)
     return QString::fromUtf8(name);
 }
 
+QVector<QPair<int, QString>> VideoQuality::namedCameras(VideoDevice* device)
+{
+    QVector<QPair<int, QString>> cameras;
+    const int count = device ? device->GetCameraCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const QString name = cameraName(device, i);
+        if (!name.isEmpty())
+            cameras.append({i, name});
+    }
+    return cameras;
+}
+
 namespace {
 
 QString devKey(const QString& key, int camera)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSize>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 
 class VideoDevice;
 
@@ -27,6 +29,9 @@ public:
 
     // The camera's UTF-8 name; empty without a device or such a camera.
     static QString cameraName(VideoDevice* device, int camera);
+    // The cameras that have a name, by index; a camera without one is not
+    // offered.
+    static QVector<QPair<int, QString>> namedCameras(VideoDevice* device);
 
     // Settings of group "devOption"; with camera >= 0 the key is followed by
     // the camera index ("videoSize0").

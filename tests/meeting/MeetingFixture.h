@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "FakeWebApi.h"
@@ -13,6 +14,15 @@
 
 class CMeetingSession;
 class IxoMeeting;
+
+// Feature string with the given positions switched on.
+inline QString features(std::initializer_list<int> on)
+{
+    QString text(32, QLatin1Char('0'));
+    for (int position : on)
+        text[position] = QLatin1Char('1');
+    return text;
+}
 
 // A user with a name, a camera flag and properties, as the engine hands it out.
 class MeetingUser : public ScriptedUser

@@ -52,6 +52,15 @@ inline QStringList callsOf(const MeetingEngine& engine, const QString& operation
     return found;
 }
 
+// The local user Guest (5, web id 0) and Bob (7, web id 123) as the engine
+// knows them.
+inline void addCaptionUsers(MeetingEngine& engine, const char* bobName = "Bob")
+{
+    engine.myId = 5;
+    engine.users.add(new MeetingUser(5, "Guest", 0));
+    engine.users.add(new MeetingUser(7, bobName, 123));
+}
+
 inline QVariant setting(const QString& group, const QString& key)
 {
     return Utilities::GetConfigValue(group, key, QVariant());

@@ -28,9 +28,7 @@ private slots:
     void init()
     {
         m_fixture.reset();
-        engine().myId = 5;
-        engine().users.add(new MeetingUser(5, "Guest", 0));
-        engine().users.add(new MeetingUser(7, "<b>Bob</b>", 123));
+        addCaptionUsers(engine(), "<b>Bob</b>");
         engine().calls.clear();
         bannerWidget::setPickers(nullptr, nullptr);
     }

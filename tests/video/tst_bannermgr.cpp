@@ -50,9 +50,7 @@ private slots:
     void init()
     {
         m_fixture.reset();
-        engine().myId = 5;
-        engine().users.add(new MeetingUser(5, "Guest", 0));
-        engine().users.add(new MeetingUser(7, "Bob", 123));
+        addCaptionUsers(engine());
         engine().users.add(new MeetingUser(8, "Eve", 0));
         engine().calls.clear();
     }

@@ -329,9 +329,8 @@ private slots:
         QTest::addColumn<QString>("features");
         QTest::addColumn<int>("camera");
         QTest::addColumn<int>("entries");
-        QString on10(32, QLatin1Char('0'));
-        on10[10] = QLatin1Char('1');
-        QTest::newRow("switch 10 off") << QString(32, QLatin1Char('0')) << 1 << 2;
+        const QString on10 = features({10});
+        QTest::newRow("switch 10 off") << features({}) << 1 << 2;
         QTest::newRow("up to 1280 x 720") << on10 << 0 << 3;
         QTest::newRow("up to 1920 x 1080") << on10 << 1 << 4;
         QTest::newRow("only 640 x 480") << on10 << 2 << 2;

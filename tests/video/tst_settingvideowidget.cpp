@@ -18,14 +18,6 @@
 
 namespace {
 
-QString features(std::initializer_list<int> on)
-{
-    QString text(32, QLatin1Char('0'));
-    for (int position : on)
-        text[position] = QLatin1Char('1');
-    return text;
-}
-
 // An own user whom the others still know without a microphone.
 class SilentUser : public MeetingUser
 {
