@@ -40,21 +40,6 @@ public:
         return m_lines.contains(line);
     }
 
-    // Waits for a line of the report that starts with the prefix; empty when
-    // none came in time.
-    QString waitForStart(const QString& prefix, int timeoutMs = 15000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            for (const QString& line : qAsConst(m_lines))
-                if (line.startsWith(prefix))
-                    return line;
-            waitFor(QString(), 50);
-        } while (clock.elapsed() < timeoutMs && m_process.state() != QProcess::NotRunning);
-        return QString();
-    }
-
     int ownId()
     {
         for (const QString& line : qAsConst(m_lines))
@@ -63,8 +48,29 @@ public:
         return 0;
     }
 
-    void send(const char* command) { m_process.write(command); }
-    void send(const QString& command) { m_process.write(command.toUtf8() + '\n'); }
+    // The rest of the first report line that starts with prefix, once there.
+    QString waitForPrefix(const QString& prefix, int timeoutMs = 15000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            for (const QString& line : qAsConst(m_lines))
+                if (line.startsWith(prefix))
+                    return line.mid(prefix.size());
+            m_process.waitForReadyRead(50);
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        } while (clock.elapsed() < timeoutMs && m_process.state() != QProcess::NotRunning);
+        return QString();
+    }
+
+    void send(const char* command)
+    {
+        m_process.write(command);
+        m_process.waitForBytesWritten(5000);
+    }
+    // One command line.
+    void send(const QString& command) { send((command + QLatin1Char('\n')).toUtf8().constData()); }
     QProcess& process() { return m_process; }
     QStringList lines() const { return m_lines; }
 

@@ -12,8 +12,10 @@
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program);
-// the caption and settings commands of ClientCommands.h.
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does).
+// The whiteboard's commands and lines: meetingclientboard.h; the caption and
+// settings commands: MeetingClientCommands.h.
 
 #include <QDir>
 #include <QLibrary>
@@ -33,6 +35,7 @@
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/themeloader.h"
+#include "meetingclientboard.h"
 
 namespace {
 
@@ -122,6 +125,7 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    MeetingClientBoard board(say);
     MeetingClientCommands::Engine hooks;
     hooks.client = client;
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
@@ -129,7 +133,7 @@ int main(int argc, char** argv)
     MeetingClientCommands commands(hooks, say);
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &commands, &pending] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board, &commands, &pending] {
         char line[256];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
@@ -141,10 +145,12 @@ int main(int argc, char** argv)
         for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString command = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
-            if (command == QLatin1String("leave") && getMeetingSession())
+            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
                 getMeetingSession()->LeaveMeeting();
-            else
-                commands.run(command);
+            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
+            else if (!commands.run(command))
+                board.command(command);
         }
     });
     return app.exec();

@@ -59,7 +59,7 @@ private slots:
 
         // The chairman keeps the record under Bob's web id and the video index.
         ann.send(QStringLiteral("setting banner 2_0"));
-        const QString stored = ann.waitForStart(QStringLiteral("setting banner 2_0 "));
+        const QString stored = ann.waitForPrefix(QStringLiteral("setting banner 2_0 "));
         QVERIFY2(stored.contains(QLatin1String("\"text\":\"Hello Bob\"")), qPrintable(stored));
         QVERIFY(stored.contains(QLatin1String("\"index\":0")));
         // Bob keeps no copy of what was set for him.
