@@ -16,6 +16,7 @@
 #include "SyntheticVideoDevice.h"
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
+#include "video/BannerMgr.h"
 
 // The stand-in engine's cameras (up to 1280 x 720, up to 1920 x 1080, only
 // 640 x 480), microphones and speakers, recording into their own log.
@@ -52,14 +53,24 @@ inline QStringList callsOf(const MeetingEngine& engine, const QString& operation
     return found;
 }
 
-// The local user Guest (5, web id 0) and Bob (7, web id 123) as the engine
-// knows them.
-inline void addCaptionUsers(MeetingEngine& engine, const char* bobName = "Bob")
+// The caption tests' meeting: the local user Guest (5, web id 0) and Bob
+// (7, web id 123) as the engine knows them, and the caption manager.
+class CaptionTestBase : public QObject
 {
-    engine.myId = 5;
-    engine.users.add(new MeetingUser(5, "Guest", 0));
-    engine.users.add(new MeetingUser(7, bobName, 123));
-}
+protected:
+    MeetingFixture m_fixture;
+    BannerMgr* m_mgr = BannerMgr::getInstance();
+
+    MeetingEngine& engine() { return *m_fixture.engine; }
+
+    void resetWithUsers(const char* bobName = "Bob")
+    {
+        m_fixture.reset();
+        engine().myId = 5;
+        engine().users.add(new MeetingUser(5, "Guest", 0));
+        engine().users.add(new MeetingUser(7, bobName, 123));
+    }
+};
 
 inline QVariant setting(const QString& group, const QString& key)
 {

@@ -14,21 +14,14 @@
 #include "video/bannerDialog.h"
 #include "video/bannerWidget.h"
 
-class TestBannerEditor : public QObject
+class TestBannerEditor : public CaptionTestBase
 {
     Q_OBJECT
-
-private:
-    MeetingFixture m_fixture;
-    BannerMgr* m_mgr = BannerMgr::getInstance();
-
-    MeetingEngine& engine() { return *m_fixture.engine; }
 
 private slots:
     void init()
     {
-        m_fixture.reset();
-        addCaptionUsers(engine(), "<b>Bob</b>");
+        resetWithUsers("<b>Bob</b>");
         engine().calls.clear();
         bannerWidget::setPickers(nullptr, nullptr);
     }

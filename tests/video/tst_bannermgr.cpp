@@ -36,21 +36,14 @@ BannerInfo titled(const QString& title, const QString& scroll)
 
 } // namespace
 
-class TestBannerMgr : public QObject
+class TestBannerMgr : public CaptionTestBase
 {
     Q_OBJECT
-
-private:
-    MeetingFixture m_fixture;
-    BannerMgr* m_mgr = BannerMgr::getInstance();
-
-    MeetingEngine& engine() { return *m_fixture.engine; }
 
 private slots:
     void init()
     {
-        m_fixture.reset();
-        addCaptionUsers(engine());
+        resetWithUsers();
         engine().users.add(new MeetingUser(8, "Eve", 0));
         engine().calls.clear();
     }
