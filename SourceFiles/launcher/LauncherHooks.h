@@ -6,8 +6,7 @@
 #include <functional>
 
 // What the launcher asks of the rest of the program. Every hook left empty
-// falls back to the default described beside it; tests and the proxy
-// settings dialog, once it exists, set their own.
+// falls back to the default described beside it; tests set their own.
 struct LauncherHooks
 {
     // Opens the meeting window once no update is to be installed.
@@ -17,7 +16,7 @@ struct LauncherHooks
     // Default: the program's message box, 300 x 180, white title.
     std::function<bool(const QString& text, const QString& sure, const QString& cancel)> confirmClose;
     // Runs the proxy settings dialog modally; true when the user confirmed
-    // and the new settings are applied. Default: no dialog, false.
+    // and the new settings are applied. Default: the proxy settings dialog.
     std::function<bool()> runProxySettings;
     // Starts the updater program by absolute path with one argument.
     // Default: a detached process, no shell.

@@ -13,6 +13,7 @@
 #include "network/UrlPolicy.h"
 #include "network/WebApiConstants.h"
 #include "platform/UrlOpener.h"
+#include "video/NetWorkSettingWidget.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -65,6 +66,14 @@ bool startUpdater(const QString& program, const QString& argument)
         return launcherHooks().startUpdater(program, argument);
     // The parameter travels as one argument, never through a shell.
     return QProcess::startDetached(program, QStringList{argument});
+}
+
+bool runProxySettings()
+{
+    if (launcherHooks().runProxySettings)
+        return launcherHooks().runProxySettings();
+    NetWorkSettingWidget dialog(nullptr);
+    return dialog.exec() == 1;
 }
 
 void exitProcess(int code)
@@ -242,7 +251,7 @@ void LiveUpdate::linkClicked(QString target)
         return;
     }
     if (target == QLatin1String("agent")) {
-        if (launcherHooks().runProxySettings && launcherHooks().runProxySettings())
+        if (runProxySettings())
             checkVersion(WebApi::kVersionStamp);
         return;
     }

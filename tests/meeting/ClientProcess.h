@@ -80,6 +80,8 @@ public:
         m_process.write(command);
         m_process.waitForBytesWritten(5000);
     }
+    // One command line; the line end is added.
+    void send(const QString& command) { send((command + QLatin1Char('\n')).toUtf8().constData()); }
     QProcess& process() { return m_process; }
     QStringList lines()
     {

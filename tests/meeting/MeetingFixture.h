@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "FakeWebApi.h"
@@ -13,6 +14,15 @@
 
 class CMeetingSession;
 class IxoMeeting;
+
+// Feature string with the given positions switched on.
+inline QString features(std::initializer_list<int> on)
+{
+    QString text(32, QLatin1Char('0'));
+    for (int position : on)
+        text[position] = QLatin1Char('1');
+    return text;
+}
 
 // A user with a name, a camera flag and properties, as the engine hands it out.
 class MeetingUser : public ScriptedUser
@@ -48,7 +58,6 @@ class MeetingEngine : public ScriptedEngine
 public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
-    VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
     // What GetMediaPosition answers.
     int mediaDuration = 0;
     double mediaFraction = 0;
@@ -58,6 +67,14 @@ public:
         *durationSeconds = mediaDuration;
         *playedFraction = mediaFraction;
     }
+    // Devices a test puts in place of the fake camera and the missing audio.
+    VideoDevice* videoDevice = nullptr;
+    AudioDevice* audioDevice = nullptr;
+    VideoDevice* GetVideoDevice() override
+    {
+        return videoDevice ? videoDevice : withVideoDevice ? &video : nullptr;
+    }
+    AudioDevice* GetAudioDevice() override { return audioDevice; }
 };
 
 // Companion-window messages as the window sent them.

@@ -4,7 +4,11 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--own-folder] [--multi-stream]
+//
+// --own-folder gives the client a program folder of its own (the program
+// folder's files linked into a temporary one), so that clients of one test
+// keep their settings.ini apart; --multi-stream joins sending several cameras.
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
@@ -22,7 +26,8 @@
 // "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
 // "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
 // (share a media file).
-// The whiteboard's commands and lines: meetingclientboard.h.
+// The whiteboard's commands and lines: meetingclientboard.h; the caption and
+// settings commands: MeetingClientCommands.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -32,12 +37,14 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
 
 #include "AppAccessors.h"
+#include "MeetingClientCommands.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -171,7 +178,8 @@ void translate(IxoMeeting* window, const QString& text)
     popup->OnStartTranslateClick();
 }
 
-void runCommand(IxoMeeting* window, MeetingClientBoard& board, const QString& line)
+void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientCommands& commands,
+                const QString& line)
 {
     if (line == QLatin1String("leave")) {
         if (getMeetingSession())
@@ -184,9 +192,21 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, const QString& li
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (!board.command(line)) {
+    } else if (!commands.run(line) && !board.command(line)) {
         dataAreaCommand(window, line);
     }
+}
+
+// A temporary folder with links to every file of the program folder but the
+// ones a client writes.
+QString linkedProgramFolder(QTemporaryDir& folder)
+{
+    const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
+    for (const QString& name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("settings.ini") && name != QLatin1String("meeting.log"))
+            QFile::link(program.filePath(name), folder.filePath(name));
+    }
+    return folder.path() + QLatin1Char('/');
 }
 
 } // namespace
@@ -200,6 +220,10 @@ int main(int argc, char** argv)
     // The engine and the language files live in the program folder.
     const QString programDir = option(argc, argv, "--program-dir");
     appDirPath = programDir.isEmpty() ? QStringLiteral(TALVO_PROGRAM_DIR "/") : programDir + QLatin1Char('/');
+    QTemporaryDir ownFolder;
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--own-folder") == 0)
+            appDirPath = linkedProgramFolder(ownFolder);
     Application app(argc, argv);
     loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
@@ -215,7 +239,11 @@ int main(int argc, char** argv)
         say(QStringLiteral("error ") + engine.errorString());
         return 2;
     }
-    app.setClient(getClient());
+    CClient* client = getClient();
+    app.setClient(client);
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--multi-stream") == 0)
+            setMultiStreamEnabled(true);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
@@ -257,9 +285,14 @@ int main(int argc, char** argv)
 
     dataareawidget* area = window->getDataAreaWidget();
     MeetingClientBoard board(say, area->getWhiteBroad(), area);
+    MeetingClientCommands::Engine hooks;
+    hooks.client = client;
+    hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
+    hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
+    MeetingClientCommands commands(hooks, say);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands] {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -270,7 +303,7 @@ int main(int argc, char** argv)
         for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
-            runCommand(window, board, line);
+            runCommand(window, board, commands, line);
         }
     });
     return app.exec();

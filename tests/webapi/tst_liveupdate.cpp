@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "launcher/PackageExtractor.h"
 #include "network/WebApiConstants.h"
 #include "platform/UrlOpener.h"
+#include "video/NetWorkSettingWidget.h"
 
 Q_DECLARE_METATYPE(QList<PackageEntry>)
 
@@ -53,6 +55,10 @@ QString tipText(const LiveUpdate& launcher)
 class LiveUpdateTest : public QObject
 {
     Q_OBJECT
+
+private:
+    // Confirms or cancels the proxy dialog that the next step opens.
+    static void answerProxyDialog(bool confirm);
 
 private slots:
     void initTestCase();
@@ -197,9 +203,25 @@ void LiveUpdateTest::unreachableServerOffersRetryAndProxyLinks()
     pointAt(server.port());
     launcher.linkClicked(QStringLiteral("refresh"));
     QTRY_COMPARE(m_meetings, 1);
-    // Without a proxy settings dialog the proxy link asks nothing again.
+    // The proxy link runs the proxy dialog: cancelled, nothing is asked
+    // again; confirmed, the launcher asks for the version again.
+    answerProxyDialog(false);
     launcher.linkClicked(QStringLiteral("agent"));
     QCOMPARE(server.requests.size(), 1);
+    answerProxyDialog(true);
+    launcher.linkClicked(QStringLiteral("agent"));
+    QTRY_COMPARE(server.requests.size(), 2);
+}
+
+void LiveUpdateTest::answerProxyDialog(bool confirm)
+{
+    QTimer::singleShot(0, [confirm] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<NetWorkSettingWidget*>(window);
+            if (dialog && dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, confirm ? "clickSure" : "clickCanncel");
+        }
+    });
 }
 
 void LiveUpdateTest::signedUpdateIsUnpackedAndHandedOver()
