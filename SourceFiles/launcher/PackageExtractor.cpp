@@ -6,6 +6,7 @@
 #include <archive_entry.h>
 
 #include <QDebug>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ const int kOpenFailed = 1;
 const int kWriteFailed = 11;
 const int kRefused = 12;
 const int kOverLimit = 13;
+const int kDamaged = 2;
 const size_t kMaxPathBytes = 1024;
 
 // The reader's own code for a damaged archive, never one of ours.
@@ -25,7 +27,7 @@ int readerFailure(struct archive* reader)
 {
     const int code = archive_errno(reader);
     if (code == 0 || code == kOpenFailed || code == kWriteFailed || code == kRefused || code == kOverLimit)
-        return 2;
+        return kDamaged;
     return code;
 }
 
@@ -75,11 +77,39 @@ struct archive* openReader(const char* archivePath)
     return nullptr;
 }
 
+// The start header of a 7z file says where the catalogue lies; the reader
+// takes that on trust and reserves memory for it before it finds out that
+// the file is shorter. A catalogue that does not lie inside the file is
+// damage, refused before the reader sees it.
+bool catalogueInsideFile(const char* archivePath)
+{
+    QFile file(QFile::decodeName(archivePath));
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the reader reports what is wrong
+    const QByteArray start = file.read(32);
+    if (start.size() < 32 || !start.startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6)))
+        return true; // not a 7z start header: the reader refuses it itself
+    auto le64 = [&start](int at) {
+        quint64 value = 0;
+        for (int i = 7; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(start.at(at + i));
+        return value;
+    };
+    const quint64 room = static_cast<quint64>(file.size()) - 32;
+    const quint64 offset = le64(12);
+    const quint64 size = le64(20);
+    return offset <= room && size <= room - offset;
+}
+
 // Counts the entries and sums their declared sizes before anything is
 // written. The 7z reader keeps the whole catalogue in memory and skips
 // unread data lazily, so this pass decodes nothing.
 int checkDeclaredSizes(const char* archivePath, const UnpackLimits& limits)
 {
+    if (!catalogueInsideFile(archivePath)) {
+        qWarning("update package: refused, its catalogue lies beyond the end of the file");
+        return kDamaged;
+    }
     struct archive* reader = openReader(archivePath);
     if (!reader)
         return kOpenFailed;

@@ -280,7 +280,7 @@ void TestUpdateCopier::fullFileSystemStopsBeforeTheFileThatDoesNotFit()
     QCOMPARE(f.copy(), stoppedAt.isEmpty());
 
     QStringList present;
-    for (const QString& name : {"a.txt", "sub/big.bin", "sub/deeper/z.txt"}) {
+    for (const char* name : {"a.txt", "sub/big.bin", "sub/deeper/z.txt"}) {
         const QByteArray expected = readFile(f.prog() + name);
         if (!expected.isEmpty() && expected != oldBig)
             present << name;

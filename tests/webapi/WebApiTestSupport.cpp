@@ -209,7 +209,7 @@ QByteArray number7z(quint64 value)
 {
     for (int extra = 0; extra < 8; ++extra) {
         if (value < (Q_UINT64_C(1) << (7 * (extra + 1)))) {
-            QByteArray out(1, char((0xFF00 >> extra) & 0xFF | (value >> (8 * extra))));
+            QByteArray out(1, char(((0xFF00 >> extra) & 0xFF) | (value >> (8 * extra))));
             for (int i = 0; i < extra; ++i)
                 out.append(char((value >> (8 * i)) & 0xFF));
             return out;

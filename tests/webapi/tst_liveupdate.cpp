@@ -386,6 +386,14 @@ void LiveUpdateTest::refusedPackagesLeaveNothingBehind_data()
     QTest::newRow("writes more than its header declares")
         << PackageRow{{}, craftStored7z("TalvoClient", 16, QByteArray(64 * 1024, 'x'))} << QByteArray() << qint64(-1)
         << false << false << unpacking << "TalvoClient";
+    // Found by fuzzing: the start header puts the catalogue 2^63 bytes
+    // long, and the reader reserved memory for it before reading.
+    QTest::newRow("catalogue beyond the end of the file")
+        << PackageRow{{}, QByteArray::fromHex("377abcaf271c0003b1e84e1c070000000000000048000000000000802f94946765736361"
+                                              "7065640104060001090700070b010001377abcaf271c0a015b0cf89200000501111f002e"
+                                              "002e002f006f007500740073006900640065002e007400780074000000150601002080a4"
+                                              "810000")}
+        << QByteArray() << qint64(-1) << false << false << unpacking << "catalogue lies beyond the end";
 
     QByteArray large(1536 * 1024, '\0');
     for (int i = 0; i < large.size(); ++i)
