@@ -1,5 +1,6 @@
 #include "PackageExtractor.h"
 
+#include "SevenZipCatalogue.h"
 #include "UnpackBudget.h"
 
 #include <archive.h>
@@ -77,37 +78,16 @@ struct archive* openReader(const char* archivePath)
     return nullptr;
 }
 
-// The start header of a 7z file says where the catalogue lies; the reader
-// takes that on trust and reserves memory for it before it finds out that
-// the file is shorter. A catalogue that does not lie inside the file is
-// damage, refused before the reader sees it.
-bool catalogueInsideFile(const char* archivePath)
-{
-    QFile file(QFile::decodeName(archivePath));
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // the reader reports what is wrong
-    const QByteArray start = file.read(32);
-    if (start.size() < 32 || !start.startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6)))
-        return true; // not a 7z start header: the reader refuses it itself
-    auto le64 = [&start](int at) {
-        quint64 value = 0;
-        for (int i = 7; i >= 0; --i)
-            value = (value << 8) | static_cast<unsigned char>(start.at(at + i));
-        return value;
-    };
-    const quint64 room = static_cast<quint64>(file.size()) - 32;
-    const quint64 offset = le64(12);
-    const quint64 size = le64(20);
-    return offset <= room && size <= room - offset;
-}
-
 // Counts the entries and sums their declared sizes before anything is
 // written. The 7z reader keeps the whole catalogue in memory and skips
 // unread data lazily, so this pass decodes nothing.
 int checkDeclaredSizes(const char* archivePath, const UnpackLimits& limits)
 {
-    if (!catalogueInsideFile(archivePath)) {
-        qWarning("update package: refused, its catalogue lies beyond the end of the file");
+    // A catalogue entry takes far less than 4 KiB, even with a long name.
+    const SevenZipCatalogue::Bounds bounds{limits.maxEntries, limits.maxEntries * 4096 + 1024 * 1024};
+    QString why;
+    if (!SevenZipCatalogue::check(QFile::decodeName(archivePath), bounds, &why)) {
+        qWarning().noquote() << "update package: refused," << why;
         return kDamaged;
     }
     struct archive* reader = openReader(archivePath);
