@@ -78,6 +78,17 @@ public:
         return true;
     }
 
+    // Numbers whose values do not matter here.
+    bool skipNumbers(quint64 count)
+    {
+        for (quint64 i = 0; i < count; ++i) {
+            quint64 value = 0;
+            if (!number(&value))
+                return false;
+        }
+        return true;
+    }
+
     // A count of items that each take at least perItem bytes further on.
     bool count(quint64* value, const char* what, quint64 perItem = 1)
     {
@@ -128,11 +139,8 @@ public:
             if (id == kEnd)
                 return true;
             if (id == kSize) {
-                for (quint64 i = 0; i < streams; ++i) {
-                    quint64 size = 0;
-                    if (!number(&size))
-                        return false;
-                }
+                if (!skipNumbers(streams))
+                    return false;
             } else if (id == kCrc) {
                 if (!digests(streams))
                     return false;
@@ -167,20 +175,12 @@ public:
         if (*outputs == 0 || *outputs > left() + 1 || inputs > left() + 1)
             return fail(QStringLiteral("a folder of %1 coders has no usable streams").arg(coders));
         const quint64 bindPairs = *outputs - 1;
-        for (quint64 i = 0; i < 2 * bindPairs; ++i) {
-            quint64 index = 0;
-            if (!number(&index))
-                return false;
-        }
+        if (!skipNumbers(2 * bindPairs))
+            return false;
         if (inputs < bindPairs)
             return fail(QStringLiteral("a folder binds more streams than it has"));
         const quint64 packed = inputs - bindPairs;
-        for (quint64 i = 0; packed > 1 && i < packed; ++i) {
-            quint64 index = 0;
-            if (!number(&index))
-                return false;
-        }
-        return true;
+        return packed <= 1 || skipNumbers(packed);
     }
 
     bool unpackInfo(quint64* folders, quint64* unpacked, QVector<bool>* folderCrcs)
@@ -253,12 +253,10 @@ public:
                     return fail(QStringLiteral("it states %1 streams in a catalogue of %2 bytes")
                                     .arg(streams).arg(m_data.size()));
             } else if (id == kSize) {
+                // The last size of each folder is what is left of it.
                 for (quint64 n : perFolder) {
-                    for (quint64 i = 1; i < n; ++i) {
-                        quint64 size = 0;
-                        if (!number(&size))
-                            return false;
-                    }
+                    if (n > 1 && !skipNumbers(n - 1))
+                        return false;
                 }
             } else if (id == kCrc) {
                 // A folder of one stream with a CRC of its own lists none.

@@ -178,6 +178,17 @@ private:
         return QStringLiteral("talvo://start?ip=127.0.0.1&port=%1&meetingid=1001&nickname=ann").arg(port);
     }
 
+    // Another attendee in meeting 1001, to see the client come and go.
+    static void joinWatcher(ProxyLibrary& proxy, RecordingListener& watcher, quint16 port, CClient** engine)
+    {
+        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
+        CClient* client = proxy.newClient();
+        client->SetListener(&watcher);
+        client->JoinMeeting("127.0.0.1", port, "watcher", "1001", "", 0, 0, TLVariant());
+        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+        *engine = client;
+    }
+
     bool startServer(ServerProcess& server)
     {
         return server.start({"--meeting", "1001"});
@@ -266,12 +277,10 @@ private slots:
         QVERIFY2(startServer(server), qPrintable(server.error()));
         QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
         ProxyLibrary proxy;
-        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
         RecordingListener watcher;
-        CClient* engine = proxy.newClient();
-        engine->SetListener(&watcher);
-        engine->JoinMeeting("127.0.0.1", server.port(), "watcher", "1001", "", 0, 0, TLVariant());
-        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+        CClient* engine = nullptr;
+        joinWatcher(proxy, watcher, server.port(), &engine);
+        QVERIFY(engine);
 
         QProcess client;
         prepare(client);
@@ -391,12 +400,10 @@ private slots:
         QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
         // Another attendee sees the client arrive before the server goes.
         ProxyLibrary proxy;
-        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
         RecordingListener watcher;
-        CClient* engine = proxy.newClient();
-        engine->SetListener(&watcher);
-        engine->JoinMeeting("127.0.0.1", server.port(), "watcher", "1001", "", 0, 0, TLVariant());
-        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+        CClient* engine = nullptr;
+        joinWatcher(proxy, watcher, server.port(), &engine);
+        QVERIFY(engine);
 
         QProcess client;
         prepare(client);
