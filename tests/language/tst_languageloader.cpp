@@ -302,7 +302,8 @@ void TestLanguageLoader::unusableFilesAreReported_data()
     QTest::addColumn<bool>("usable");
     QTest::newRow("one known text") << QByteArray("[tip_info]\nlng_ixomeeting_existed_tip=running\n") << true;
     QTest::newRow("only unknown keys") << QByteArray("[tip_info]\nlng_no_such_text=x\n") << false;
-    QTest::newRow("binary junk") << QByteArray("\x00\x01\xff\xfe[[[\n=\n", 9) << false;
+    static const char junk[] = "\x00\x01\xff\xfe[[[\n=\n";
+    QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1) << false;
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("no file") << QByteArray("<none>") << false;
     // A pipe would block a reader; it is not even opened.

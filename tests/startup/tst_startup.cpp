@@ -66,8 +66,9 @@ bool replaceWith(const QString& path, const QString& kind)
     if (kind == QLatin1String("empty theme"))
         return writeEmptyTheme(path);
     if (kind == QLatin1String("garbage")) {
+        static const char junk[] = "\x00\x01garbage\xff\xfe[[[";
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(QByteArray("\x00\x01garbage\xff\xfe[[[", 16)) == 16;
+        return file.open(QIODevice::WriteOnly) && file.write(junk, sizeof junk - 1) == qint64(sizeof junk - 1);
     }
     return kind == QLatin1String("missing");
 }

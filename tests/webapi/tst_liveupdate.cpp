@@ -397,7 +397,7 @@ void LiveUpdateTest::refusedPackagesLeaveNothingBehind_data()
 
     QByteArray large(1536 * 1024, '\0');
     for (int i = 0; i < large.size(); ++i)
-        large[i] = char((i * 7919) >> 3);
+        large[i] = char((quint32(i) * 7919u) >> 3);
     QTest::newRow("larger than the download limit, announced")
         << PackageRow{{}, large} << QByteArray("updateMaxDownloadMiB=1\n") << qint64(-1) << false << false
         << download << "the server announces 1572864 bytes - the limit is 1048576 bytes (deployment/updateMaxDownloadMiB)";
