@@ -8,7 +8,9 @@
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does).
+// The whiteboard's commands and lines: meetingclientboard.h.
 
 #include <QDir>
 #include <QLibrary>
@@ -26,6 +28,7 @@
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/themeloader.h"
+#include "meetingclientboard.h"
 
 namespace {
 
@@ -95,8 +98,9 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    MeetingClientBoard board(say);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board] {
         char line[256];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
@@ -104,8 +108,14 @@ int main(int argc, char** argv)
             return;
         }
         line[n] = 0;
-        if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
-            getMeetingSession()->LeaveMeeting();
+        for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
+            else
+                board.command(command);
+        }
     });
     return app.exec();
 }
