@@ -23,7 +23,11 @@ struct LauncherHooks
     std::function<bool(const QString& program, const QString& argument)> startUpdater;
     // Ends the process at once. Default: _exit.
     std::function<void(int code)> exitProcess;
+    // Bytes free to the user on the file system that holds folder. Called
+    // from the update worker's thread, so it is set before the launcher
+    // exists. Default: QStorageInfo.
+    std::function<qint64(const QString& folder)> freeSpace;
 };
 
-// The process-wide hooks; GUI thread only.
+// The process-wide hooks; set in the GUI thread.
 LauncherHooks& launcherHooks();

@@ -15,6 +15,9 @@ class QWebSocketServer;
 class EngineConnection;
 class MeetingRoom;
 class HttpGateway;
+class QSslCertificate;
+class QSslKey;
+class TlsListener;
 namespace wire {
 class FrameReader;
 }
@@ -33,6 +36,9 @@ public:
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_tcp.errorString(); }
     quint16 port() const { return m_tcp.serverPort(); }
+    // A second port that speaks TLS and is served like the first; 0 when none.
+    bool listenTls(const QHostAddress& address, quint16 port, const QSslCertificate& certificate, const QSslKey& key);
+    quint16 tlsPort() const;
     void close();
 
     // A join from a connection; answers it (welcome or refuse) itself.
@@ -52,11 +58,13 @@ public:
 
 private:
     void onNewTcpConnection();
+    void adopt(QTcpSocket* socket);
     void onHeadData(QTcpSocket* socket);
     void onNewWebSocket();
 
     const MeetingCatalog m_catalog;
     QTcpServer m_tcp;
+    TlsListener* m_tls = nullptr;
     QWebSocketServer* m_webSockets;
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;

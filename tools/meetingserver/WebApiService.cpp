@@ -136,7 +136,7 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
     const QString path = request.path.section(QLatin1Char('?'), 0, 0);
     if (request.method == "GET") {
         if (path == QLatin1String(kPackagePath) && !m_options.updatePackage.isEmpty())
-            return {200, "application/octet-stream", m_options.updatePackage};
+            return {200, "application/octet-stream", m_options.updatePackage, m_options.updateWithoutLength};
         if (path == QLatin1String(kPackagePath) + QLatin1String(".sig") && !m_packageSignature.isEmpty())
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
@@ -243,7 +243,12 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
             || !isOlder(version, m_options.updateVersion))
             return {200, "application/json", json({{"result", 1}})};
         const QString base = QStringLiteral("http://") + QString::fromLatin1(host);
-        answer.insert(QStringLiteral("update"), base + QLatin1String(kPackagePath));
+        QUrl package(base + QLatin1String(kPackagePath));
+        if (m_options.updateTlsPort != 0) {
+            package.setScheme(QStringLiteral("https"));
+            package.setPort(m_options.updateTlsPort);
+        }
+        answer.insert(QStringLiteral("update"), package.toString());
         answer.insert(QStringLiteral("install"), base + QLatin1String(kInstallerPath));
         answer.insert(QStringLiteral("version"), m_options.updateVersion);
     } else {
@@ -309,8 +314,9 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                             + reasons.value(response.status, "Error") + "\r\n"
                             "Content-Type: " + response.contentType + "\r\n"
-                            "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
-                            "Connection: close\r\n\r\n";
+                            + (response.withoutLength ? QByteArray()
+                                                      : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n")
+                            + "Connection: close\r\n\r\n";
     socket->write(head + response.body);
     socket->disconnectFromHost();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

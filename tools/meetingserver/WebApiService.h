@@ -31,6 +31,12 @@ public:
         QByteArray updatePackage;
         // Signs the package; without a key no ".sig" is served.
         QString updateKeyFile;
+        // The package address names this TLS port (https) instead of the
+        // port the version check came in on.
+        quint16 updateTlsPort = 0;
+        // The package is sent without a Content-Length, ending when the
+        // connection closes, as some servers send large files.
+        bool updateWithoutLength = false;
         QString translateAppId;
         QString translateSecret;
     };
@@ -76,6 +82,7 @@ private:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
+        bool withoutLength = false;
     };
 
     void onData(QTcpSocket* socket);
