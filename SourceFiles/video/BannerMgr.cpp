@@ -14,3 +14,7 @@ void BannerMgr::setBannerInfo(int index, const BannerInfo& info)
 void BannerMgr::applyBanner(int)
 {
 }
+
+void BannerMgr::republishBanner(int, int)
+{
+}

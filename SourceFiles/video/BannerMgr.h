@@ -12,6 +12,7 @@ public:
 
     void setBannerInfo(int index, const BannerInfo& info);
     void applyBanner(int index);
+    void republishBanner(int userId, int index);
     bool hasBannerInfo(int index) const { return m_banners.contains(index); }
 
 private:

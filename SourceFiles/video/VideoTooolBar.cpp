@@ -1,0 +1,54 @@
+#include "VideoTooolBar.h"
+
+#include "Utilities.h"
+#include "gui/LngTexts.h"
+#include "tlui/tlbutton.h"
+
+namespace {
+
+struct ButtonSpec
+{
+    const char* normal;
+    const char* hover;
+    const QString* tip;
+    int pressAction;
+    int releaseAction;
+};
+
+} // namespace
+
+VideoTooolBar::VideoTooolBar(QWidget* parent)
+    : TLWidget(parent, TLWidgetStyle(Qt::transparent))
+{
+    const ButtonSpec specs[ButtonCount] = {
+        {"#cameraup_01", "#cameraup_02", &LngTexts::lng_videowidget_videoup, Up, StopPanTilt},
+        {"#cameradown_01", "#cameradown_02", &LngTexts::lng_videowidget_videodown, Down, StopPanTilt},
+        {"#cameraleft_01", "#cameraleft_02", &LngTexts::lng_videowidget_videoleft, Left, StopPanTilt},
+        {"#cameraright_01", "#cameraright_02", &LngTexts::lng_videowidget_videoright, Right, StopPanTilt},
+        {"#camerafar_01", "#camerafar_02", &LngTexts::lng_videowidget_videoadd, Far, StopZoom},
+        {"#cameranear_01", "#cameranear_02", &LngTexts::lng_videowidget_videosub, Near, StopZoom},
+    };
+    for (int k = 0; k < ButtonCount; ++k) {
+        const ButtonSpec& spec = specs[k];
+        const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(spec.normal));
+        const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(spec.hover));
+        TLButtonStyle style(TLStatePixmaps(normal, hover, normal, hover, normal, normal));
+        style.bgcolors = TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
+                                       Qt::transparent);
+        auto* b = new TLButton(this, style);
+        b->setToolTip(*spec.tip);
+        const int press = spec.pressAction;
+        const int release = spec.releaseAction;
+        connect(b, &TLButton::pressed, this, [this, press] { emit btnAction(press); });
+        connect(b, &TLButton::released, this, [this, release] { emit btnAction(release); });
+        m_buttons[k] = b;
+    }
+}
+
+void VideoTooolBar::resizeEvent(QResizeEvent* event)
+{
+    TLWidget::resizeEvent(event);
+    const int w = width() / ButtonCount;
+    for (int k = 0; k < ButtonCount; ++k)
+        m_buttons[k]->setGeometry(k * w, 0, w, height());
+}
