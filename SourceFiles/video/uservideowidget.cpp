@@ -117,7 +117,7 @@ uservideowidget::uservideowidget(QWidget* parent)
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->hide();
     m_loadingLabel->setStyleSheet(QStringLiteral(
-        "color:rgb(169,178,184);background-color: rgb(50,50,50,0); font:14px; font-weight:bold;"));
+        "color:rgb(169,178,184);background-color: rgba(50,50,50,0); font:14px; font-weight:bold;"));
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     m_loadingLabel->hide();
     m_renderWidget->setStyleSheet(QStringLiteral("background-color: rgb(0,0,0);"));

@@ -49,6 +49,23 @@ public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
     VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+
+    // Every video's bit rate.
+    int bitrate = 0;
+    int GetLocalVideoBitrate(int videoId) override
+    {
+        ScriptedEngine::GetLocalVideoBitrate(videoId);
+        return bitrate;
+    }
+    int GetVideoBitrate(int userId, int videoId) override
+    {
+        ScriptedEngine::GetVideoBitrate(userId, videoId);
+        return bitrate;
+    }
+    // A snapshot succeeds (nonzero) by writing the next picture bytes.
+    int snapshotResult = 1;
+    int snapshots = 0;
+    int TakeSnapshot(int userId, int videoId, const char* fileName) override;
 };
 
 // Companion-window messages as the window sent them.
