@@ -7,8 +7,15 @@
 //   meetingclient START-ADDRESS [--screenshot FILE]
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
-// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
+// "videolayout MODE" (the video area's mode after a synchronised layout),
+// "tile USER VIDEO" (a tile was opened), "call OPERATION" and "calls end".
+// Input: "leave" (the engine leaves; its disconnection ends the program);
+// for the video area: "open USER VIDEO", "roomlayout LAYOUT" (the room's
+// window layout, as a chairman sets it), "layout CODE" (a layout button),
+// "camera USER VIDEO ACTION" (the camera bar of that tile), "allowcamera 0|1"
+// (the own camera may be moved by others), "calls PREFIX" (the engine's
+// recorded operations that start so).
 
 #include <QDir>
 #include <QLibrary>
@@ -26,6 +33,9 @@
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/themeloader.h"
+#include "video/VideoBtnWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 
 namespace {
 
@@ -33,6 +43,41 @@ void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+// The commands that drive the video area, one line split into words.
+void videoCommand(const QStringList& words, CClient* engine, int (*callLog)(CClient*, char*, int))
+{
+    IxoMeeting* window = getMainWindow();
+    CMeetingSession* session = getMeetingSession();
+    if (!window || !session || words.isEmpty())
+        return;
+    videoareawidget* area = window->getVideoAreaWidget();
+    const QString& command = words[0];
+    const int a = words.value(1).toInt();
+    const int b = words.value(2).toInt();
+    if (command == QLatin1String("open")) {
+        emit window->signal_controlVideo(a, b, true);
+    } else if (command == QLatin1String("roomlayout")) {
+        session->SetLayoutMode(a);
+    } else if (command == QLatin1String("layout")) {
+        area->getVideoBtnWidget()->setCurrentLayout(a);
+    } else if (command == QLatin1String("camera")) {
+        if (uservideowidget* tile = area->getVideoWidget(a, b))
+            tile->onCameraAction(words.value(3).toInt());
+    } else if (command == QLatin1String("allowcamera")) {
+        TLVariant change(TLVariantType_Object);
+        change["m_HasVideoControl"] = true;
+        change["m_AllowVideoControl"] = a != 0;
+        session->SetUserProperty(change, getMyUserId());
+    } else if (command == QLatin1String("calls") && callLog) {
+        QByteArray log(callLog(engine, nullptr, 0) + 1, 0);
+        callLog(engine, log.data(), log.size());
+        for (const QByteArray& line : log.left(log.indexOf('\0')).split('\n'))
+            if (!line.isEmpty() && line.startsWith(words.value(1).toUtf8()))
+                say(QStringLiteral("call ") + QString::fromUtf8(line));
+        say(QStringLiteral("calls end"));
+    }
 }
 
 } // namespace
@@ -60,7 +105,9 @@ int main(int argc, char** argv)
         say(QStringLiteral("error ") + engine.errorString());
         return 2;
     }
-    app.setClient(getClient());
+    CClient* engineClient = getClient();
+    auto callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
+    app.setClient(engineClient);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
@@ -95,8 +142,17 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    // After the area's own connection: the area has applied the layout.
+    QObject::connect(window, &IxoMeeting::sig_onVideoLayout, [window] {
+        say(QStringLiteral("videolayout %1").arg(window->getVideoAreaWidget()->getVideoLayoutMode()));
+    });
+    QObject::connect(window, &IxoMeeting::signal_controlVideo, [window](int user, int video, bool open) {
+        if (open && window->getVideoAreaWidget()->getVideoWidget(user, video))
+            say(QStringLiteral("tile %1 %2").arg(user).arg(video));
+    });
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, engineClient, callLog] {
         char line[256];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
@@ -104,8 +160,12 @@ int main(int argc, char** argv)
             return;
         }
         line[n] = 0;
-        if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
-            getMeetingSession()->LeaveMeeting();
+        for (const QString& one : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (one.startsWith(QLatin1String("leave")) && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else
+                videoCommand(one.split(QLatin1Char(' '), Qt::SkipEmptyParts), engineClient, callLog);
+        }
     });
     return app.exec();
 }
