@@ -63,9 +63,7 @@ videoareawidget::videoareawidget(QWidget* mainWindow)
     buttonLook.bgcolors =
         TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
     m_fullScreenBtn = new TLButton(this, buttonLook);
-    m_videoBtnWidget = new VideoBtnWidget(nullptr);
-    m_videoBtnWidget->resize(scaled(150), scaled(25));
-    m_videoBtnWidget->hide();
+    getVideoBtnWidget()->hide();
     m_popWindow = new QMainWindow(nullptr, Qt::FramelessWindowHint);
     m_popWindow->hide();
     connectMainWindow();
@@ -74,12 +72,6 @@ videoareawidget::videoareawidget(QWidget* mainWindow)
     m_fullScreenBtn->raise();
     m_fullScreenBtn->setCheckable(true);
     m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
-    connect(m_videoBtnWidget, &VideoBtnWidget::sig_equalVideo, this, &videoareawidget::onEqualVideo);
-    connect(m_videoBtnWidget, &VideoBtnWidget::sig_mainVideo, this, &videoareawidget::onMainVideo);
-    connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoRight, this, &videoareawidget::onMainVideoRight);
-    connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoLeft, this, &videoareawidget::onMainVideoLeft);
-    connect(m_videoBtnWidget, &VideoBtnWidget::sig_VideoInVideo, this,
-            qOverload<>(&videoareawidget::onVideoInVideo));
     connect(m_fullScreenBtn, &TLButton::clicked, this, &videoareawidget::fullScreenClicked);
     // The start page's own content and its meeting-information slots join
     // with the start page itself.
@@ -175,8 +167,16 @@ uservideowidget* videoareawidget::takeCachedVideo(int userId, int videoId, bool 
 
 VideoBtnWidget* videoareawidget::getVideoBtnWidget()
 {
-    if (!m_videoBtnWidget)
-        m_videoBtnWidget = new VideoBtnWidget(nullptr);
+    if (m_videoBtnWidget)
+        return m_videoBtnWidget;
+    m_videoBtnWidget = new VideoBtnWidget(nullptr);
+    m_videoBtnWidget->resize(scaled(150), scaled(25));
+    connect(m_videoBtnWidget, &VideoBtnWidget::sig_equalVideo, this, &videoareawidget::onEqualVideo);
+    connect(m_videoBtnWidget, &VideoBtnWidget::sig_mainVideo, this, &videoareawidget::onMainVideo);
+    connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoRight, this, &videoareawidget::onMainVideoRight);
+    connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoLeft, this, &videoareawidget::onMainVideoLeft);
+    connect(m_videoBtnWidget, &VideoBtnWidget::sig_VideoInVideo, this,
+            qOverload<>(&videoareawidget::onVideoInVideo));
     return m_videoBtnWidget;
 }
 
@@ -670,6 +670,8 @@ void videoareawidget::OnUserOut(int userId)
 void videoareawidget::clearVideoAreaWidget()
 {
     m_bConnected = false;
+    // The room's layout is learnt again from the next connection.
+    m_roomLayoutKnown = false;
     ClearVideo();
     m_startWidget->hide();
 }
