@@ -27,10 +27,7 @@ TLButton* makeButton(QWidget* parent, const ButtonSpec& spec)
 {
     const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(spec.normal));
     const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(spec.hover));
-    TLButtonStyle style(TLStatePixmaps(normal, hover, hover, hover, normal, hover));
-    style.bgcolors = TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
-                                   Qt::transparent);
-    auto* button = new TLButton(parent, style);
+    auto* button = new TLButton(parent, Utilities::PictureButtonStyle(normal, hover, hover));
     button->setToolTip(*spec.tip);
     button->setCheckable(true);
     return button;

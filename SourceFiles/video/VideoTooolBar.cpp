@@ -32,10 +32,7 @@ VideoTooolBar::VideoTooolBar(QWidget* parent)
         const ButtonSpec& spec = specs[k];
         const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(spec.normal));
         const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(spec.hover));
-        TLButtonStyle style(TLStatePixmaps(normal, hover, normal, hover, normal, normal));
-        style.bgcolors = TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
-                                       Qt::transparent);
-        auto* b = new TLButton(this, style);
+        auto* b = new TLButton(this, Utilities::PictureButtonStyle(normal, hover, normal));
         b->setToolTip(*spec.tip);
         const int press = spec.pressAction;
         const int release = spec.releaseAction;

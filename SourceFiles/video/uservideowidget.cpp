@@ -124,11 +124,7 @@ uservideowidget::uservideowidget(QWidget* parent)
     m_renderWidget->hide();
 
     const QPixmap closePicture = Utilities::ScaledPixmap(QStringLiteral("#btn_VideoClose_icon_02"));
-    TLButtonStyle closeStyle(TLStatePixmaps(closePicture, closePicture, closePicture, closePicture, closePicture,
-                                            closePicture));
-    closeStyle.bgcolors = TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
-                                        Qt::transparent);
-    m_closeBtn = new TLButton(this, closeStyle);
+    m_closeBtn = new TLButton(this, Utilities::PictureButtonStyle(closePicture, closePicture, closePicture));
     m_closeBtn->setFocusPolicy(Qt::NoFocus);
     m_closeBtn->setToolTip(LngTexts::lng_userlist_closevideo);
     m_closeBtn->hide();

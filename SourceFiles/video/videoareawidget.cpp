@@ -59,10 +59,7 @@ videoareawidget::videoareawidget(QWidget* mainWindow)
 {
     const QPixmap normal = themePixmap(QStringLiteral("#fullscreen-default"));
     const QPixmap hover = themePixmap(QStringLiteral("#fullscreen-hover"));
-    TLButtonStyle buttonLook(TLStatePixmaps(normal, hover, normal, hover, normal, normal));
-    buttonLook.bgcolors =
-        TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
-    m_fullScreenBtn = new TLButton(this, buttonLook);
+    m_fullScreenBtn = new TLButton(this, Utilities::PictureButtonStyle(normal, hover, normal));
     getVideoBtnWidget()->hide();
     m_popWindow = new QMainWindow(nullptr, Qt::FramelessWindowHint);
     m_popWindow->hide();
@@ -320,32 +317,31 @@ void videoareawidget::clearMovedFlags()
         tile->setMoved(false);
 }
 
-void videoareawidget::onEqualVideo()
+void videoareawidget::applyMode(VideoAreaLayout::Mode mode)
 {
-    setMode(VideoAreaLayout::EqualGrid);
+    setMode(mode);
     relayout();
     syncVideoLayout();
+}
+
+void videoareawidget::onEqualVideo()
+{
+    applyMode(VideoAreaLayout::EqualGrid);
 }
 
 void videoareawidget::onMainVideo()
 {
-    setMode(VideoAreaLayout::MainVideo);
-    relayout();
-    syncVideoLayout();
+    applyMode(VideoAreaLayout::MainVideo);
 }
 
 void videoareawidget::onMainVideoRight()
 {
-    setMode(VideoAreaLayout::MainRight);
-    relayout();
-    syncVideoLayout();
+    applyMode(VideoAreaLayout::MainRight);
 }
 
 void videoareawidget::onMainVideoLeft()
 {
-    setMode(VideoAreaLayout::MainLeft);
-    relayout();
-    syncVideoLayout();
+    applyMode(VideoAreaLayout::MainLeft);
 }
 
 void videoareawidget::onVideoInVideo()
@@ -405,9 +401,7 @@ void videoareawidget::onSyncVideoLayout(int mode, bool vertical)
     switch (mode) {
     case 0:
     case 1:
-        setMode(mode == 0 ? VideoAreaLayout::EqualGrid : VideoAreaLayout::MainVideo);
-        relayout();
-        syncVideoLayout();
+        applyMode(mode == 0 ? VideoAreaLayout::EqualGrid : VideoAreaLayout::MainVideo);
         break;
     case 2:
         onMainVideoLeft();

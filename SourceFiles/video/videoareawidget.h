@@ -131,6 +131,8 @@ private:
     int topOffset() const;
     bool sharesWindow() const;
     void setMode(VideoAreaLayout::Mode mode);
+    // Sets the mode, lays out and publishes the layout to the room.
+    void applyMode(VideoAreaLayout::Mode mode);
     void clearMovedFlags();
     int layout() const;
     void changeLayout(int layout);
