@@ -10,7 +10,8 @@
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
 // "videolayout MODE" (the video area's mode after a synchronised layout),
 // "tile USER VIDEO" (a tile was opened), "call OPERATION" and "calls end".
-// Input: "leave" (the engine leaves; its disconnection ends the program);
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does);
 // for the video area: "open USER VIDEO", "roomlayout LAYOUT" (the room's
 // window layout, as a chairman sets it), "layout CODE" (a layout button),
 // "camera USER VIDEO ACTION" (the camera bar of that tile), "allowcamera 0|1"
@@ -163,6 +164,8 @@ int main(int argc, char** argv)
         for (const QString& one : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (one.startsWith(QLatin1String("leave")) && getMeetingSession())
                 getMeetingSession()->LeaveMeeting();
+            else if (one.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(one.mid(6).trimmed().toInt());
             else
                 videoCommand(one.split(QLatin1Char(' '), Qt::SkipEmptyParts), engineClient, callLog);
         }

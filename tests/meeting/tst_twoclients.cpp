@@ -125,6 +125,42 @@ private slots:
         QCOMPARE(server.stop(), 0);
     }
 
+    // In a meeting with a chairman password, an attendee's client that
+    // publishes itself as chairman changes nothing anywhere; the chairman's
+    // hand-over still reaches both.
+    void forgedChairIsRefusedHandOverIsNot()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001::boss")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        const int annId = ann.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
+
+        const QString bobTakesIt = QStringLiteral("chairman %1 %2").arg(annId).arg(bobId);
+        bob.send(qPrintable(QStringLiteral("chair %1\n").arg(bobId)));
+        QVERIFY(server.waitForLog(
+            QStringLiteral("refused publish \"ChairmanChange\" from user %1: claims the chair without the right").arg(bobId)));
+        QVERIFY(!ann.waitFor(bobTakesIt, 300));
+        QVERIFY(!bob.waitFor(bobTakesIt, 0));
+
+        ann.send(qPrintable(QStringLiteral("chair %1\n").arg(bobId)));
+        QVERIFY2(ann.waitFor(bobTakesIt), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(bobTakesIt), qPrintable(bob.lines().join('|')));
+
+        ann.send("leave\n");
+        bob.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
     // The chairman's layout buttons set the layout of the other's video area
     // while the room imposes a layout; a camera move on the other's tile
     // reaches the other's engine only while that client allows it.
