@@ -16,19 +16,19 @@ int scaled(double v)
     return int(v * scaleFactor);
 }
 
-struct ButtonSpec
+struct ButtonLook
 {
     const char* normal;
     const char* hover;
     const QString* tip;
 };
 
-TLButton* makeButton(QWidget* parent, const ButtonSpec& spec)
+TLButton* makeButton(QWidget* parent, const ButtonLook& look)
 {
-    const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(spec.normal));
-    const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(spec.hover));
+    const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(look.normal));
+    const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(look.hover));
     auto* button = new TLButton(parent, Utilities::PictureButtonStyle(normal, hover, hover));
-    button->setToolTip(*spec.tip);
+    button->setToolTip(*look.tip);
     button->setCheckable(true);
     return button;
 }
@@ -39,7 +39,7 @@ VideoBtnWidget::VideoBtnWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(Qt::transparent))
     , m_group(new TLButtonGroup(this))
 {
-    const ButtonSpec specs[5] = {
+    const ButtonLook looks[5] = {
         {"#video_equallayout_1", "#video_equallayout_2", &LngTexts::lng_ixomeeting_equalvideo},
         {"#video_mainlayout_1", "#video_mainlayout_2", &LngTexts::lng_ixomeeting_mainvideo},
         {"#video_mainlayout_lr_1", "#video_mainlayout_lr_2", &LngTexts::lng_ixomeeting_leftvideo},
@@ -48,7 +48,7 @@ VideoBtnWidget::VideoBtnWidget(QWidget* parent)
     };
     m_group->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
-        m_buttons[i] = makeButton(this, specs[i]);
+        m_buttons[i] = makeButton(this, looks[i]);
         m_group->addButton(m_buttons[i]);
     }
     m_buttons[0]->setChecked(true);

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ButtonSpec
+struct ButtonLook
 {
     const char* normal;
     const char* hover;
@@ -20,7 +20,7 @@ struct ButtonSpec
 VideoTooolBar::VideoTooolBar(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(Qt::transparent))
 {
-    const ButtonSpec specs[ButtonCount] = {
+    const ButtonLook looks[ButtonCount] = {
         {"#cameraup_01", "#cameraup_02", &LngTexts::lng_videowidget_videoup, Up, StopPanTilt},
         {"#cameradown_01", "#cameradown_02", &LngTexts::lng_videowidget_videodown, Down, StopPanTilt},
         {"#cameraleft_01", "#cameraleft_02", &LngTexts::lng_videowidget_videoleft, Left, StopPanTilt},
@@ -29,13 +29,13 @@ VideoTooolBar::VideoTooolBar(QWidget* parent)
         {"#cameranear_01", "#cameranear_02", &LngTexts::lng_videowidget_videosub, Near, StopZoom},
     };
     for (int k = 0; k < ButtonCount; ++k) {
-        const ButtonSpec& spec = specs[k];
-        const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(spec.normal));
-        const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(spec.hover));
+        const ButtonLook& look = looks[k];
+        const QPixmap normal = Utilities::ScaledPixmap(QLatin1String(look.normal));
+        const QPixmap hover = Utilities::ScaledPixmap(QLatin1String(look.hover));
         auto* b = new TLButton(this, Utilities::PictureButtonStyle(normal, hover, normal));
-        b->setToolTip(*spec.tip);
-        const int press = spec.pressAction;
-        const int release = spec.releaseAction;
+        b->setToolTip(*look.tip);
+        const int press = look.pressAction;
+        const int release = look.releaseAction;
         connect(b, &TLButton::pressed, this, [this, press] { emit btnAction(press); });
         connect(b, &TLButton::released, this, [this, release] { emit btnAction(release); });
         m_buttons[k] = b;
