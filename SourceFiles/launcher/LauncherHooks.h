@@ -19,8 +19,6 @@ struct LauncherHooks
     // Runs the proxy settings dialog modally; true when the user confirmed
     // and the new settings are applied. Default: no dialog, false.
     std::function<bool()> runProxySettings;
-    // Hands an installer address to the desktop. Default: QDesktopServices.
-    std::function<void(const QUrl& url)> openUrl;
     // Starts the updater program by absolute path with one argument.
     // Default: a detached process, no shell.
     std::function<bool(const QString& program, const QString& argument)> startUpdater;

@@ -12,10 +12,10 @@
 #include "network/JsonReply.h"
 #include "network/UrlPolicy.h"
 #include "network/WebApiConstants.h"
+#include "platform/UrlOpener.h"
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -57,14 +57,6 @@ bool confirmClose()
     const QString sure = LngTexts::lng_ixomeeting_msgbox_surebtn;
     const QString cancel = LngTexts::lng_ixomeeting_msgbox_canncelbtn;
     return hook ? hook(text, sure, cancel) : defaultConfirmClose(text, sure, cancel);
-}
-
-void openUrl(const QUrl& url)
-{
-    if (launcherHooks().openUrl)
-        launcherHooks().openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
 }
 
 bool startUpdater(const QString& program, const QString& argument)
@@ -258,6 +250,6 @@ void LiveUpdate::linkClicked(QString target)
         qWarning().noquote() << "update: refused installer address" << target;
         return;
     }
-    openUrl(QUrl(target));
+    UrlOpener::instance()->open(QUrl(target));
     exitProcess(0);
 }

@@ -31,6 +31,7 @@
 #include "network/WebSocketManger.h"
 #include "platform/CompanionWindow.h"
 #include "platform/DebugOutput.h"
+#include "platform/UrlOpener.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "video/BannerMgr.h"
@@ -38,7 +39,6 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -464,7 +464,7 @@ void IxoMeeting::openJumpAddress()
         qWarning("jump address ignored: only http and https addresses are opened");
         return;
     }
-    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+    UrlOpener::instance()->open(QUrl(address, QUrl::StrictMode));
 }
 
 void IxoMeeting::setClock(std::function<qint64()> c)

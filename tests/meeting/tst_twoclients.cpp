@@ -3,87 +3,12 @@
 // chairman made by one shows on the other, and the server's web API answers
 // the window's storage request.
 
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 
+#include "ClientProcess.h"
 #include "ServerProcess.h"
-
-namespace {
-
-class ClientProcess
-{
-public:
-    explicit ClientProcess(const QString& start)
-    {
-        m_process.setProgram(QStringLiteral(TALVO_TESTS_BIN "/meetingclient"));
-        m_process.setArguments({start});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-
-    ~ClientProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Waits for a line of the client's report.
-    bool waitFor(const QString& line, int timeoutMs = 15000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_lines.contains(line) && clock.elapsed() < timeoutMs) {
-            m_process.waitForReadyRead(50);
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
-                break;
-        }
-        return m_lines.contains(line);
-    }
-
-    int ownId()
-    {
-        for (const QString& line : qAsConst(m_lines))
-            if (line.startsWith(QLatin1String("me ")))
-                return line.mid(3).toInt();
-        return 0;
-    }
-
-    // Written at once: waiting on another client does not run this one's
-    // channel.
-    void send(const char* command)
-    {
-        m_process.write(command);
-        m_process.waitForBytesWritten(5000);
-    }
-    void send(const QString& command) { send(command.toUtf8().constData()); }
-    // Forgets the report so far, to wait for a line again.
-    void forget() { m_lines.clear(); }
-    // The engine operations recorded so far that start with prefix.
-    QStringList engineCalls(const QString& prefix)
-    {
-        forget();
-        send(QStringLiteral("calls %1\n").arg(prefix));
-        if (!waitFor(QStringLiteral("calls end")))
-            return {QStringLiteral("no answer")};
-        return m_lines.filter(QRegularExpression(QStringLiteral("^call ")));
-    }
-    QProcess& process() { return m_process; }
-    QStringList lines() const { return m_lines; }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
-
-} // namespace
 
 class TestTwoClients : public QObject
 {
@@ -158,6 +83,40 @@ private slots:
         bob.send("leave\n");
         QVERIFY(ann.waitFor(QStringLiteral("end 0")));
         QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // A line drawn on one board appears on the other, a late joiner gets the
+    // stored shapes, and an undone line hides everywhere.
+    void whiteboardShapes()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())), qPrintable(ann.lines().join('|')));
+
+        ann.send("draw line 10 10 60 60\n");
+        const QString key = ann.waitForPrefix(QStringLiteral("drawn "));
+        QVERIFY2(key.startsWith(QLatin1String("Ann:")), qPrintable(ann.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(bob.lines().join('|')));
+
+        ClientProcess cid(base + QStringLiteral("&nickname=Cid&usertype=0&thirdid=3"));
+        QVERIFY2(cid.waitFor(QStringLiteral("present")), qPrintable(cid.lines().join('|')));
+        QVERIFY2(cid.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(cid.lines().join('|')));
+
+        ann.send("undo\n");
+        for (ClientProcess* client : {&ann, &bob, &cid})
+            QVERIFY2(client->waitFor(QStringLiteral("shape %1 hidden").arg(key)), qPrintable(client->lines().join('|')));
+
+        for (ClientProcess* client : {&ann, &bob, &cid}) {
+            client->send("leave\n");
+            QVERIFY(client->waitFor(QStringLiteral("end 0")));
+        }
         QCOMPARE(server.stop(), 0);
     }
 

@@ -255,7 +255,9 @@ private slots:
         QCOMPARE(front->getUserName(), QStringLiteral("Eve"));
         QCOMPARE(side->getUserName(), QStringLiteral("Side"));
         f.engine->calls.clear();
-        f.userOut(4);
+        // The area's own handling of the departure (the attendee list may
+        // close the user's videos before it).
+        area()->OnUserOut(4);
         QCOMPARE(calls("CloseVideo"), QStringList{QStringLiteral("CloseVideo(4,0)")});
         QVERIFY(!area()->getVideoWidget(4, 0));
         QCOMPARE(area()->getVideoWidget(4, 1), side);

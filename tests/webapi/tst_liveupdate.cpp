@@ -17,6 +17,7 @@
 #include "launcher/LiveUpdate.h"
 #include "launcher/PackageExtractor.h"
 #include "network/WebApiConstants.h"
+#include "platform/UrlOpener.h"
 
 Q_DECLARE_METATYPE(QList<PackageEntry>)
 
@@ -80,6 +81,16 @@ private:
     QStringList m_started;
     QList<int> m_exits;
     QList<QUrl> m_opened;
+    struct RecordingOpener : UrlOpener
+    {
+        QList<QUrl>& opened;
+        explicit RecordingOpener(QList<QUrl>& list) : opened(list) {}
+        bool open(const QUrl& url) override
+        {
+            opened << url;
+            return true;
+        }
+    } m_opener{m_opened};
     bool m_confirmClose = false;
 };
 
@@ -96,7 +107,7 @@ void LiveUpdateTest::initTestCase()
         return true;
     };
     hooks.exitProcess = [this](int code) { m_exits << code; };
-    hooks.openUrl = [this](const QUrl& url) { m_opened << url; };
+    UrlOpener::setInstance(&m_opener);
     hooks.confirmClose = [this](const QString&, const QString&, const QString&) { return m_confirmClose; };
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ChairApprovals.h"
+#include "ChatRecord.h"
 #include "EngineConnection.h"
 #include "Protocol.h"
 #include "VariantMembers.h"
@@ -31,11 +32,12 @@ QString nickNameOf(TLVariant& properties)
 
 } // namespace
 
-MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes)
+MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes,
+                         ChatRecord* chats)
     : m_record(record), m_approvals(approvals),
       m_authority(!record.chairmanPassword.isEmpty(),
                   record.info.value(QLatin1String("meetingtype")).toVariant().toInt() == 2),
-      m_store(storeCapBytes)
+      m_chats(chats), m_store(storeCapBytes)
 {
     m_authority.setApprovalCheck([this](int userId) { return approvedClaim(userId); });
 }
@@ -200,8 +202,11 @@ void MeetingRoom::sendText(int senderId, const FrameReader& frame)
                          .add(senderId).add(isPrivate ? 2 : 0).add(text).addPacked(frame.packedArg(2))
                          .add(utf8(m_members.value(senderId).name))
                          .bytes();
-    if (!isPrivate)
+    if (!isPrivate) {
         sendOthers(senderId, out);
+        if (m_chats)
+            m_chats->add(m_record.id, m_members.value(senderId).name, QString::fromStdString(text));
+    }
     else if (target != senderId)
         sendTo(target, out);
 }
@@ -232,18 +237,13 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
     const int fileId = frame.intArg(0);
     QByteArray out;
     if (op == wire::op::Shape) {
-        StoredShape shape {fileId, frame.textArg(1), frame.binaryArg(2)};
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shape.shapeId)
-                m_shapes.removeAt(i--);
-        m_shapes.append(shape);
-        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shape.shapeId)
-                  .addBinary(shape.bytes.data(), shape.bytes.size()).bytes();
+        const std::string shapeId = frame.textArg(1);
+        const std::string bytes = frame.binaryArg(2);
+        m_shapes.put(fileId, shapeId, bytes);
+        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shapeId).addBinary(bytes.data(), bytes.size()).bytes();
     } else if (op == wire::op::Unshape) {
         const std::string shapeId = frame.textArg(1);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shapeId)
-                m_shapes.removeAt(i--);
+        m_shapes.remove(fileId, shapeId);
         out = FrameWriter(wire::op::Unshape, 2).add(fileId).add(shapeId).bytes();
     } else if (op == wire::op::Page) {
         out = FrameWriter(wire::op::Page, 2).add(fileId).add(frame.intArg(1)).bytes();
@@ -254,9 +254,7 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
         m_documents.insert(fileId, out);
     } else {
         m_documents.remove(fileId);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId)
-                m_shapes.removeAt(i--);
+        m_shapes.removeDocument(fileId);
         out = FrameWriter(wire::op::DocDel, 1).add(fileId).bytes();
     }
     sendOthers(senderId, out);
@@ -266,7 +264,7 @@ void MeetingRoom::syncBoard(int userId)
 {
     for (const QByteArray& doc : m_documents)
         sendTo(userId, doc);
-    for (const StoredShape& s : m_shapes)
+    for (const ShapeStore::Shape& s : m_shapes.shapes())
         sendTo(userId, FrameWriter(wire::op::Shape, 3).add(s.fileId).add(s.shapeId)
                            .addBinary(s.bytes.data(), s.bytes.size()).bytes());
     if (!m_page.isEmpty())

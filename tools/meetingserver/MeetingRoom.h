@@ -10,11 +10,13 @@
 #include "MeetingCatalog.h"
 #include "RoomAuthority.h"
 #include "RoomStore.h"
+#include "ShapeStore.h"
 #include "TLVariant.h"
 
 namespace wire {
 class FrameReader;
 }
+class ChatRecord;
 class EngineConnection;
 class ChairApprovals;
 
@@ -26,9 +28,10 @@ class MeetingRoom
 {
 public:
     // approvals: the chairman passwords accepted by the web API (may be
-    // null); storeCapBytes: the cap of the stored room messages.
+    // null); storeCapBytes: the cap of the stored room messages; chats: where
+    // public messages are kept (may be null).
     explicit MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals = nullptr,
-                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes);
+                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes, ChatRecord* chats = nullptr);
 
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
@@ -56,12 +59,6 @@ private:
         int type = 1;
         TLVariant properties;
     };
-    struct StoredShape
-    {
-        int fileId = 0;
-        std::string shapeId;
-        std::string bytes;
-    };
 
     void publish(int senderId, const wire::FrameReader& frame);
     void unpublish(int senderId, const wire::FrameReader& frame);
@@ -87,12 +84,13 @@ private:
     MeetingRecord m_record;
     ChairApprovals* m_approvals;
     RoomAuthority m_authority;
+    ChatRecord* m_chats;
     QMap<int, Member> m_members;
     RoomStore m_store;
     QElapsedTimer m_sinceEvictionLog;
     int m_evictedUnlogged = 0;
     QMap<std::string, QByteArray> m_states; // op -> last frame (record, focus, sip)
     QMap<int, QByteArray> m_documents;      // file id -> docadd frame
-    QList<StoredShape> m_shapes;
+    ShapeStore m_shapes;
     QByteArray m_page;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ChairApprovals.h"
+#include "ChatRecord.h"
 #include "MeetingCatalog.h"
 
 class QTcpSocket;
@@ -47,6 +48,7 @@ public:
     int onlineCount(const QString& meetingId) const;
     // The meeting's live room; null when nobody is in it.
     const MeetingRoom* room(const QString& meetingId) const { return m_rooms.value(meetingId); }
+    const ChatRecord& chatRecord() const { return m_chats; }
 
 private:
     void onNewTcpConnection();
@@ -58,6 +60,7 @@ private:
     QWebSocketServer* m_webSockets;
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;
+    ChatRecord m_chats;
     int m_nextUserId = 101;
     ChairApprovals m_chairApprovals;
     qint64 m_roomStoreCap;

@@ -5,12 +5,14 @@
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include "MeetingCatalog.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
 const char* WebApiService::kInstallerPath = "/updates/install";
+const char* WebApiService::kChatRecordPath = "/ClientWeb/viewchat/id/";
 
 namespace {
 
@@ -133,6 +135,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
+        if (path.startsWith(QLatin1String(kChatRecordPath)))
+            return chatRecord(path);
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -276,6 +280,17 @@ WebApiService::Response WebApiService::translate(const WebApiFields& fields)
     return {200, "application/json",
             json({{"from", WebApiForm::value(fields, QStringLiteral("from"))}, {"to", to},
                   {"trans_result", QJsonArray{result}}})};
+}
+
+// "/ClientWeb/viewchat/id/<meeting id, percent-encoded>/type/0".
+WebApiService::Response WebApiService::chatRecord(const QString& path) const
+{
+    const QStringList parts = path.mid(int(qstrlen(kChatRecordPath))).split(QLatin1Char('/'));
+    const QString meetingId = QUrl::fromPercentEncoding(parts.value(0).toLatin1());
+    if (parts.size() != 3 || parts.at(1) != QLatin1String("type") || parts.at(2) != QLatin1String("0")
+        || !m_chatPages || !m_catalog.find(meetingId))
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    return {200, "text/html; charset=utf-8", m_chatPages(meetingId)};
 }
 
 void WebApiService::respond(QTcpSocket* socket, const Response& response)

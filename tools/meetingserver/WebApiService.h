@@ -43,6 +43,8 @@ public:
     // the meeting and the address the request came from.
     using ChairApprovalSink = std::function<void(const QString& meetingId, const QHostAddress& from)>;
     void setChairApprovalSink(ChairApprovalSink sink) { m_chairApproved = std::move(sink); }
+    // Where the chat record pages come from; without it there are none.
+    void setChatPages(std::function<QByteArray(const QString& meetingId)> pages) { m_chatPages = std::move(pages); }
     const WebApiSigner& signer() const { return m_signer; }
 
     // Takes over a socket whose buffer starts with a complete request head;
@@ -52,6 +54,7 @@ public:
     static const char* kTranslatePath;
     static const char* kPackagePath;
     static const char* kInstallerPath;
+    static const char* kChatRecordPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -78,6 +81,7 @@ private:
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
+    Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
@@ -86,6 +90,7 @@ private:
     QByteArray m_packageSignature;
     std::function<int(const QString&)> m_onlineCounter;
     ChairApprovalSink m_chairApproved;
+    std::function<QByteArray(const QString&)> m_chatPages;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
 };

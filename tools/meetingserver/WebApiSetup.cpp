@@ -61,6 +61,7 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
     webApi->setChairApprovalSink([&server](const QString& meetingId, const QHostAddress& from) {
         server.chairApprovals().approve(meetingId, from);
     });
+    webApi->setChatPages([&server](const QString& meetingId) { return server.chatRecord().page(meetingId); });
     server.httpGateway()->setWebApi(webApi);
     return true;
 }
