@@ -73,7 +73,7 @@ public:
 
     // Builds the context menu of the current state (none in the "01"
     // edition) and keeps it as the tile's menu.
-    QMenu* buildContextMenu();
+    virtual QMenu* buildContextMenu();
     QMenu* contextMenu() const { return m_menu; }
     void deleteContextMenu();
     void deleteMasks();
@@ -127,6 +127,9 @@ public:
     virtual void showContextMenu(const QPoint& globalPos);
 
 protected:
+    // A new empty menu kept as the tile's menu.
+    QMenu* newContextMenu();
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
