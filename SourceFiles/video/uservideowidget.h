@@ -69,6 +69,7 @@ public:
     QString nameLabelText() const;
     TLButton* closeButton() const { return m_closeBtn; }
     VideoTooolBar* cameraBar() const { return m_cameraBar; }
+    const Border* border() const { return m_border; }
     QPushButton* directionButton() const { return m_directionBtn; }
 
     // Builds the context menu of the current state (none in the "01"
