@@ -200,10 +200,41 @@ private:
     // known, so the stacks only ever grow at their ends. They are kept per
     // thread between reads, so reading a small message allocates nothing
     // but the value itself.
+    // Bytes appended and dropped at the end only, appended inline.
+    class ByteStack
+    {
+    public:
+        const char* data() const { return m_bytes.data(); }
+        size_t size() const { return m_size; }
+        void clear() { m_size = 0; }
+        void resize(size_t n) { m_size = n; }
+        void append(const char* p, size_t n)
+        {
+            if (m_bytes.size() - m_size < n)
+                m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
+            char* to = m_bytes.data() + m_size;
+            for (size_t i = 0; i < n; ++i)
+                to[i] = p[i];
+            m_size += n;
+        }
+        size_t find(char c, size_t from) const
+        {
+            for (size_t i = from; i < m_size; ++i) {
+                if (m_bytes[i] == c)
+                    return i;
+            }
+            return std::string::npos;
+        }
+
+    private:
+        std::vector<char> m_bytes;
+        size_t m_size = 0;
+    };
+
     struct Scratch
     {
         std::vector<Pending> pending;
-        std::string keys;
+        ByteStack keys;
         std::vector<uint32_t> order;
     };
     static Scratch& scratch()
@@ -216,7 +247,7 @@ private:
 
     Scratch& m_scratch = scratch();
     std::vector<Pending>& m_pending = m_scratch.pending;
-    std::string& m_keys = m_scratch.keys;
+    ByteStack& m_keys = m_scratch.keys;
     std::vector<uint32_t>& m_order = m_scratch.order;
 };
 
@@ -226,7 +257,8 @@ constexpr unsigned int kMaxDepth = 1024;
 
 bool Reader::readValue(TLVariant& out)
 {
-    out.Reset();
+    if (A::type(out) != TLVariantType_Null)
+        out.Reset();
     if (atEnd())
         return false;
     skipSpace();
@@ -366,7 +398,7 @@ bool Reader::readKey(TLVariant& scratch)
     if (escaped) {
         std::string plain;
         unescape(begin, close, plain);
-        m_keys += plain;
+        m_keys.append(plain.data(), plain.size());
         const size_t nul = m_keys.find('\0', start);
         if (nul != std::string::npos)
             m_keys.resize(nul);
