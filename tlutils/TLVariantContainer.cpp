@@ -72,7 +72,7 @@ TLVariantContainer* TLVariantContainer::reserve(bool isArray, uint32_t count, si
     return c;
 }
 
-TLMember& TLVariantContainer::place(const char* key, uint32_t size)
+TLMember& TLVariantContainer::place(const char* key, uint32_t size, bool padded)
 {
     TLMember* m = new (m_slots + m_count) TLMember;
     const char* stored = nullptr;
@@ -81,7 +81,7 @@ TLMember& TLVariantContainer::place(const char* key, uint32_t size)
         stored = m_keyCursor;
         m_keyCursor += size;
     }
-    m->key.set(key, size, stored);
+    m->key.set(key, size, stored, padded);
     ++m_count;
     return *m;
 }

@@ -26,13 +26,18 @@ public:
         std::memcpy(&p, m_bytes + 4, sizeof p);
         return p;
     }
-    // `stored` holds a copy of a long key's bytes; it is not read for short keys.
-    void set(const char* text, uint32_t size, const char* stored)
+    // `stored` holds a copy of a long key's bytes; it is not read for short
+    // keys. With `padded`, 12 bytes may be read at `text` whatever the size.
+    void set(const char* text, uint32_t size, const char* stored, bool padded = false)
     {
         m_size = size;
         if (size <= kInline) {
-            for (uint32_t i = 0; i < size; ++i)
-                m_bytes[i] = text[i];
+            if (padded) {
+                std::memcpy(m_bytes, text, kInline);
+            } else {
+                for (uint32_t i = 0; i < size; ++i)
+                    m_bytes[i] = text[i];
+            }
         } else
             std::memcpy(m_bytes + 4, &stored, sizeof stored);
     }
@@ -125,7 +130,8 @@ public:
     // makes room for `count` members whose long keys take `keyBytes` bytes,
     // then `place` is called once per member, in key order.
     static TLVariantContainer* reserve(bool isArray, uint32_t count, size_t keyBytes);
-    TLMember& place(const char* key, uint32_t size);
+    // With `padded`, 12 bytes may be read at `key` whatever its size.
+    TLMember& place(const char* key, uint32_t size, bool padded = false);
 
 private:
     TLVariantContainer() = default;

@@ -210,7 +210,9 @@ private:
         void resize(size_t n) { m_size = n; }
         void append(const char* p, size_t n)
         {
-            if (m_bytes.size() - m_size < n)
+            // Sixteen spare bytes past the end: a short key is copied out
+            // of here as one fixed-size block.
+            if (m_bytes.size() - m_size < n + 16)
                 m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
             char* to = m_bytes.data() + m_size;
             for (size_t i = 0; i < n; ++i)
@@ -283,7 +285,8 @@ bool Reader::readValue(TLVariant& out)
 // Finds the string that opens at m_pos. On success `close` is the index of
 // its closing quote and `special` tells whether a backslash or a NUL byte
 // occurs inside: only then do its bytes need a second look.
-bool Reader::scanString(unsigned int& close, bool& special)
+// Inlined into its two callers: it runs for every key and string.
+__attribute__((always_inline)) inline bool Reader::scanString(unsigned int& close, bool& special)
 {
     if (left() < 2) {
         report("Invalid JSON string");
@@ -595,7 +598,7 @@ bool Reader::finishContainer(TLVariant& out, bool isArray, size_t base, bool sor
     TLVariantContainer* c = TLVariantContainer::reserve(isArray, static_cast<uint32_t>(kept), keyBytes);
     for (size_t i = 0; i < kept; ++i) {
         const Pending& p = pendingAt(i);
-        A::attach(c->place(m_keys.data() + p.keyOffset, p.keySize).value, p.type, p.bits);
+        A::attach(c->place(m_keys.data() + p.keyOffset, p.keySize, true).value, p.type, p.bits);
     }
     A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, c);
     const size_t keyBase = count ? m_pending[base].keyOffset : m_keys.size();
