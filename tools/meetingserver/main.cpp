@@ -2,11 +2,12 @@
 // connects to, so that several clients on one machine share one meeting.
 //
 //   meetingserver [--host ADDRESS] [--port N] [--meetings FILE] [--meeting ID[:PASSWORD[:CHAIRMANPASSWORD]]]...
-//                 [web API options, see WebApiSetup.h]
+//                 [--room-store-mib N] [web API options, see WebApiSetup.h]
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
-// "meetingserver listening on HOST:PORT" to standard output. SIGINT and
+// "meetingserver listening on HOST:PORT" to standard output (and, with a TLS
+// port, "meetingserver listening with TLS on HOST:PORT" after it). SIGINT and
 // SIGTERM stop it cleanly (exit code 0).
 
 #include <QCommandLineParser>
@@ -36,7 +37,10 @@ int main(int argc, char* argv[])
     QCommandLineOption meetingOption(QStringLiteral("meeting"),
                                      QStringLiteral("A meeting as ID[:PASSWORD[:CHAIRMANPASSWORD]]; may repeat."),
                                      QStringLiteral("meeting"));
-    parser.addOptions({hostOption, portOption, fileOption, meetingOption});
+    QCommandLineOption storeOption(QStringLiteral("room-store-mib"),
+                                   QStringLiteral("Cap of each meeting's stored room messages in MiB (default 64)."),
+                                   QStringLiteral("mib"), QStringLiteral("64"));
+    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption});
     addWebApiOptions(parser);
     parser.process(app);
 
@@ -65,14 +69,22 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    bool storeOk = false;
+    const qint64 storeMib = parser.value(storeOption).toLongLong(&storeOk);
+    if (!storeOk || storeMib < 1 || storeMib > 1024 * 1024) {
+        std::fprintf(stderr, "meetingserver: bad --room-store-mib\n");
+        return 2;
+    }
+
     SignalQuit signalQuit;
     MeetingServer server(catalog);
+    server.setRoomStoreCap(storeMib * 1024 * 1024);
     if (!server.listen(host, static_cast<quint16>(port))) {
         std::fprintf(stderr, "meetingserver: cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(server.errorString()));
         return 1;
     }
-    if (!attachWebApi(parser, catalog, server, &error)) {
+    if (!attachTls(parser, host, server, &error) || !attachWebApi(parser, catalog, server, &error)) {
         std::fprintf(stderr, "meetingserver: %s\n", qPrintable(error));
         return 2;
     }
@@ -81,6 +93,8 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
     std::printf("meetingserver listening on %s:%u\n", qPrintable(host.toString()), server.port());
+    if (server.tlsPort() != 0)
+        std::printf("meetingserver listening with TLS on %s:%u\n", qPrintable(host.toString()), server.tlsPort());
     std::fflush(stdout);
     return app.exec();
 }
