@@ -11,6 +11,8 @@
 //
 //   bench_tlvariant_json [--rounds N] [--memory]
 
+#include "InterleavedRounds.h"
+
 #include "TLVariant.h"
 
 #include <QByteArray>
@@ -322,12 +324,6 @@ const Work kWork[] = {
     {"write 10,000 messages", &Library::writeMessages},
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
 {
@@ -351,13 +347,13 @@ void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
     for (size_t w = 0; w < works; ++w) {
         std::printf("\n%s\n", kWork[w].name);
         for (size_t l = 0; l < libs; ++l)
-            std::printf("  %-14s median %8.2f ms\n", libraries[l]->name(), median(times[w][l]));
+            std::printf("  %-14s median %8.2f ms\n", libraries[l]->name(), bench::median(times[w][l]));
         for (size_t other = 1; other < libs; ++other) {
             std::vector<double> ratios;
             for (int r = 0; r < rounds; ++r)
                 ratios.push_back(times[w][0][r] / times[w][other][r]);
             std::printf("  %s / %s time: median %.2f (min %.2f, max %.2f)\n", libraries[0]->name(),
-                        libraries[other]->name(), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                        libraries[other]->name(), bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                         *std::max_element(ratios.begin(), ratios.end()));
         }
     }
