@@ -1,10 +1,31 @@
 #include "TitleWidget.h"
 
+#include "LaunchParams.h"
+#include "meeting/SignInCodeWidget.h"
+#include "network/NetWorker.h"
+#include "network/WebApiConstants.h"
+#include "tlui/tlbutton.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+
 TitleWidget::TitleWidget(QWidget* parent)
     : QWidget(parent)
+    , m_signButton(new TLButton(this))
+    , m_signInCode(new SignInCodeWidget(nullptr))
 {
+    m_signButton->hide();
+    connect(m_signButton, &TLButton::clicked, this, &TitleWidget::onBtnClickSign);
 }
 
+TitleWidget::~TitleWidget()
+{
+    delete m_signInCode;
+}
 
 void TitleWidget::updateSettingWidget()
 {
@@ -16,4 +37,41 @@ void TitleWidget::stopLiveStream()
 
 void TitleWidget::onBtnClickFileCabinet(bool)
 {
+}
+
+void TitleWidget::onBtnClickSign(bool)
+{
+    auto* worker = new NetWorker();
+    QPointer<TitleWidget> title(this);
+    connect(worker, &NetWorker::finished, worker, [worker, title](QNetworkReply* reply) {
+        if (title)
+            title->onSignInCodeReply(reply);
+        reply->deleteLater();
+        worker->deleteLater();
+    });
+    const QString meetingId = QString::fromLatin1(QUrl::toPercentEncoding(getMeetingId()));
+    worker->get(getWebBaseUrl() + WebApi::kSignQrCodePage + meetingId);
+}
+
+void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "translate error = " << reply->error();
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.isEmpty()) {
+        qDebug("translate data = null ");
+        return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return;
+    const QJsonObject answer = document.object();
+    // Only the text "0" means a sign-in activity; the number 0 does not.
+    const QJsonValue result = answer.value(QLatin1String("result"));
+    const bool hasCode = result.isString() && result.toString() == QLatin1String("0");
+    m_signInCode->move(m_signButton->mapToGlobal(
+        QPoint((m_signButton->width() - m_signInCode->width()) / 2, m_signButton->height())));
+    m_signInCode->showSignInCode(hasCode, hasCode ? answer.value(QLatin1String("qrCode")).toString() : QString());
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class moderatorCtlWidget;
+
 // The side panel: attendee list, chat, documents and moderator panel.
 class menuArea : public QWidget
 {
@@ -9,4 +11,10 @@ class menuArea : public QWidget
 
 public:
     explicit menuArea(QWidget* parent);
+
+    // The moderator panel, created hidden on first use.
+    moderatorCtlWidget* getModeratorCtlWidget();
+
+private:
+    moderatorCtlWidget* m_moderatorCtl = nullptr;
 };

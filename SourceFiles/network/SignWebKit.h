@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CreateSignDlg;
+
+// The script object "signobj" that the sign-in page of the web server sees:
+// it can show a message box and close its window.
+class SignWebKit : public QObject
+{
+    Q_OBJECT
+
+public:
+    SignWebKit();
+
+    void setDialog(CreateSignDlg* dialog) { m_dialog = dialog; }
+
+public slots:
+    // A one-button box with the title and text, shown as plain text; the
+    // page waits until it is closed.
+    void messageBox(QString strTitle, QString strMessage);
+    void closeWindow();
+
+private:
+    CreateSignDlg* m_dialog = nullptr;
+};
