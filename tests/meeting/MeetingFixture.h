@@ -9,6 +9,7 @@
 
 #include "FakeWebApi.h"
 #include "ScriptedEngine.h"
+#include "AudioDevice.h"
 #include "VideoDevice.h"
 
 class CMeetingSession;
@@ -43,12 +44,38 @@ public:
     void SetProfileSize(int, int) override {}
 };
 
+// A speaker whose volume the engine keeps; -1 from the setter on failure.
+class FakeAudioDevice : public AudioDevice
+{
+public:
+    int volume = 100;
+    bool failSetting = false;
+    int GetMicCount() override { return 0; }
+    void GetMicName(int, char* name) override { *name = 0; }
+    void SelectMic(int) override {}
+    int GetSpeakerCount() override { return 1; }
+    void GetSpeakerName(int, char* name) override { *name = 0; }
+    void SelectSpeaker(int) override {}
+    int SetSpeakerVolume(int value) override
+    {
+        if (failSetting)
+            return -1;
+        volume = value;
+        return 0;
+    }
+    int GetSpeakerVolume() override { return volume; }
+    void PlayTestSound(const char*, int) override {}
+};
+
 class MeetingEngine : public ScriptedEngine
 {
 public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
     VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    FakeAudioDevice audio;
+    bool withAudioDevice = false;
+    AudioDevice* GetAudioDevice() override { return withAudioDevice ? &audio : nullptr; }
 };
 
 // Companion-window messages as the window sent them.
