@@ -16,6 +16,11 @@ public:
 
     void setDialog(CreateSignDlg* dialog) { m_dialog = dialog; }
 
+protected:
+    // The page sees every public slot, QObject's deleteLater too: the
+    // object belongs to its dialog and is never deleted on the page's word.
+    bool event(QEvent* event) override;
+
 public slots:
     // A one-button box with the title and text, shown as plain text; the
     // page waits until it is closed.

@@ -230,9 +230,10 @@ private slots:
         QRCodeWidget window;
         window.showAddresses({QStringLiteral("10.0.0.2")});
         QVERIFY(window.isVisible());
-        QEvent activation(QEvent::ActivationChange);
-        QApplication::sendEvent(&window, &activation);
-        QVERIFY(window.isHidden());
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(window.isHidden());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -54,6 +55,8 @@ public:
 
     // Meeting "1001" (password "pw", 5000 of 10000 bytes free) is always there.
     bool start(const WebApiService::Options& options = WebApiService::Options());
+    // Another meeting record, as the server's meetings file holds them.
+    bool addMeeting(const QJsonObject& meeting);
     QString base() const;
     quint16 port() const;
     WebApiService* api() const { return m_api; }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "MeetingCatalog.h"
+#include "SignPages.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
@@ -120,6 +121,9 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
+        const SignPages::Page sign = SignPages::answer(m_catalog, request.path, request.host);
+        if (sign.found)
+            return {200, sign.contentType, sign.body};
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
