@@ -8,7 +8,9 @@
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program).
+// Input: "leave" (the engine leaves; its disconnection ends the program),
+// "ctrlcode" (the moderator panel's remote-control code), "signcode" (the
+// title bar's sign-in code), "signdialog" (the sign-in activity dialog).
 
 #include <QDir>
 #include <QLibrary>
@@ -23,8 +25,10 @@
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "Utilities.h"
+#include "collab/moderatorCtlWidget.h"
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/TitleWidget.h"
 #include "tlui/themeloader.h"
 
 namespace {
@@ -106,6 +110,13 @@ int main(int argc, char** argv)
         line[n] = 0;
         if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
             getMeetingSession()->LeaveMeeting();
+        IxoMeeting* shown = getMainWindow();
+        if (qstrncmp(line, "ctrlcode", 8) == 0 && shown)
+            shown->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
+        if (qstrncmp(line, "signcode", 8) == 0 && shown)
+            shown->getTitleWidget()->onBtnClickSign(false);
+        if (qstrncmp(line, "signdialog", 10) == 0 && shown)
+            shown->getMenuArea()->getModeratorCtlWidget()->OnClickSignCode();
     });
     return app.exec();
 }
