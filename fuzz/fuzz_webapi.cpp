@@ -24,6 +24,11 @@ void convertAll(const QVariant& value)
     (void)JsonReply::toText(value);
     if (value.type() == QVariant::Map) {
         const QVariantMap map = value.toMap();
+#ifdef TALVO_FUZZ_LEAK_ON_PURPOSE
+        // The check of the suppression below: a leak of our own, made while
+        // handling the answer, must still be reported.
+        (void)new QVariantMap(map);
+#endif
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             convertAll(it.value());
     } else if (value.type() == QVariant::List) {
@@ -37,11 +42,13 @@ void convertAll(const QVariant& value)
 // Qt 5.15's JSON reader leaks the earlier value of a repeated key when that
 // value is an object or an array ({"a":{"b":[]},"a":"d"} loses about 100
 // bytes). That is Qt's to mend; the suppression names the function the
-// memory is allocated in, which needs full stacks through Qt's code (built
-// without frame pointers), so leaks of our own still show.
+// memory is allocated in, so leaks of our own still show. It needs full
+// stacks through Qt's code (built without frame pointers), deep enough to
+// reach that function from the deepest nesting the answer reader lets
+// through (32 levels, a few frames each).
 extern "C" const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:malloc_context_size=255";
 }
 
 extern "C" const char* __lsan_default_suppressions()

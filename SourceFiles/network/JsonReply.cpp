@@ -9,8 +9,44 @@
 
 namespace JsonReply {
 
+namespace {
+
+// An answer of the web API is a few levels deep. Qt's reader recurses once
+// per level and, with repeated keys, loses memory on the way, so a body
+// nested far deeper than any answer never reaches it.
+constexpr int kMaxDepth = 32;
+
+bool nestedTooDeep(const QByteArray& body)
+{
+    int depth = 0;
+    bool inString = false;
+    for (int i = 0; i < body.size(); ++i) {
+        const char c = body.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool parseObject(const QByteArray& body, QVariantMap* object)
 {
+    if (nestedTooDeep(body)) {
+        object->clear();
+        return false;
+    }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {

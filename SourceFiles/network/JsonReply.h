@@ -11,7 +11,8 @@
 namespace JsonReply {
 
 // The top-level object of the body; false when the body is not a JSON
-// object at all (an error page of a proxy, a truncated answer, an array).
+// object at all (an error page of a proxy, a truncated answer, an array) or
+// is nested more than 32 levels deep, far beyond any answer.
 bool parseObject(const QByteArray& body, QVariantMap* object);
 
 int toInt(const QVariant& value);

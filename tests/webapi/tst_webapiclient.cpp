@@ -337,6 +337,16 @@ void WebApiClientTest::unusableAnswersGiveTheInitialValues_data()
         << QVariantList{0, qlonglong(123), qlonglong(5000000000)} << QString();
     QTest::newRow("missing result reads 0") << storage << 200 << QByteArray("{}")
                                             << QVariantList{0, qlonglong(0), qlonglong(0)} << QString();
+    // Levels counted with the answer's own object.
+    const auto nested = [](int levels) {
+        return "{\"result\":0,\"storagesize\":9,\"x\":" + QByteArray(levels - 1, '[') + "\"]}\"" +
+               QByteArray(levels - 1, ']') + "}";
+    };
+    QTest::newRow("nested 32 levels") << storage << 200 << nested(32)
+                                      << QVariantList{0, qlonglong(9), qlonglong(0)} << QString();
+    QTest::newRow("nested 33 levels") << storage << 200 << nested(33)
+                                      << QVariantList{-1, qlonglong(0), qlonglong(0)}
+                                      << "getstoragesize data = null ";
     QTest::newRow("checkinstmeeting without meeting")
         << "/ClientAPI/checkmeeting" << 200 << QByteArray("{\"result\":0}") << QVariantList{0, 0} << QString();
     QTest::newRow("checkinstmeeting not json")
