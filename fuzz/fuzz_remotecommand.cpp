@@ -13,10 +13,11 @@
 #include <cstdint>
 
 // Qt 5.15's JSON reader leaks the earlier value of a repeated key (see
-// fuzz_webapi); our own leaks still show.
+// fuzz_webapi); our own leaks still show. The stacks must reach the reader
+// from the deepest frame let through (32 levels).
 extern "C" const char* __asan_default_options()
 {
-    return "fast_unwind_on_malloc=0";
+    return "fast_unwind_on_malloc=0:malloc_context_size=255";
 }
 
 extern "C" const char* __lsan_default_suppressions()

@@ -1,5 +1,7 @@
 #include "RemoteCommand.h"
 
+#include "JsonReply.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -12,6 +14,11 @@ const QString RemoteCommand::kErrorUnknown = QString::fromUtf8("\xE6\x9C\xAA\xE7
 const QString RemoteCommand::kErrorTooMany = QString::fromUtf8("\xE5\x91\xBD\xE4\xBB\xA4\xE8\xBF\x87\xE4\xBA\x8E\xE9\xA2\x91\xE7\xB9\x81");
 
 namespace {
+
+// A command is two levels deep ({"p": [...]}); Qt's reader recurses per
+// level and loses memory on repeated keys, so a frame nested far deeper
+// than any command never reaches it.
+constexpr int kMaxDepth = 32;
 
 QString write(const QJsonObject& object)
 {
@@ -35,8 +42,10 @@ int RemoteCommand::integralOrZero(const QJsonValue& value)
 RemoteCommand RemoteCommand::parse(const QString& frame)
 {
     RemoteCommand command;
+    const QByteArray text = frame.toUtf8();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(frame.toUtf8(), &error);
+    const QJsonDocument document = JsonReply::nestedDeeperThan(text, kMaxDepth) ? QJsonDocument()
+                                                                                 : QJsonDocument::fromJson(text, &error);
     if (document.isNull() || error.error != QJsonParseError::NoError) {
         command.m_kind = Error;
         command.m_error = kErrorParse;

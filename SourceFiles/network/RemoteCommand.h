@@ -15,7 +15,7 @@ public:
 
     // Codes 0 to 18 are commands; anything else is "unknown".
     static constexpr int kLastCode = 18;
-    static const QString kErrorParse;   // the frame is not a JSON document
+    static const QString kErrorParse;   // the frame is not a JSON document (or absurdly deep)
     static const QString kErrorVolume;  // command 15 failed
     static const QString kErrorUnknown; // the code is not a command
     static const QString kErrorTooMany; // over the command rate

@@ -22,6 +22,12 @@ private slots:
         QTest::newRow("not json") << "hello" << err << 0 << RemoteCommand::kErrorParse;
         QTest::newRow("truncated") << R"({"t":0,"v":)" << err << 0 << RemoteCommand::kErrorParse;
         QTest::newRow("empty frame") << "" << err << 0 << RemoteCommand::kErrorParse;
+        QTest::newRow("nested 33 deep") << QString(R"({"p":%1%2})").arg(QString(32, '['), QString(32, ']')) << err << 0
+                                        << RemoteCommand::kErrorParse;
+        QTest::newRow("nested 32 deep") << QString(R"({"v":4,"p":%1%2})").arg(QString(31, '['), QString(31, ']'))
+                                        << run << 4 << QString();
+        QTest::newRow("brackets in text") << QString(R"({"v":4,"p":["%1"]})").arg(QString(40, '[')) << run << 4
+                                          << QString();
         QTest::newRow("code 19") << R"({"t":0,"v":19,"p":[]})" << err << 19 << RemoteCommand::kErrorUnknown;
         QTest::newRow("code -2") << R"({"t":0,"v":-2,"p":[]})" << err << -2 << RemoteCommand::kErrorUnknown;
         QTest::newRow("huge code") << R"({"v":1e300})" << run << 0 << QString();
