@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QNetworkReply>
-#include <QPointer>
 
 SignInCodeWidget::SignInCodeWidget(QWidget*)
     : AnomalyWidget(nullptr)
@@ -34,15 +33,7 @@ void SignInCodeWidget::showSignInCode(bool hasCode, const QString& address)
         qDebug("sign-in code: the picture address is not a web address");
         return;
     }
-    auto* worker = new NetWorker();
-    QPointer<SignInCodeWidget> panel(this);
-    connect(worker, &NetWorker::finished, worker, [worker, panel](QNetworkReply* reply) {
-        if (panel)
-            panel->onPicture(reply);
-        reply->deleteLater();
-        worker->deleteLater();
-    });
-    worker->get(address);
+    NetWorker::fetch(address, this, [this](QNetworkReply* reply) { onPicture(reply); });
 }
 
 void SignInCodeWidget::onPicture(QNetworkReply* reply)

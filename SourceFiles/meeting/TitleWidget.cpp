@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QUrl>
 
 TitleWidget::TitleWidget(QWidget* parent)
@@ -41,16 +40,9 @@ void TitleWidget::onBtnClickFileCabinet(bool)
 
 void TitleWidget::onBtnClickSign(bool)
 {
-    auto* worker = new NetWorker();
-    QPointer<TitleWidget> title(this);
-    connect(worker, &NetWorker::finished, worker, [worker, title](QNetworkReply* reply) {
-        if (title)
-            title->onSignInCodeReply(reply);
-        reply->deleteLater();
-        worker->deleteLater();
-    });
     const QString meetingId = QString::fromLatin1(QUrl::toPercentEncoding(getMeetingId()));
-    worker->get(getWebBaseUrl() + WebApi::kSignQrCodePage + meetingId);
+    NetWorker::fetch(getWebBaseUrl() + WebApi::kSignQrCodePage + meetingId, this,
+                     [this](QNetworkReply* reply) { onSignInCodeReply(reply); });
 }
 
 void TitleWidget::onSignInCodeReply(QNetworkReply* reply)

@@ -86,9 +86,11 @@ bool RemoteCtrlTransit::mayActOn(int uid) const
     return uid == getMyUserId() || isChairman(getSelfUser());
 }
 
-bool RemoteCtrlTransit::mayModerate() const
+void RemoteCtrlTransit::moderate(void (moderatorCtlWidget::*setter)(bool), bool on)
 {
-    return m_window && isChairman(getSelfUser());
+    moderatorCtlWidget* panel = moderatorPanel();
+    if (panel && isChairman(getSelfUser()))
+        (panel->*setter)(on);
 }
 
 int RemoteCtrlTransit::cameraIndex(int uid, int cam) const
@@ -144,38 +146,32 @@ void RemoteCtrlTransit::doSpeakRequest(int uid, bool request)
 
 void RemoteCtrlTransit::doLockState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setLockState(on);
+    moderate(&moderatorCtlWidget::setLockState, on);
 }
 
 void RemoteCtrlTransit::doFreeState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setFreeState(on);
+    moderate(&moderatorCtlWidget::setFreeState, on);
 }
 
 void RemoteCtrlTransit::doMainSpeakState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setMainSpeakState(on);
+    moderate(&moderatorCtlWidget::setMainSpeakState, on);
 }
 
 void RemoteCtrlTransit::doRecordState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setRecordState(on);
+    moderate(&moderatorCtlWidget::setRecordState, on);
 }
 
 void RemoteCtrlTransit::doGlobalState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setGlobalState(on);
+    moderate(&moderatorCtlWidget::setGlobalState, on);
 }
 
 void RemoteCtrlTransit::doManualState(bool on)
 {
-    if (moderatorCtlWidget* panel = mayModerate() ? moderatorPanel() : nullptr)
-        panel->setManualState(on);
+    moderate(&moderatorCtlWidget::setManualState, on);
 }
 
 void RemoteCtrlTransit::doOpenVideo(int uid, int cam)

@@ -68,7 +68,8 @@ private:
     bool mayActOn(int uid) const;
     int cameraIndex(int uid, int cam) const;
     moderatorCtlWidget* moderatorPanel() const;
-    bool mayModerate() const;
+    // Sets one of the moderator panel's switches, as the chairman only.
+    void moderate(void (moderatorCtlWidget::*setter)(bool), bool on);
     // The video area's side: tiles, their flags and the layout bar.
     struct TileFlags
     {
