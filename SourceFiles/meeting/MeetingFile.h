@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IWhiteBroad.h"  // wb_file: the whiteboard module owns it
+
 #include <QMetaType>
 #include <QString>
 
@@ -18,18 +20,3 @@ struct MeetingFile
     QString sender;
 };
 Q_DECLARE_METATYPE(MeetingFile)
-
-// The whiteboard's record of an uploaded document; its texts are valid only
-// while the report that carries it runs.
-struct wb_file
-{
-    int fileid;
-    int pagecount;
-    const char* filename;
-    const char* fileurl;
-    const char* pdfpath;
-    const char* sendername;
-    int size;
-    int senderid;
-};
-Q_DECLARE_METATYPE(wb_file)

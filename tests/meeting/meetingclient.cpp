@@ -9,8 +9,10 @@
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
 // Input: "leave" (the engine leaves; its disconnection ends the program),
+// "chair ID" (the session makes user ID chairman, as the moderator panel does),
 // "ctrlcode" (the moderator panel's remote-control code), "signcode" (the
 // title bar's sign-in code), "signdialog" (the sign-in activity dialog).
+// The whiteboard's commands and lines: meetingclientboard.h.
 
 #include <QDir>
 #include <QLibrary>
@@ -30,6 +32,7 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/TitleWidget.h"
 #include "tlui/themeloader.h"
+#include "meetingclientboard.h"
 
 namespace {
 
@@ -99,8 +102,9 @@ int main(int argc, char** argv)
         takeShot();
     });
 
+    MeetingClientBoard board(say);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board] {
         char line[256];
         const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
         if (n <= 0) {
@@ -108,15 +112,20 @@ int main(int argc, char** argv)
             return;
         }
         line[n] = 0;
-        if (qstrncmp(line, "leave", 5) == 0 && getMeetingSession())
-            getMeetingSession()->LeaveMeeting();
-        IxoMeeting* shown = getMainWindow();
-        if (qstrncmp(line, "ctrlcode", 8) == 0 && shown)
-            shown->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
-        if (qstrncmp(line, "signcode", 8) == 0 && shown)
-            shown->getTitleWidget()->onBtnClickSign(false);
-        if (qstrncmp(line, "signdialog", 10) == 0 && shown)
-            shown->getMenuArea()->getModeratorCtlWidget()->OnClickSignCode();
+        for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
+                getMeetingSession()->LeaveMeeting();
+            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
+                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
+            else if (command.startsWith(QLatin1String("ctrlcode")) && getMainWindow())
+                getMainWindow()->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
+            else if (command.startsWith(QLatin1String("signcode")) && getMainWindow())
+                getMainWindow()->getTitleWidget()->onBtnClickSign(false);
+            else if (command.startsWith(QLatin1String("signdialog")) && getMainWindow())
+                getMainWindow()->getMenuArea()->getModeratorCtlWidget()->OnClickSignCode();
+            else
+                board.command(command);
+        }
     });
     return app.exec();
 }

@@ -55,7 +55,27 @@ public:
         return 0;
     }
 
-    void send(const char* command) { m_process.write(command); }
+    // The rest of the first report line that starts with prefix, once there.
+    QString waitForPrefix(const QString& prefix, int timeoutMs = 15000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            for (const QString& line : qAsConst(m_lines))
+                if (line.startsWith(prefix))
+                    return line.mid(prefix.size());
+            m_process.waitForReadyRead(50);
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        } while (clock.elapsed() < timeoutMs && m_process.state() != QProcess::NotRunning);
+        return QString();
+    }
+
+    void send(const char* command)
+    {
+        m_process.write(command);
+        m_process.waitForBytesWritten(5000);
+    }
     QProcess& process() { return m_process; }
     QStringList lines() const { return m_lines; }
 
@@ -103,6 +123,76 @@ private slots:
 
         bob.send("leave\n");
         QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // In a meeting with a chairman password, an attendee's client that
+    // publishes itself as chairman changes nothing anywhere; the chairman's
+    // hand-over still reaches both.
+    void forgedChairIsRefusedHandOverIsNot()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001::boss")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        const int annId = ann.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
+
+        const QString bobTakesIt = QStringLiteral("chairman %1 %2").arg(annId).arg(bobId);
+        bob.send(qPrintable(QStringLiteral("chair %1\n").arg(bobId)));
+        QVERIFY(server.waitForLog(
+            QStringLiteral("refused publish \"ChairmanChange\" from user %1: claims the chair without the right").arg(bobId)));
+        QVERIFY(!ann.waitFor(bobTakesIt, 300));
+        QVERIFY(!bob.waitFor(bobTakesIt, 0));
+
+        ann.send(qPrintable(QStringLiteral("chair %1\n").arg(bobId)));
+        QVERIFY2(ann.waitFor(bobTakesIt), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(bobTakesIt), qPrintable(bob.lines().join('|')));
+
+        ann.send("leave\n");
+        bob.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // A line drawn on one board appears on the other, a late joiner gets the
+    // stored shapes, and an undone line hides everywhere.
+    void whiteboardShapes()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())), qPrintable(ann.lines().join('|')));
+
+        ann.send("draw line 10 10 60 60\n");
+        const QString key = ann.waitForPrefix(QStringLiteral("drawn "));
+        QVERIFY2(key.startsWith(QLatin1String("Ann:")), qPrintable(ann.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(bob.lines().join('|')));
+
+        ClientProcess cid(base + QStringLiteral("&nickname=Cid&usertype=0&thirdid=3"));
+        QVERIFY2(cid.waitFor(QStringLiteral("present")), qPrintable(cid.lines().join('|')));
+        QVERIFY2(cid.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(cid.lines().join('|')));
+
+        ann.send("undo\n");
+        for (ClientProcess* client : {&ann, &bob, &cid})
+            QVERIFY2(client->waitFor(QStringLiteral("shape %1 hidden").arg(key)), qPrintable(client->lines().join('|')));
+
+        for (ClientProcess* client : {&ann, &bob, &cid}) {
+            client->send("leave\n");
+            QVERIFY(client->waitFor(QStringLiteral("end 0")));
+        }
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -37,6 +37,18 @@ bool ServerProcess::start(const QStringList& options)
     return false;
 }
 
+bool ServerProcess::waitForLog(const QString& text, int timeoutMs)
+{
+    const QByteArray wanted = text.toUtf8();
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_log.contains(wanted) && clock.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
+        m_process.waitForReadyRead(50);
+        m_log += m_process.readAllStandardError();
+    }
+    return m_log.contains(wanted);
+}
+
 int ServerProcess::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -48,7 +60,8 @@ int ServerProcess::stop()
         }
     }
     // A sanitizer report of the server fails the test that stops it.
-    const QByteArray errors = m_process.readAllStandardError();
+    m_log += m_process.readAllStandardError();
+    const QByteArray& errors = m_log;
     if (errors.contains("ERROR: AddressSanitizer") || errors.contains("runtime error:")
         || errors.contains("WARNING: ThreadSanitizer")) {
         qWarning("%s", errors.constData());

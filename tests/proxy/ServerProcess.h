@@ -16,6 +16,9 @@ public:
     // -2 when the server reported a sanitizer error).
     int stop();
 
+    // Waits until the server's diagnostics (standard error) contain the text.
+    bool waitForLog(const QString& text, int timeoutMs = 5000);
+
     quint16 port() const { return m_port; }
     // The address from the server's ready line.
     QString host() const { return m_host; }
@@ -29,4 +32,5 @@ private:
     quint16 m_port = 0;
     QString m_host;
     QString m_error;
+    QByteArray m_log; // standard error read so far
 };

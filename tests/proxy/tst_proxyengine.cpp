@@ -205,7 +205,7 @@ bool tst_ProxyEngine::join(Client* c, const char* meeting, const char* password,
 void tst_ProxyEngine::joinReportsPresenceInOrder()
 {
     Client* a = newClient();
-    QVERIFY(join(a, "m1", "", "Alice"));
+    QVERIFY(join(a, "m1", "", "Alice", 1)); // the chairman: only she sets the room layout
     QVERIFY(a->id > 0);
     QVERIFY(waitFor(a->listener, "OnPresentComplete()"));
     TLVariant info = a->engine->GetMeetingInfo();
@@ -270,7 +270,7 @@ void tst_ProxyEngine::valueTypesSurviveTheServer()
 void tst_ProxyEngine::deletionCarriesTheStoredBody()
 {
     Client* a = newClient();
-    QVERIFY(join(a, "m3"));
+    QVERIFY(join(a, "m3", "", "user", 1)); // the synchronised watches are the chairman's
     TLVariant watch;
     watch["userID"] = a->id;
     watch["videoID"] = 1;
@@ -370,7 +370,8 @@ void tst_ProxyEngine::propertiesAndChairmanshipFollowTheRoom()
     QVERIFY(waitFor(b->listener, QStringLiteral("OnUserPropertyChange(%1,19:{m_NickName=17:Robert})").arg(b->id)));
     QCOMPARE(QString::fromUtf8(b->engine->GetUserManager()->GetUser(b->id)->GetName()), QStringLiteral("Robert"));
 
-    b->engine->PubMsg("ChairmanChange", -1, b->id, "", "", TLVariant());
+    // The chairman hands the chair over.
+    a->engine->PubMsg("ChairmanChange", -1, b->id, "", "", TLVariant());
     QVERIFY(waitFor(a->listener, QStringLiteral("OnRemotePubMsg(ChairmanChange,-1,%1,,,1:)").arg(b->id)));
     QCOMPARE(a->engine->GetUserManager()->GetUser(a->id)->GetRole(), 0);
     QCOMPARE(a->engine->GetUserManager()->GetUser(b->id)->GetRole(), 1);

@@ -12,6 +12,7 @@
 #include "ProxyLibrary.h"
 #include "RecordingListener.h"
 #include "ServerProcess.h"
+#include "SessionClients.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ private:
 
     ServerProcess m_server;
     ProxyLibrary m_proxy;
-    std::vector<std::unique_ptr<Client>> m_clients;
+    SessionClients<Client> m_clients {m_proxy};
 };
 
 void tst_ProxySession::initTestCase()
@@ -156,9 +157,6 @@ void tst_ProxySession::initTestCase()
 
 void tst_ProxySession::cleanup()
 {
-    // The engines stop (and stop calling their listeners) before the sessions
-    // go; a session never touches its engine when it is destroyed.
-    m_proxy.deleteClients();
     m_clients.clear();
 }
 
@@ -169,12 +167,7 @@ void tst_ProxySession::cleanupTestCase()
 
 Client* tst_ProxySession::newClient()
 {
-    m_clients.push_back(std::make_unique<Client>());
-    Client* c = m_clients.back().get();
-    c->engine = m_proxy.newClient();
-    c->session = std::make_unique<CMeetingSession>(c->engine);
-    c->session->SetEventSink(&c->sink);
-    return c;
+    return m_clients.add();
 }
 
 bool tst_ProxySession::join(Client* c, const char* meeting, const char* nick, const char* password)
@@ -296,7 +289,7 @@ void tst_ProxySession::oneMeetingSharedBySessions()
     QVERIFY(d->sink.events.filter(QStringLiteral("LockRoom")).isEmpty());
     QCOMPARE(d->session->GetUser(b->id)->GetRole(), 0);
 
-    for (auto& client : m_clients)
+    for (auto& client : m_clients.all())
         QCOMPARE(client->sink.events.count(RecordingSink::event("OnDisConnect", 0)),
                  client.get() == a || client.get() == c ? 1 : 0);
 }

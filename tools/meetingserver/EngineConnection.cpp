@@ -46,6 +46,11 @@ void EngineConnection::joined(MeetingRoom* room, int userId)
     m_userId = userId;
 }
 
+QHostAddress EngineConnection::peerAddress() const
+{
+    return m_socket->peerAddress();
+}
+
 void EngineConnection::onBinary(const QByteArray& bytes)
 {
     if (m_closing)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 
@@ -21,6 +22,7 @@ public:
     // Sends a last frame, then closes; the room has already let the user go.
     void finish(const QByteArray& frame);
     void joined(MeetingRoom* room, int userId);
+    QHostAddress peerAddress() const;
 
 private:
     void onBinary(const QByteArray& bytes);

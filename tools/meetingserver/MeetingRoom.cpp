@@ -1,5 +1,10 @@
 #include "MeetingRoom.h"
 
+#include <QDebug>
+#include <QVariant>
+#include <set>
+
+#include "ChairApprovals.h"
 #include "EngineConnection.h"
 #include "Protocol.h"
 #include "VariantMembers.h"
@@ -26,12 +31,18 @@ QString nickNameOf(TLVariant& properties)
 
 } // namespace
 
+MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes)
+    : m_record(record), m_approvals(approvals),
+      m_authority(!record.chairmanPassword.isEmpty(),
+                  record.info.value(QLatin1String("meetingtype")).toVariant().toInt() == 2),
+      m_store(storeCapBytes)
+{
+    m_authority.setApprovalCheck([this](int userId) { return approvedClaim(userId); });
+}
+
 bool MeetingRoom::isLocked() const
 {
-    for (const StoredMessage& m : m_messages)
-        if (m.name == "LockRoom")
-            return true;
-    return false;
+    return m_store.countNamed("LockRoom") > 0;
 }
 
 void MeetingRoom::admit(EngineConnection* conn, int userId, const QString& name, int thirdId, int role,
@@ -41,11 +52,11 @@ void MeetingRoom::admit(EngineConnection* conn, int userId, const QString& name,
     member.conn = conn;
     member.name = name;
     member.thirdId = thirdId;
-    member.role = role;
     member.properties = properties;
     if (member.properties != TLVariantType_Object)
         member.properties = TLVariant(TLVariantType_Object);
     m_members.insert(userId, member);
+    m_authority.admit(userId, role);
     conn->joined(this, userId);
     sendTo(userId, welcome(userId));
     sendOthers(userId, userRecord(userId));
@@ -55,14 +66,15 @@ void MeetingRoom::remove(int userId)
 {
     if (!m_members.contains(userId))
         return;
-    const bool wasChairman = m_members.value(userId).role == 1;
+    const bool wasChairman = m_authority.isChairman(userId);
     m_members.remove(userId);
+    m_authority.remove(userId);
     sendAll(FrameWriter(wire::op::UserOut, 1).add(userId).bytes());
     dropMessagesOf(userId, wasChairman);
     if (m_members.isEmpty()) {
         // The meeting ends with its last user: the next one starts afresh,
         // not in a room someone left locked.
-        m_messages.clear();
+        m_store.clear();
         m_states.clear();
         m_documents.clear();
         m_shapes.clear();
@@ -74,9 +86,9 @@ void MeetingRoom::handle(int senderId, const FrameReader& frame)
 {
     const std::string& op = frame.op();
     if (op == wire::op::Pub)
-        publish(frame);
+        publish(senderId, frame);
     else if (op == wire::op::Del)
-        unpublish(frame);
+        unpublish(senderId, frame);
     else if (op == wire::op::Prop)
         setProperties(senderId, frame);
     else if (op == wire::op::Call)
@@ -94,42 +106,53 @@ void MeetingRoom::handle(int senderId, const FrameReader& frame)
         throw wire::WireError("unknown operation \"" + op + "\"");
 }
 
-void MeetingRoom::publish(const FrameReader& frame)
+void MeetingRoom::publish(int senderId, const FrameReader& frame)
 {
-    StoredMessage m;
+    RoomStore::Message m;
     m.name = frame.textArg(0);
     m.scope = frame.intArg(1);
     m.userId = frame.intArg(2);
     m.msgId = frame.textArg(3);
     m.assocId = frame.textArg(4);
-    frame.variantArg(5); // refuses a body that is no value before it is stored
+    TLVariant body = frame.variantArg(5); // refuses a body that is no value before it is stored
     m.body = frame.packedArg(5);
-    m.key = m.msgId.empty() ? m.name : m.msgId;
-    dropMessage(m.key);
-    m_messages.append(m);
+    m.publisher = senderId;
+
+    const RoomStore::Message* replaced = m_store.find(m.key());
+    const RoomAuthority::Stored stored = replaced ? storedOf(*replaced) : RoomAuthority::Stored();
+    const RoomAuthority::Verdict verdict = m_authority.checkPublish(
+        senderId, {m.name, m.scope, m.userId, static_cast<bool>(body)}, replaced ? &stored : nullptr);
+    if (!verdict.allowed)
+        return logRefusal(senderId, "publish", m.name, verdict.rule);
+
     if (m.name == "ChairmanChange")
-        applyChairmanChange(m.userId);
-    sendAll(FrameWriter(wire::op::Pub, 6)
-                .add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body)
-                .bytes());
+        m_authority.chairmanChanged(senderId, m.userId);
+    const QByteArray out = FrameWriter(wire::op::Pub, 6)
+                               .add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body)
+                               .bytes();
+    if (const int dropped = m_store.put(std::move(m)))
+        logEviction(dropped);
+    sendAll(out);
 }
 
-void MeetingRoom::unpublish(const FrameReader& frame)
+void MeetingRoom::unpublish(int senderId, const FrameReader& frame)
 {
     const std::string name = frame.textArg(0);
     const int scope = frame.intArg(1);
     const int userId = frame.intArg(2);
     const std::string msgId = frame.textArg(3);
     const std::string assocId = frame.textArg(4);
-    const std::string key = msgId.empty() ? name : msgId;
-    std::string body = wire::encodeVariant(TLVariant());
-    for (int i = 0; i < m_messages.size(); ++i) {
-        if (m_messages[i].key == key) {
-            body = m_messages[i].body;
-            m_messages.removeAt(i);
-            break;
-        }
-    }
+    const std::string& key = msgId.empty() ? name : msgId;
+
+    const RoomStore::Message* removed = m_store.find(key);
+    const RoomAuthority::Stored stored = removed ? storedOf(*removed) : RoomAuthority::Stored();
+    const RoomAuthority::Verdict verdict =
+        m_authority.checkDelete(senderId, {name, scope, userId, false}, removed ? &stored : nullptr);
+    if (!verdict.allowed)
+        return logRefusal(senderId, "deletion of", name, verdict.rule);
+
+    RoomStore::Message gone;
+    const std::string body = m_store.take(key, &gone) ? gone.body : wire::encodeVariant(TLVariant());
     sendAll(FrameWriter(wire::op::Del, 6)
                 .add(name).add(scope).add(userId).add(msgId).add(assocId).addPacked(body)
                 .bytes());
@@ -144,10 +167,9 @@ void MeetingRoom::setProperties(int senderId, const FrameReader& frame)
     auto it = m_members.find(userId);
     if (it == m_members.end())
         return;
-    // Users set their own properties; only a chairman may set another's
-    // (renaming an attendee, for instance).
-    if (userId != senderId && m_members.value(senderId).role != 1)
-        return;
+    const RoomAuthority::Verdict verdict = m_authority.checkProperties(senderId, userId, changes);
+    if (!verdict.allowed)
+        return logRefusal(senderId, "properties of user", std::to_string(userId), verdict.rule);
     for (const std::string& key : wire::objectKeys(changes))
         it->properties[key.c_str()] = changes[key.c_str()];
     QString nick = nickNameOf(changes);
@@ -210,18 +232,13 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
     const int fileId = frame.intArg(0);
     QByteArray out;
     if (op == wire::op::Shape) {
-        StoredShape shape {fileId, frame.textArg(1), frame.binaryArg(2)};
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shape.shapeId)
-                m_shapes.removeAt(i--);
-        m_shapes.append(shape);
-        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shape.shapeId)
-                  .addBinary(shape.bytes.data(), shape.bytes.size()).bytes();
+        const std::string shapeId = frame.textArg(1);
+        const std::string bytes = frame.binaryArg(2);
+        m_shapes.put(fileId, shapeId, bytes);
+        out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shapeId).addBinary(bytes.data(), bytes.size()).bytes();
     } else if (op == wire::op::Unshape) {
         const std::string shapeId = frame.textArg(1);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId && m_shapes[i].shapeId == shapeId)
-                m_shapes.removeAt(i--);
+        m_shapes.remove(fileId, shapeId);
         out = FrameWriter(wire::op::Unshape, 2).add(fileId).add(shapeId).bytes();
     } else if (op == wire::op::Page) {
         out = FrameWriter(wire::op::Page, 2).add(fileId).add(frame.intArg(1)).bytes();
@@ -232,9 +249,7 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
         m_documents.insert(fileId, out);
     } else {
         m_documents.remove(fileId);
-        for (int i = 0; i < m_shapes.size(); ++i)
-            if (m_shapes[i].fileId == fileId)
-                m_shapes.removeAt(i--);
+        m_shapes.removeDocument(fileId);
         out = FrameWriter(wire::op::DocDel, 1).add(fileId).bytes();
     }
     sendOthers(senderId, out);
@@ -244,21 +259,11 @@ void MeetingRoom::syncBoard(int userId)
 {
     for (const QByteArray& doc : m_documents)
         sendTo(userId, doc);
-    for (const StoredShape& s : m_shapes)
+    for (const ShapeStore::Shape& s : m_shapes.shapes())
         sendTo(userId, FrameWriter(wire::op::Shape, 3).add(s.fileId).add(s.shapeId)
                            .addBinary(s.bytes.data(), s.bytes.size()).bytes());
     if (!m_page.isEmpty())
         sendTo(userId, m_page);
-}
-
-void MeetingRoom::applyChairmanChange(int newChairman)
-{
-    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
-        if (it.key() == newChairman)
-            it->role = 1;
-        else if (it->role == 1)
-            it->role = 0;
-    }
 }
 
 void MeetingRoom::dropMessagesOf(int userId, bool wasChairman)
@@ -268,34 +273,64 @@ void MeetingRoom::dropMessagesOf(int userId, bool wasChairman)
     // messages associated with a message that goes (by its name) go too, and
     // so do the chairman's room modes when a chairman leaves. A late joiner
     // then finds the room as the clients that saw the departure keep it.
-    QList<std::string> gone;
-    QList<std::string> leaders;
+    std::vector<std::string> gone =
+        m_store.keysWhere([userId](const RoomStore::Message& m) { return m.scope == -1 && m.userId == userId; });
+    std::vector<std::string> leaders;
+    std::set<std::string> followed;
     if (wasChairman)
-        leaders.append("ChairmanChange");
-    for (const StoredMessage& m : m_messages)
-        if (m.scope == -1 && m.userId == userId)
-            gone.append(m.key);
-    while (!gone.isEmpty() || !leaders.isEmpty()) {
-        if (!gone.isEmpty()) {
-            const std::string key = gone.takeFirst();
-            for (const StoredMessage& m : m_messages)
-                if (m.key == key)
-                    leaders.append(m.name);
-            dropMessage(key);
+        leaders.push_back("ChairmanChange");
+    while (!gone.empty() || !leaders.empty()) {
+        if (!gone.empty()) {
+            const std::string key = gone.back();
+            gone.pop_back();
+            RoomStore::Message m;
+            if (m_store.take(key, &m))
+                leaders.push_back(m.name);
             continue;
         }
-        const std::string leader = leaders.takeFirst();
-        for (const StoredMessage& m : m_messages)
-            if (m.assocId == leader && !gone.contains(m.key))
-                gone.append(m.key);
+        const std::string leader = leaders.back();
+        leaders.pop_back();
+        if (!followed.insert(leader).second)
+            continue;
+        const std::vector<std::string> led =
+            m_store.keysWhere([&leader](const RoomStore::Message& m) { return m.assocId == leader; });
+        gone.insert(gone.end(), led.begin(), led.end());
     }
 }
 
-void MeetingRoom::dropMessage(const std::string& key)
+RoomAuthority::Stored MeetingRoom::storedOf(const RoomStore::Message& m)
 {
-    for (int i = 0; i < m_messages.size(); ++i)
-        if (m_messages[i].key == key)
-            m_messages.removeAt(i--);
+    return {m.name, m.scope, m.userId, m.publisher};
+}
+
+bool MeetingRoom::approvedClaim(int userId) const
+{
+    auto it = m_members.constFind(userId);
+    return m_approvals && it != m_members.constEnd() && m_approvals->take(m_record.id, it->conn->peerAddress());
+}
+
+void MeetingRoom::logRefusal(int senderId, const char* what, const std::string& name, const char* rule) const
+{
+    qWarning().noquote() << QStringLiteral("meetingserver: meeting %1: refused %2 \"%3\" from user %4: %5")
+                                .arg(m_record.id, QLatin1String(what), QString::fromStdString(name))
+                                .arg(senderId)
+                                .arg(QLatin1String(rule));
+}
+
+void MeetingRoom::logEviction(int dropped)
+{
+    // Once when the store first overflows, then at most every ten seconds
+    // with the count since: a flood of publishes must not flood the log.
+    m_evictedUnlogged += dropped;
+    if (m_sinceEvictionLog.isValid() && m_sinceEvictionLog.elapsed() < 10000)
+        return;
+    qWarning().noquote() << QStringLiteral("meetingserver: meeting %1: stored messages over their cap of %2 bytes; "
+                                           "dropped the %3 oldest that are not room modes")
+                                .arg(m_record.id)
+                                .arg(m_store.cap())
+                                .arg(m_evictedUnlogged);
+    m_evictedUnlogged = 0;
+    m_sinceEvictionLog.start();
 }
 
 QByteArray MeetingRoom::userRecord(int userId) const
@@ -303,7 +338,7 @@ QByteArray MeetingRoom::userRecord(int userId) const
     const Member& m = m_members[userId];
     FrameWriter w(wire::op::UserIn, 1);
     w.packer().pack_array(6);
-    w.add(userId).add(utf8(m.name)).add(m.thirdId).add(m.role).add(m.type).add(m.properties);
+    w.add(userId).add(utf8(m.name)).add(m.thirdId).add(m_authority.role(userId)).add(m.type).add(m.properties);
     return w.bytes();
 }
 
@@ -316,13 +351,14 @@ QByteArray MeetingRoom::welcome(int userId) const
     w.packer().pack_array(static_cast<uint32_t>(m_members.size()));
     for (auto it = m_members.begin(); it != m_members.end(); ++it) {
         w.packer().pack_array(6);
-        w.add(it.key()).add(utf8(it->name)).add(it->thirdId).add(it->role).add(it->type).add(it->properties);
+        w.add(it.key()).add(utf8(it->name)).add(it->thirdId).add(m_authority.role(it.key())).add(it->type)
+            .add(it->properties);
     }
-    w.packer().pack_array(static_cast<uint32_t>(m_messages.size()));
-    for (const StoredMessage& m : m_messages) {
+    w.packer().pack_array(static_cast<uint32_t>(m_store.size()));
+    m_store.forEach([&w](const RoomStore::Message& m) {
         w.packer().pack_array(6);
         w.add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body);
-    }
+    });
     w.packer().pack_array(static_cast<uint32_t>(m_states.size()));
     for (const QByteArray& state : m_states)
         w.addBinary(state.constData(), static_cast<size_t>(state.size()));

@@ -1,31 +1,42 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <string>
 
 #include "MeetingCatalog.h"
+#include "RoomAuthority.h"
+#include "RoomStore.h"
+#include "ShapeStore.h"
 #include "TLVariant.h"
 
 namespace wire {
 class FrameReader;
 }
 class EngineConnection;
+class ChairApprovals;
 
 // The live state of one meeting: who is in it, the published room messages,
 // the record/focus/SIP states and the shared whiteboard. It relays what one
-// engine sends to the others; all in the server's one thread.
+// engine sends to the others, after its authority has said the sender may;
+// all in the server's one thread.
 class MeetingRoom
 {
 public:
-    explicit MeetingRoom(const MeetingRecord& record) : m_record(record) {}
+    // approvals: the chairman passwords accepted by the web API (may be
+    // null); storeCapBytes: the cap of the stored room messages.
+    explicit MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals = nullptr,
+                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes);
 
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
     int memberCount() const { return m_members.size(); }
     bool isLocked() const;
+    const RoomStore& store() const { return m_store; }
+    const RoomAuthority& authority() const { return m_authority; }
 
     // Admits an engine that passed the checks; sends it the welcome and tells
     // the others.
@@ -43,29 +54,12 @@ private:
         EngineConnection* conn = nullptr;
         QString name;
         int thirdId = 0;
-        int role = 0;
         int type = 1;
         TLVariant properties;
     };
-    struct StoredMessage
-    {
-        std::string key;
-        std::string name;
-        int scope = 0;
-        int userId = 0;
-        std::string msgId;
-        std::string assocId;
-        std::string body; // MessagePack as published
-    };
-    struct StoredShape
-    {
-        int fileId = 0;
-        std::string shapeId;
-        std::string bytes;
-    };
 
-    void publish(const wire::FrameReader& frame);
-    void unpublish(const wire::FrameReader& frame);
+    void publish(int senderId, const wire::FrameReader& frame);
+    void unpublish(int senderId, const wire::FrameReader& frame);
     void setProperties(int senderId, const wire::FrameReader& frame);
     void callFunction(int senderId, const wire::FrameReader& frame);
     void sendText(int senderId, const wire::FrameReader& frame);
@@ -73,9 +67,11 @@ private:
     void board(int senderId, const wire::FrameReader& frame);
     void syncBoard(int userId);
 
-    void applyChairmanChange(int newChairman);
     void dropMessagesOf(int userId, bool wasChairman);
-    void dropMessage(const std::string& key);
+    void logRefusal(int senderId, const char* what, const std::string& name, const char* rule) const;
+    void logEviction(int dropped);
+    bool approvedClaim(int userId) const;
+    static RoomAuthority::Stored storedOf(const RoomStore::Message& m);
     QByteArray userRecord(int userId) const;
     QByteArray welcome(int userId) const;
 
@@ -84,10 +80,14 @@ private:
     void sendOthers(int exceptId, const QByteArray& frame);
 
     MeetingRecord m_record;
+    ChairApprovals* m_approvals;
+    RoomAuthority m_authority;
     QMap<int, Member> m_members;
-    QList<StoredMessage> m_messages;
+    RoomStore m_store;
+    QElapsedTimer m_sinceEvictionLog;
+    int m_evictedUnlogged = 0;
     QMap<std::string, QByteArray> m_states; // op -> last frame (record, focus, sip)
     QMap<int, QByteArray> m_documents;      // file id -> docadd frame
-    QList<StoredShape> m_shapes;
+    ShapeStore m_shapes;
     QByteArray m_page;
 };

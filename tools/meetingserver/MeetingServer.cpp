@@ -5,6 +5,10 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "EngineConnection.h"
 #include "HttpGateway.h"
 #include "MeetingRoom.h"
@@ -46,7 +50,7 @@ bool isWebSocketUpgrade(const QByteArray& head)
 MeetingServer::MeetingServer(const MeetingCatalog& catalog, QObject* parent)
     : QObject(parent), m_catalog(catalog),
       m_webSockets(new QWebSocketServer(QStringLiteral("TalvoMeetingServer"), QWebSocketServer::NonSecureMode, this)),
-      m_http(new HttpGateway(this))
+      m_http(new HttpGateway(this)), m_roomStoreCap(RoomStore::kDefaultCapBytes)
 {
     connect(&m_tcp, &QTcpServer::newConnection, this, &MeetingServer::onNewTcpConnection);
     connect(m_webSockets, &QWebSocketServer::newConnection, this, &MeetingServer::onNewWebSocket);
@@ -165,7 +169,7 @@ void MeetingServer::join(EngineConnection* conn, const wire::FrameReader& frame)
         return refuse(wire::kRefuseRoomFull);
 
     if (!room) {
-        room = new MeetingRoom(*record);
+        room = new MeetingRoom(*record, &m_chairApprovals, m_roomStoreCap);
         m_rooms.insert(meetingId, room);
     }
     room->admit(conn, m_nextUserId++, nickname, thirdId, role, options);
@@ -177,6 +181,11 @@ void MeetingServer::leave(MeetingRoom* room, int userId)
     if (room->isEmpty()) {
         m_rooms.remove(room->record().id);
         delete room;
+#ifdef __GLIBC__
+        // A busy meeting leaves many small blocks behind; give the pages
+        // back instead of keeping the meeting's peak for the server's life.
+        malloc_trim(0);
+#endif
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <memory>
 
+#include "ChairApprovals.h"
 #include "MeetingCatalog.h"
 
 class QTcpSocket;
@@ -38,8 +39,14 @@ public:
     void leave(MeetingRoom* room, int userId);
 
     HttpGateway* httpGateway() const { return m_http; }
+    // Chairman passwords accepted by the web API, for claims of the chair.
+    ChairApprovals& chairApprovals() { return m_chairApprovals; }
+    // The cap of each meeting's stored room messages, for rooms opened later.
+    void setRoomStoreCap(qint64 bytes) { m_roomStoreCap = bytes; }
     // Users in the meeting's room now; 0 when nobody has joined.
     int onlineCount(const QString& meetingId) const;
+    // The meeting's live room; null when nobody is in it.
+    const MeetingRoom* room(const QString& meetingId) const { return m_rooms.value(meetingId); }
 
 private:
     void onNewTcpConnection();
@@ -52,4 +59,6 @@ private:
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;
     int m_nextUserId = 101;
+    ChairApprovals m_chairApprovals;
+    qint64 m_roomStoreCap;
 };

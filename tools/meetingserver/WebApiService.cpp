@@ -50,6 +50,18 @@ bool isOlder(const QString& version, const QString& current)
     return a < b;
 }
 
+// Compares without stopping at the first difference, so the time an answer
+// takes tells nothing about how much of a guess was right.
+bool sameSecret(const QByteArray& typed, const QByteArray& secret)
+{
+    if (secret.isEmpty() || typed.size() != secret.size())
+        return false;
+    unsigned char difference = 0;
+    for (int i = 0; i < secret.size(); ++i)
+        difference |= static_cast<unsigned char>(typed.at(i) ^ secret.at(i));
+    return difference == 0;
+}
+
 } // namespace
 
 WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : QObject(parent), m_catalog(catalog)
@@ -108,6 +120,7 @@ void WebApiService::onData(QTcpSocket* socket)
     request.path = QString::fromLatin1(requestLine.value(1));
     request.host = headerValue(head, "host");
     request.body = buffered.mid(headEnd + 4, length);
+    request.peer = socket->peerAddress();
     respond(socket, dispatch(request));
 }
 
@@ -138,6 +151,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
     if (path == QLatin1String(kTranslatePath))
         return translate(fields);
     const QString root = QStringLiteral("/ClientAPI/");
+    if (path == root + QLatin1String("requestchairmannew"))
+        return requestChairman(fields, request.peer);
     if (path.startsWith(root))
         return clientApi(path.mid(root.size()), fields, request.host);
     return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
@@ -227,6 +242,25 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
         return {404, "application/json", json({{"result", -1}, {"error", "unknown method"}})};
     }
     return {200, "application/json", json(answer)};
+}
+
+WebApiService::Response WebApiService::requestChairman(const WebApiFields& fields, const QHostAddress& peer)
+{
+    // "param" is compact JSON whose "pwd" is percent-encoded once more.
+    const QJsonDocument param =
+        QJsonDocument::fromJson(WebApiForm::value(fields, QStringLiteral("param")).toUtf8());
+    if (!param.isObject())
+        return {400, "application/json", json({{"result", -1}, {"error", "param is not a JSON object"}})};
+    const QJsonValue id = param.object().value(QLatin1String("meetingid"));
+    const QString meetingId = id.isDouble() ? QString::number(static_cast<qint64>(id.toDouble())) : id.toString();
+    const QByteArray typed = QByteArray::fromPercentEncoding(
+        param.object().value(QLatin1String("pwd")).toString().toUtf8());
+    const MeetingRecord* record = m_catalog.find(meetingId);
+    if (!record || !sameSecret(typed, record->chairmanPassword.toUtf8()))
+        return {200, "application/json", json({{"result", 1}})};
+    if (m_chairApproved)
+        m_chairApproved(meetingId, peer);
+    return {200, "application/json", json({{"result", 0}})};
 }
 
 WebApiService::Response WebApiService::translate(const WebApiFields& fields)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -38,6 +39,10 @@ public:
 
     bool configure(const Options& options, QString* error);
     void setOnlineCounter(std::function<int(const QString& meetingId)> counter) { m_onlineCounter = std::move(counter); }
+    // Told of every chairman password "requestchairmannew" accepted, with
+    // the meeting and the address the request came from.
+    using ChairApprovalSink = std::function<void(const QString& meetingId, const QHostAddress& from)>;
+    void setChairApprovalSink(ChairApprovalSink sink) { m_chairApproved = std::move(sink); }
     const WebApiSigner& signer() const { return m_signer; }
 
     // Takes over a socket whose buffer starts with a complete request head;
@@ -59,6 +64,7 @@ private:
         QString path;
         QByteArray host;
         QByteArray body;
+        QHostAddress peer;
     };
     struct Response
     {
@@ -71,6 +77,7 @@ private:
     Response dispatch(const Request& request);
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
     static void respond(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
@@ -78,6 +85,7 @@ private:
     WebApiSigner m_signer;
     QByteArray m_packageSignature;
     std::function<int(const QString&)> m_onlineCounter;
+    ChairApprovalSink m_chairApproved;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
 };

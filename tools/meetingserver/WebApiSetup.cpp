@@ -58,6 +58,9 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
     if (!webApi->configure(options, error))
         return false;
     webApi->setOnlineCounter([&server](const QString& meetingId) { return server.onlineCount(meetingId); });
+    webApi->setChairApprovalSink([&server](const QString& meetingId, const QHostAddress& from) {
+        server.chairApprovals().approve(meetingId, from);
+    });
     server.httpGateway()->setWebApi(webApi);
     return true;
 }

@@ -2,7 +2,7 @@
 // connects to, so that several clients on one machine share one meeting.
 //
 //   meetingserver [--host ADDRESS] [--port N] [--meetings FILE] [--meeting ID[:PASSWORD[:CHAIRMANPASSWORD]]]...
-//                 [web API options, see WebApiSetup.h]
+//                 [--room-store-mib N] [web API options, see WebApiSetup.h]
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
@@ -36,7 +36,10 @@ int main(int argc, char* argv[])
     QCommandLineOption meetingOption(QStringLiteral("meeting"),
                                      QStringLiteral("A meeting as ID[:PASSWORD[:CHAIRMANPASSWORD]]; may repeat."),
                                      QStringLiteral("meeting"));
-    parser.addOptions({hostOption, portOption, fileOption, meetingOption});
+    QCommandLineOption storeOption(QStringLiteral("room-store-mib"),
+                                   QStringLiteral("Cap of each meeting's stored room messages in MiB (default 64)."),
+                                   QStringLiteral("mib"), QStringLiteral("64"));
+    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption});
     addWebApiOptions(parser);
     parser.process(app);
 
@@ -65,8 +68,16 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    bool storeOk = false;
+    const qint64 storeMib = parser.value(storeOption).toLongLong(&storeOk);
+    if (!storeOk || storeMib < 1 || storeMib > 1024 * 1024) {
+        std::fprintf(stderr, "meetingserver: bad --room-store-mib\n");
+        return 2;
+    }
+
     SignalQuit signalQuit;
     MeetingServer server(catalog);
+    server.setRoomStoreCap(storeMib * 1024 * 1024);
     if (!server.listen(host, static_cast<quint16>(port))) {
         std::fprintf(stderr, "meetingserver: cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(server.errorString()));

@@ -1,6 +1,10 @@
 // skinbuilder: builds the theme database from the theme source.
 //
 //   skinbuilder --xml theme.xml --pictures pictures.txt --icons <icon theme dir> --out skins.db
+//   skinbuilder --pictures pictures.txt --icons <icon theme dir> --png-dir <folder>
+//
+// The second form writes the pictures as "<name>.png" files into a folder,
+// for modules that compile their pictures in (the whiteboard).
 //
 // Every listed picture is produced at its listed size and stored as PNG under
 // "<name>.png"; the theme document gets an image section that gives each
@@ -137,6 +141,24 @@ bool writeDatabase(const QString& out, const QList<PictureSpec>& pictures, Pictu
     return true;
 }
 
+bool writePngFolder(const QString& dir, const QList<PictureSpec>& pictures, PictureRenderer& renderer)
+{
+    for (const PictureSpec& p : pictures) {
+        const QImage image = renderer.render(p);
+        if (image.isNull() || image.size() != p.size) {
+            err() << "picture " << p.name << " (line " << p.line << "): " << renderer.error() << "\n";
+            return false;
+        }
+        const QString path = dir + QLatin1Char('/') + p.name + QStringLiteral(".png");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(encodePng(image)) < 0) {
+            err() << path << ": " << file.errorString() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -148,8 +170,22 @@ int main(int argc, char* argv[])
     parser.addOptions({{"xml", "Theme document.", "file"},
                        {"pictures", "Picture list.", "file"},
                        {"icons", "Icon theme folder.", "dir"},
-                       {"out", "Theme database to write.", "file"}});
+                       {"out", "Theme database to write.", "file"},
+                       {"png-dir", "Write the pictures as PNG files into this folder instead.", "dir"}});
     parser.process(app);
+    if (!parser.value("png-dir").isEmpty()) {
+        PictureList list;
+        if (parser.value("pictures").isEmpty() || parser.value("icons").isEmpty()) {
+            err() << "--png-dir needs --pictures and --icons\n";
+            return 2;
+        }
+        if (!list.read(parser.value("pictures"))) {
+            err() << parser.value("pictures") << ": " << list.error() << "\n";
+            return 1;
+        }
+        PictureRenderer renderer(parser.value("icons"));
+        return writePngFolder(parser.value("png-dir"), list.pictures(), renderer) ? 0 : 1;
+    }
     for (const char* option : {"xml", "pictures", "icons", "out"}) {
         if (parser.value(option).isEmpty()) {
             err() << "missing --" << option << "\n";

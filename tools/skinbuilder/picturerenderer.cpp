@@ -56,6 +56,30 @@ QImage shadowSide(const QSize& size, const QString& side)
     return image;
 }
 
+// Plain shapes in the picture's foreground colour, for pictures the icon
+// theme has no icon for: a filled rectangle or ellipse, or an input field's
+// outline.
+QImage plainShape(const PictureSpec& picture, const QString& kind)
+{
+    QImage image = blankImage(picture.size);
+    const QColor colour = picture.foreground.isValid() ? picture.foreground : QColor(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(image.rect()).adjusted(picture.padding, picture.padding, -picture.padding, -picture.padding);
+    if (kind == QLatin1String("field")) {
+        painter.setPen(QPen(colour, 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        return image;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (kind == QLatin1String("rect-filled"))
+        painter.drawRect(box);
+    else
+        painter.drawEllipse(box);
+    return image;
+}
+
 } // namespace
 
 PictureRenderer::PictureRenderer(const QString& iconDir) : m_iconDir(iconDir)
@@ -121,13 +145,16 @@ void PictureRenderer::paintBackdrop(QImage& image, const PictureSpec& spec)
         painter.drawEllipse(box);
 }
 
-QImage PictureRenderer::drawBuiltIn(const PictureSpec& spec)
+QImage PictureRenderer::drawBuiltIn(const PictureSpec& picture)
 {
-    const QString kind = spec.source.mid(5);
+    const QString kind = picture.source.mid(5);
     if (kind.startsWith(QLatin1String("shadow-corner")))
-        return shadowCorner(spec.size, kind.right(1).toInt());
+        return shadowCorner(picture.size, kind.right(1).toInt());
     if (kind.startsWith(QLatin1String("shadow-")))
-        return shadowSide(spec.size, kind.mid(7));
+        return shadowSide(picture.size, kind.mid(7));
+    if (kind == QLatin1String("rect-filled") || kind == QLatin1String("ellipse-filled")
+        || kind == QLatin1String("field"))
+        return plainShape(picture, kind);
     m_error = QStringLiteral("unknown drawing %1").arg(kind);
     return QImage();
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The whiteboard of a meetingclient: a board set up as the data area sets
+// it up, handed to the engine, driven by "draw" and "undo" commands and
+// reporting on standard output what its canvas holds.
+//
+// Input:  "draw line X1 Y1 X2 Y2" (canvas percent), "undo".
+// Output: "drawn KEY" for a shape this client sent, "shape KEY shown" and
+//         "shape KEY hidden" whenever a shape of the current page appears or
+//         changes visibility (own and received alike).
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDrawFrame;
+class QWidget;
+class WhiteBroad;
+
+class MeetingClientBoard : public QObject
+{
+public:
+    using Say = std::function<void(const QString&)>;
+    explicit MeetingClientBoard(Say say);
+    ~MeetingClientBoard() override;
+
+    // Handles a command line; false when it is none of the board's.
+    bool command(const QString& line);
+
+private:
+    void draw(int tool, double x1, double y1, double x2, double y2);
+    void report();
+
+    Say m_say;
+    std::unique_ptr<QWidget> m_host;
+    WhiteBroad* m_board = nullptr;
+    QDrawFrame* m_frame = nullptr;
+    QHash<QString, bool> m_reported;
+    struct Listener;
+    std::unique_ptr<Listener> m_listener;
+};

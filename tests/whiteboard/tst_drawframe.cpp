@@ -1,0 +1,348 @@
+#include "BoardFixture.h"
+#include "QRectangle.h"
+#include "WbTexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <QtTest>
+
+// The frame around the canvas: its pictures, bars, tools and their
+// attribute widgets, looks, page bar, and the board's texts and paths.
+class TestDrawFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void everyPictureResolves();
+    void solidRectangleOffersColourAndTransparency();
+    void textToolTwiceKeepsOneSetOfWidgets();
+    void transparencyChoices_data();
+    void transparencyChoices();
+    void fontSizeFollowsTheTextTool();
+    void toolsBarWaitsForTheWorkMode();
+    void barsCanBeTakenAndGivenBack();
+    void alternativeLookOffersPenAndRectangleOnly();
+    void pageKeysOnTheBlankBoard();
+    void toolBarAtTheBottom();
+    void languageFileByCountry_data();
+    void languageFileByCountry();
+    void missingTextsStayEmpty();
+    void screenFactor();
+    void cacheFolder_data();
+    void cacheFolder();
+
+private:
+    QTemporaryDir m_home;
+};
+
+namespace {
+
+QAction* actionNamed(QDrawFrame* frame, const char* key)
+{
+    for (QAction* a : frame->findChildren<QAction*>())
+        if (a->text() == WbTexts::text(QLatin1String(key)))
+            return a;
+    return nullptr;
+}
+
+QToolButton* buttonOf(QDrawFrame* frame, QAction* action)
+{
+    for (QToolButton* b : frame->toolBar()->findChildren<QToolButton*>())
+        if (b->menu() && b->menu()->actions().contains(action))
+            return b;
+    return nullptr;
+}
+
+// The properties bar's contents: "|" for a separator, else the widget's class.
+QStringList barContents(QToolBar* bar)
+{
+    QStringList out;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            out << QStringLiteral("|");
+        else if (auto* w = qobject_cast<QWidgetAction*>(a))
+            out << QString::fromLatin1(w->defaultWidget() ? w->defaultWidget()->metaObject()->className() : "?");
+    }
+    return out;
+}
+
+} // namespace
+
+void TestDrawFrame::initTestCase()
+{
+    // The documents folder of initPath(…, true) lands in a scratch home.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + "/.config"));
+}
+
+void TestDrawFrame::cleanup()
+{
+    wbSetScreenFactor(1.0);
+    InitWhiteBroad(BoardFixture::programDir().toUtf8().constData(), false);
+}
+
+void TestDrawFrame::everyPictureResolves()
+{
+    BoardFixture board;
+    // Every picture path the module names, in either spelling.
+    const QRegularExpression path(QStringLiteral("\"(:(?:images//?|/CUR/)Resources/[^\"]+)\""));
+    QStringList missing;
+    int found = 0;
+    QDirIterator it(QStringLiteral(TALVO_TEST_DATA_DIR "/../ixo"), {"*.cpp", "*.h"}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (auto m = path.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            ++found;
+            if (QPixmap(name, name.endsWith(QLatin1String(".cur")) ? "PNG" : nullptr).isNull())
+                missing << name;
+        }
+    }
+    QVERIFY(found > 40);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    QVERIFY(!QPixmap(QStringLiteral(":images/Resources/tool_select_1.png")).isNull());
+    QVERIFY(!QPixmap(QStringLiteral(":images//Resources/tool_marker.png")).isNull());
+}
+
+void TestDrawFrame::solidRectangleOffersColourAndTransparency()
+{
+    BoardFixture board;
+    QSignalSpy tools(board.frame(), &QDrawFrame::activated);
+    QAction* solid = actionNamed(board.frame(), "lng_Solid_Rectangle");
+    QVERIFY(solid);
+    solid->trigger();
+    QCOMPARE(tools.count(), 1);
+    QCOMPARE(tools.at(0).at(0).toInt(), int(QDrawView::ToolSolidRectangle));
+    QCOMPARE(barContents(board.frame()->propertiesBar()),
+             (QStringList{"|", "QPushButton", "|", "ColorButton", "|", "QPushButton", "|", "QComboBox"}));
+    auto* rect = dynamic_cast<QRectangle*>(board.canvas()->currentTool());
+    QVERIFY(rect);
+    QCOMPARE(rect->attributes().fill.mode, 1);
+    // The group's button now stands for the solid rectangle and is checked.
+    QToolButton* group = buttonOf(board.frame(), solid);
+    QCOMPARE(group->defaultAction(), solid);
+    QVERIFY(group->isChecked());
+}
+
+void TestDrawFrame::textToolTwiceKeepsOneSetOfWidgets()
+{
+    BoardFixture board;
+    board.frame()->TextTriggered();
+    board.frame()->TextTriggered();
+    QCOMPARE(barContents(board.frame()->propertiesBar()),
+             (QStringList{"|", "QPushButton", "|", "ColorButton", "|", "QComboBox"}));
+    // Widgets taken out survive and come back for the next tool.
+    board.frame()->SelectTriggered();
+    QVERIFY(barContents(board.frame()->propertiesBar()).isEmpty());
+    board.frame()->PenTriggered();
+    board.frame()->LineTriggered(actionNamed(board.frame(), "lng_E_Pointer"));
+    QCOMPARE(barContents(board.frame()->propertiesBar()).size(), 12);
+}
+
+void TestDrawFrame::transparencyChoices_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("100%") << "100%" << 255;
+    QTest::newRow("75%") << "75%" << 191;
+    QTest::newRow("50%") << "50%" << 127;
+    QTest::newRow("25%") << "25%" << 63;
+}
+
+void TestDrawFrame::transparencyChoices()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, alpha);
+    BoardFixture board;
+    board.frame()->AlphaActivated(choice);
+    QCOMPARE(board.canvas()->currentTool()->attributes().pen.color.alpha(), alpha);
+    QCOMPARE(board.canvas()->currentTool()->attributes().fill.color.alpha(), alpha);
+}
+
+void TestDrawFrame::fontSizeFollowsTheTextTool()
+{
+    BoardFixture board;
+    QCOMPARE(board.frame()->CurrentFontSize(), 12);
+    board.frame()->TextTriggered();
+    const QList<QComboBox*> boxes = board.frame()->findChildren<QComboBox*>();
+    QComboBox* fontBox = nullptr;
+    for (QComboBox* b : boxes)
+        if (b->toolTip() == WbTexts::text(QStringLiteral("lng_Font_Size")))
+            fontBox = b;
+    QVERIFY(fontBox);
+    fontBox->setCurrentText(QStringLiteral("24"));
+    QCOMPARE(board.frame()->CurrentFontSize(), 24);
+    board.frame()->SelectTriggered();
+    QCOMPARE(board.frame()->CurrentFontSize(), 12);
+}
+
+void TestDrawFrame::toolsBarWaitsForTheWorkMode()
+{
+    BoardFixture board;
+    board.board()->SetWorkMode(0);
+    QVERIFY(!board.frame()->toolBar()->isVisible());
+    board.board()->ShowActionBar(true);
+    QVERIFY(!board.frame()->toolBar()->isVisible());
+    board.board()->SetWorkMode(1);
+    QVERIFY(board.frame()->toolBar()->isVisible());
+    board.board()->ShowActionBar(false);
+    QVERIFY(!board.frame()->toolBar()->isVisible());
+    board.board()->SetWorkMode(1);
+    QVERIFY(!board.frame()->toolBar()->isVisible());
+}
+
+void TestDrawFrame::barsCanBeTakenAndGivenBack()
+{
+    BoardFixture board;
+    QCOMPARE(board.board()->GetBarWidget(3), nullptr);
+    QCOMPARE(board.board()->GetBarWidget(-1), nullptr);
+    QWidget elsewhere;
+    QWidget* bar = board.board()->GetBarWidget(QDrawFrame::PageBar);
+    QCOMPARE(bar, board.frame()->pageBar());
+    bar->setParent(&elsewhere);
+    board.board()->AttachBar(QDrawFrame::PageBar);
+    QCOMPARE(bar->parentWidget(), board.frame());
+    QVERIFY(bar->isVisible());
+    // The bar row is above the canvas again.
+    auto* layout = qobject_cast<QVBoxLayout*>(board.frame()->layout());
+    QCOMPARE(layout->count(), 2);
+    QCOMPARE(layout->itemAt(1)->widget(), board.frame()->scrollArea());
+    QVERIFY(layout->itemAt(0)->layout()->indexOf(bar) >= 0);
+}
+
+void TestDrawFrame::alternativeLookOffersPenAndRectangleOnly()
+{
+    BoardFixture board;
+    board.board()->SetSkin(WBSkinAlternative);
+    QToolButton* line = buttonOf(board.frame(), actionNamed(board.frame(), "lng_E_Pointer"));
+    QToolButton* rect = buttonOf(board.frame(), actionNamed(board.frame(), "lng_Hollow_Rectangle"));
+    QVERIFY(line && rect);
+    QCOMPARE(line->menu()->actions().size(), 1);
+    QCOMPARE(rect->menu()->actions().size(), 1);
+    QCOMPARE(line->menu()->actions()[0]->text(), WbTexts::text(QStringLiteral("lng_E_Pointer")));
+    // The undo button joins the tools bar, after a separator, once.
+    QCOMPARE(barContents(board.frame()->toolBar()).count(QStringLiteral("QToolButton")), 7);
+    board.board()->SetSkin(WBSkinAlternative);
+    QCOMPARE(barContents(board.frame()->toolBar()),
+             (QStringList{"QToolButton", "|", "QToolButton", "|", "QToolButton", "|", "QToolButton", "|",
+                          "QToolButton", "|", "|", "QToolButton", "QToolButton"}));
+}
+
+void TestDrawFrame::pageKeysOnTheBlankBoard()
+{
+    BoardFixture board;
+    board.listener().clear();
+    board.callbacks().taken();
+    QTest::keyClick(board.frame(), Qt::Key_Right);
+    QCOMPARE(board.canvas()->CurrentPage(), 2);
+    QLabel* count = board.frame()->pageBar()->findChildren<QLabel*>().value(0);
+    QVERIFY(count);
+    QCOMPARE(count->text(), WbTexts::text(QStringLiteral("lng_PageCount")).replace("%1", "2"));
+    QCOMPARE(board.callbacks().taken(), QStringList{QStringLiteral("page 0 2")});
+    QTest::keyClick(board.frame(), Qt::Key_Left);
+    QTest::keyClick(board.frame(), Qt::Key_Left);  // no page 0
+    QCOMPARE(board.canvas()->CurrentPage(), 1);
+    QCOMPARE(board.listener().callsOf(QStringLiteral("page")).size(), 2);
+}
+
+void TestDrawFrame::toolBarAtTheBottom()
+{
+    BoardFixture board;
+    board.board()->SetToolBarTop(false);
+    auto* layout = qobject_cast<QVBoxLayout*>(board.frame()->layout());
+    QCOMPARE(layout->itemAt(0)->widget(), board.frame()->scrollArea());
+    QCOMPARE(layout->contentsMargins().bottom(), 10);
+    board.board()->SetToolBarTop(true);
+    QCOMPARE(layout->itemAt(1)->widget(), board.frame()->scrollArea());
+}
+
+void TestDrawFrame::languageFileByCountry_data()
+{
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("CN") << "CN" << "language_CN.ini";
+    QTest::newRow("TW") << "TW" << "language_TW.ini";
+    QTest::newRow("HK") << "HK" << "language_EN.ini";
+    QTest::newRow("none") << "" << "language_EN.ini";
+}
+
+void TestDrawFrame::languageFileByCountry()
+{
+    QFETCH(QString, country);
+    QFETCH(QString, file);
+    QCOMPARE(wbLanguageFileFor(country), file);
+}
+
+void TestDrawFrame::missingTextsStayEmpty()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("language")));
+    QFile ini(folder.filePath(QStringLiteral("language/language_XX.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[wb_area]\nlng_Select=Pick\nlng_file_AccessDenied=No way\n");
+    ini.close();
+    wbBasePath = folder.path() + QLatin1Char('/');
+    loadWbLanguage(QStringLiteral("language_XX.ini"));
+    QCOMPARE(WbTexts::text(QStringLiteral("lng_Select")), QStringLiteral("Pick"));
+    QCOMPARE(WbTexts::downloadError(201), QStringLiteral("No way"));
+    QCOMPARE(WbTexts::downloadError(202), QStringLiteral("No way"));
+    QVERIFY(WbTexts::text(QStringLiteral("lng_PageCount")).isEmpty());
+    QWidget host;
+    auto* frame = static_cast<QDrawFrame*>(CreateWhiteBroad(host.winId(), 0, "Ann"));
+    QVERIFY(frame->pageBar()->findChildren<QLabel*>().value(0)->text().isEmpty());
+    // A missing file empties every text.
+    loadWbLanguage(QStringLiteral("language_YY.ini"));
+    QVERIFY(WbTexts::text(QStringLiteral("lng_Select")).isEmpty());
+}
+
+void TestDrawFrame::screenFactor()
+{
+    wbSetScreenFactor(1.5);
+    QCOMPARE(int(wbScale(22)), 33);
+    QCOMPARE(wbScaleText(25), QStringLiteral("37.5"));
+    QCOMPARE(wbIconFromFile(QStringLiteral(":images/Resources/tool_marker.png")).availableSizes().value(0),
+             QSize(33, 33));
+}
+
+void TestDrawFrame::cacheFolder_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("program folder") << false;
+    QTest::newRow("documents folder") << true;
+}
+
+void TestDrawFrame::cacheFolder()
+{
+    QFETCH(bool, documents);
+    QTemporaryDir folder;
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("Documents")));
+    const QString base = folder.path() + QLatin1Char('/');
+    QDrawFrame::initPath(base, documents);
+    const QString expected = documents ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                             + QStringLiteral("/talvo/")
+                                       : base + QStringLiteral("talvo/");
+    QCOMPARE(wbCachePath, expected);
+    QCOMPARE(wbBasePath, base);
+    QVERIFY(QDir(wbCachePath).exists());
+    if (documents)
+        QVERIFY(wbCachePath.startsWith(m_home.path()));
+}
+
+QTEST_MAIN(TestDrawFrame)
+#include "tst_drawframe.moc"
