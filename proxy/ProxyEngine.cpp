@@ -101,6 +101,28 @@ void ProxyEngine::clearMeeting()
     m_ownId = 0;
 }
 
+int ProxyEngine::plugCamera(int index, const QString& name)
+{
+    const int position = m_video.plug(index, name);
+    reportVideoDevice(position, true);
+    return position;
+}
+
+int ProxyEngine::unplugCamera(int index)
+{
+    if (!m_video.unplug(index))
+        return -1;
+    reportVideoDevice(index, false);
+    return index;
+}
+
+void ProxyEngine::reportVideoDevice(int index, bool added)
+{
+    EngineLink* link = m_link;
+    QMetaObject::invokeMethod(link, [link, index, added] { link->reportVideoDevice(index, added); },
+                              Qt::QueuedConnection);
+}
+
 QString ProxyEngine::nameOf(int userId)
 {
     SharedRef<CUser> user = m_users.GetUser(userId);

@@ -487,6 +487,7 @@ QString sys_tip_serverrecord;
 QString sys_tip_handsupresult1;
 QString sys_tip_handsupresult2;
 QString sys_tip_messagetoolong;
+QString sys_tip_chattargetleft;
 QString sys_tip_filetoobig;
 
 QString lng_summary_cancel;
@@ -1022,6 +1023,7 @@ const std::vector<Section>& sections()
             {"sys_tip_handsupresult1", &sys_tip_handsupresult1},
             {"sys_tip_handsupresult2", &sys_tip_handsupresult2},
             {"sys_tip_messagetoolong", &sys_tip_messagetoolong},
+            {"sys_tip_chattargetleft", &sys_tip_chattargetleft},
             {"sys_tip_filetoobig", &sys_tip_filetoobig},
         }},
         {"summary_widget", {

@@ -523,6 +523,7 @@ extern QString sys_tip_serverrecord;
 extern QString sys_tip_handsupresult1;
 extern QString sys_tip_handsupresult2;
 extern QString sys_tip_messagetoolong;
+extern QString sys_tip_chattargetleft;
 extern QString sys_tip_filetoobig;
 
 // [summary_widget]

@@ -67,3 +67,19 @@ void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
         QPoint((m_signButton->width() - m_signInCode->width()) / 2, m_signButton->height())));
     m_signInCode->showSignInCode(hasCode, hasCode ? answer.value(QLatin1String("qrCode")).toString() : QString());
 }
+
+void TitleWidget::setLeftWidget(QWidget* widget)
+{
+    m_leftWidget = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->show();
+    }
+    resizeEvent(nullptr);
+}
+
+void TitleWidget::resizeEvent(QResizeEvent*)
+{
+    if (m_leftWidget && m_leftWidget->parentWidget() == this)
+        m_leftWidget->move(20, (height() - m_leftWidget->height()) / 2);
+}

@@ -19,6 +19,9 @@ public:
     void updateSettingWidget();
     // Ends a running live push stream, if any.
     void stopLiveStream();
+    // The strip the main window lends the bar's left end (or none).
+    void setLeftWidget(QWidget* widget);
+    QWidget* leftWidget() const { return m_leftWidget; }
 
     SignInCodeWidget* getSignInCodeWidget() const { return m_signInCode; }
 
@@ -28,9 +31,13 @@ public slots:
     // the sign button.
     void onBtnClickSign(bool checked);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void onSignInCodeReply(QNetworkReply* reply);
 
+    QWidget* m_leftWidget = nullptr;
     // Hidden: the sign-in code is reached from the web side.
     TLButton* m_signButton;
     SignInCodeWidget* m_signInCode;

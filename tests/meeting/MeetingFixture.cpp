@@ -113,6 +113,24 @@ void MeetingFixture::completePresence()
     deliver();
 }
 
+void MeetingFixture::join(int role, const QString& features, int meetingType)
+{
+    open();
+    connect(1, role, features, meetingType);
+    completePresence();
+    window->show();
+    engine->calls.clear();
+}
+
+QStringList MeetingFixture::calls(const QString& prefix) const
+{
+    QStringList found;
+    for (const QString& call : engine->calls)
+        if (call.startsWith(prefix))
+            found << call;
+    return found;
+}
+
 void MeetingFixture::userIn(MeetingUser* user)
 {
     engine->userIn(user);

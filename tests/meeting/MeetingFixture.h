@@ -5,15 +5,24 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "FakeWebApi.h"
 #include "ScriptedEngine.h"
-#include "AudioDevice.h"
 #include "VideoDevice.h"
 
 class CMeetingSession;
 class IxoMeeting;
+
+// Feature string with the given positions switched on.
+inline QString features(std::initializer_list<int> on)
+{
+    QString text(32, QLatin1Char('0'));
+    for (int position : on)
+        text[position] = QLatin1Char('1');
+    return text;
+}
 
 // A user with a name, a camera flag and properties, as the engine hands it out.
 class MeetingUser : public ScriptedUser
@@ -44,38 +53,28 @@ public:
     void SetProfileSize(int, int) override {}
 };
 
-// A speaker whose volume the engine keeps; -1 from the setter on failure.
-class FakeAudioDevice : public AudioDevice
-{
-public:
-    int volume = 100;
-    bool failSetting = false;
-    int GetMicCount() override { return 0; }
-    void GetMicName(int, char* name) override { *name = 0; }
-    void SelectMic(int) override {}
-    int GetSpeakerCount() override { return 1; }
-    void GetSpeakerName(int, char* name) override { *name = 0; }
-    void SelectSpeaker(int) override {}
-    int SetSpeakerVolume(int value) override
-    {
-        if (failSetting)
-            return -1;
-        volume = value;
-        return 0;
-    }
-    int GetSpeakerVolume() override { return volume; }
-    void PlayTestSound(const char*, int) override {}
-};
-
 class MeetingEngine : public ScriptedEngine
 {
 public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
-    VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
-    FakeAudioDevice audio;
-    bool withAudioDevice = false;
-    AudioDevice* GetAudioDevice() override { return withAudioDevice ? &audio : nullptr; }
+    // What GetMediaPosition answers.
+    int mediaDuration = 0;
+    double mediaFraction = 0;
+    void GetMediaPosition(int* durationSeconds, double* playedFraction) override
+    {
+        ScriptedEngine::GetMediaPosition(durationSeconds, playedFraction);
+        *durationSeconds = mediaDuration;
+        *playedFraction = mediaFraction;
+    }
+    // Devices a test puts in place of the fake camera and the missing audio.
+    VideoDevice* videoDevice = nullptr;
+    AudioDevice* audioDevice = nullptr;
+    VideoDevice* GetVideoDevice() override
+    {
+        return videoDevice ? videoDevice : withVideoDevice ? &video : nullptr;
+    }
+    AudioDevice* GetAudioDevice() override { return audioDevice; }
 };
 
 // Companion-window messages as the window sent them.
@@ -105,6 +104,11 @@ public:
     void connect(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
                  qint64 endTime = 0);
     void completePresence();
+    // open, connect and complete the presence, then show the window; the
+    // engine's calls start empty.
+    void join(int role = 0, const QString& features = QString(), int meetingType = 0);
+    // The engine's calls that begin with prefix.
+    QStringList calls(const QString& prefix = QString()) const;
     void userIn(MeetingUser* user);
     void userOut(int id);
     void publish(const char* name, int user, const TLVariant& body = TLVariant(), const char* msgId = "");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AppAccessors.h"
+#include "AudioDevice.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -46,6 +47,29 @@ TLVariant camera(int index, bool enabled, const char* name, bool isDefault = fal
     record[UserProp::DefaultCamera] = isDefault;
     return record;
 }
+
+// A speaker whose volume the engine keeps; -1 from the setter on failure.
+class FakeAudioDevice : public AudioDevice
+{
+public:
+    int volume = 100;
+    bool failSetting = false;
+    int GetMicCount() override { return 0; }
+    void GetMicName(int, char* name) override { *name = 0; }
+    void SelectMic(int) override {}
+    int GetSpeakerCount() override { return 1; }
+    void GetSpeakerName(int, char* name) override { *name = 0; }
+    void SelectSpeaker(int) override {}
+    int SetSpeakerVolume(int value) override
+    {
+        if (failSetting)
+            return -1;
+        volume = value;
+        return 0;
+    }
+    int GetSpeakerVolume() override { return volume; }
+    void PlayTestSound(const char*, int) override {}
+};
 
 } // namespace
 
@@ -475,8 +499,9 @@ private slots:
         QFETCH(bool, device);
         QFETCH(bool, fails);
         start();
-        f.engine->withAudioDevice = device;
-        f.engine->audio.failSetting = fails;
+        FakeAudioDevice audio;
+        audio.failSetting = fails;
+        f.engine->audioDevice = device ? &audio : nullptr;
         auto p = page();
         QVERIFY(p);
         const QJsonObject reply = p->ask(R"({"v":15,"p":[200]})");
@@ -484,7 +509,7 @@ private slots:
             QCOMPARE(reply, errorReply(RemoteCommand::kErrorVolume));
         } else {
             QCOMPARE(reply, successReply(15));
-            QCOMPARE(f.engine->audio.volume, 200);
+            QCOMPARE(audio.volume, 200);
             const QJsonArray status = p->status();
             QCOMPARE(status.at(status.size() - 3).toInt(), 200);
         }
