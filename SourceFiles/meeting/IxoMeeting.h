@@ -54,7 +54,6 @@ public:
     AVControlWidget* getAVControlWidget() const { return m_avControl; }
     TitleWidget* getTitleWidget() const { return m_title; }
     MaskWidget* getMaskWidget() const { return m_mask; }
-    HideActionWidget* getHideActionWidget() const { return m_hideAction; }
     dockWidget* getDockWidget() const { return m_dockWidget; }
     int getLayout() const { return m_layout; }
     bool isPresentComplete() const { return m_presentComplete; }

@@ -14,6 +14,7 @@
 #include "meeting/menuArea.h"
 #include "network/IUiCtrlListener.h"
 #include "network/RemoteCommand.h"
+#include "video/BannerMgr.h"
 
 namespace {
 
@@ -367,6 +368,12 @@ void RemoteCtrlTransit::doManualSync(int, int)
 {
 }
 
-void RemoteCtrlTransit::doAddBanner(const RemoteCommand&)
+void RemoteCtrlTransit::doAddBanner(const RemoteCommand& c)
 {
+    const int self = getMyUserId();
+    if (!m_window || !getUserById(self))
+        return;
+    BannerMgr::getInstance()->addBanner(self, cameraIndex(self, c.intArg(0)), c.intArg(1), c.intArg(2), c.boolArg(3),
+                                        c.boolArg(4), c.boolArg(5), c.boolArg(6), c.intArg(7), c.intArg(8),
+                                        c.textArg(9), c.textArg(10), c.boolArg(11), c.intArg(12), c.intArg(13));
 }

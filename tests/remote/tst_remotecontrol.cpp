@@ -485,6 +485,28 @@ private slots:
         QCOMPARE(f.window->getLayout(), 2);
     }
 
+    void captionTextArrivesIntact_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf-8") << QString::fromUtf8("会议字幕");
+        QTest::newRow("escaped") << QStringLiteral("\\u4f1a\\u8bae\\u5b57\\u5e55");
+    }
+
+    void captionTextArrivesIntact()
+    {
+        QFETCH(QString, text);
+        start(0); // captions need no rights
+        auto p = page();
+        QVERIFY(p);
+        const int before = f.engine->calls.size();
+        const QString frame = QStringLiteral(R"({"t":0,"v":14,"p":[-1,0,1,false,true,false,false,24,255,"Sans","%1",true,0,0]})")
+                                  .arg(text);
+        QCOMPARE(p->ask(frame), successReply(14));
+        const QStringList published = effects(before).filter(QStringLiteral("PubMsg(AddBanner"));
+        QCOMPARE(published.size(), 1);
+        QVERIFY2(published.first().contains(QString::fromUtf8("会议字幕")), qPrintable(published.first()));
+    }
+
     void volume_data()
     {
         QTest::addColumn<bool>("device");
@@ -513,6 +535,7 @@ private slots:
             const QJsonArray status = p->status();
             QCOMPARE(status.at(status.size() - 3).toInt(), 200);
         }
+        f.engine->audioDevice = nullptr;
     }
 
     void statusDescribesTheMeeting()
