@@ -15,6 +15,9 @@
 #include "network/IUiCtrlListener.h"
 #include "network/RemoteCommand.h"
 #include "video/BannerMgr.h"
+#include "video/VideoBtnWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 
 namespace {
 
@@ -338,34 +341,59 @@ void RemoteCtrlTransit::onGuiUpdate()
 // ---------------------------------------------------------------------------
 // The video area's tiles and layout bar, and the caption banners
 
-RemoteCtrlTransit::TileFlags RemoteCtrlTransit::tileFlags(int, int) const
+uservideowidget* RemoteCtrlTransit::tile(int uid, int cam) const
 {
-    return TileFlags();
+    videoareawidget* area = m_window ? m_window->getVideoAreaWidget() : nullptr;
+    return area ? area->getVideoWidget(uid, cam) : nullptr;
+}
+
+uservideowidget* RemoteCtrlTransit::tileToAct(int uid, int cam) const
+{
+    return mayActOn(uid) ? tile(uid, cameraIndex(uid, cam)) : nullptr;
+}
+
+RemoteCtrlTransit::TileFlags RemoteCtrlTransit::tileFlags(int uid, int cam) const
+{
+    const uservideowidget* shown = tile(uid, cam);
+    if (!shown)
+        return TileFlags();
+    return TileFlags{shown->isFullScreen(), shown->isManualSync(), shown->isBordVideo()};
 }
 
 int RemoteCtrlTransit::videoLayout() const
 {
-    return 2;
+    videoareawidget* area = m_window ? m_window->getVideoAreaWidget() : nullptr;
+    return area ? area->getVideoBtnWidget()->getCurrentLayout() : 2;
 }
 
-void RemoteCtrlTransit::setVideoLayout(int)
+void RemoteCtrlTransit::setVideoLayout(int code)
 {
+    if (videoareawidget* area = m_window ? m_window->getVideoAreaWidget() : nullptr)
+        area->getVideoBtnWidget()->setCurrentLayout(code);
 }
 
-void RemoteCtrlTransit::doActivateVideo(int, int)
+void RemoteCtrlTransit::doActivateVideo(int uid, int cam)
 {
+    if (uservideowidget* shown = tileToAct(uid, cam))
+        shown->activateVideo();
 }
 
-void RemoteCtrlTransit::doCloseVideo(int, int)
+void RemoteCtrlTransit::doCloseVideo(int uid, int cam)
 {
+    if (uservideowidget* shown = tileToAct(uid, cam))
+        shown->closeVideoClick(false);
 }
 
-void RemoteCtrlTransit::doFullScreen(int, int)
+void RemoteCtrlTransit::doFullScreen(int uid, int cam)
 {
+    if (uservideowidget* shown = tileToAct(uid, cam))
+        shown->fullScreen();
 }
 
-void RemoteCtrlTransit::doManualSync(int, int)
+void RemoteCtrlTransit::doManualSync(int uid, int cam)
 {
+    if (uservideowidget* shown = tileToAct(uid, cam))
+        shown->manualSyncVideo();
 }
 
 void RemoteCtrlTransit::doAddBanner(const RemoteCommand& c)

@@ -10,6 +10,7 @@ class IUiCtrlListener;
 class IxoMeeting;
 class RemoteCommand;
 class moderatorCtlWidget;
+class uservideowidget;
 
 // Carries out the remote-control page's commands against the meeting and
 // describes the meeting for the page: the status that answers command 0 and
@@ -78,6 +79,10 @@ private:
         bool swapped = false;
     };
     TileFlags tileFlags(int uid, int cam) const;
+    uservideowidget* tile(int uid, int cam) const;
+    // The tile a command on a user's camera acts on (-1: the default
+    // camera), when the local user may act on that user.
+    uservideowidget* tileToAct(int uid, int cam) const;
     int videoLayout() const;
     void setVideoLayout(int code);
     QJsonArray videoEntries(int uid) const;

@@ -22,6 +22,9 @@
 #include "network/RemoteCommand.h"
 #include "network/RemoteCtrlTransit.h"
 #include "network/WebSocketManger.h"
+#include "video/VideoBtnWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 #include "WebApiTestSupport.h"
 
 namespace {
@@ -483,6 +486,67 @@ private slots:
         QCOMPARE(f.window->getLayout(), 1);
         p->ask(R"({"v":18,"p":[4]})");
         QCOMPARE(f.window->getLayout(), 2);
+        QCOMPARE(f.window->getVideoAreaWidget()->getVideoBtnWidget()->getCurrentLayout(), 4);
+        const QJsonArray status = p->status();
+        QCOMPARE(status.at(status.size() - 10).toInt(), 4); // after the user entries and the list flag
+    }
+
+    void videoCommands()
+    {
+        start(1);
+        TLVariant cameras(TLVariantType_Array);
+        cameras[0u] = camera(0, true, "Front", true);
+        cameras[1u] = camera(1, true, "Side");
+        f.userIn(new MeetingUser(2, "Bob"));
+        getUserById(2)->SetProperty(UserProp::MultiCamera, cameras);
+        f.window->OnLayoutChange(2);
+        videoareawidget* area = f.window->getVideoAreaWidget();
+        auto p = page();
+        QVERIFY(p);
+
+        // -1 is the user's default camera.
+        QCOMPARE(p->ask(R"({"v":12,"p":[2,-1,true]})"), successReply(12));
+        uservideowidget* tile = area->getVideoWidget(2, 0);
+        QVERIFY(tile);
+        QCOMPARE(p->ask(R"({"v":16,"p":[2,-1]})"), successReply(16));
+        QVERIFY(tile->isManualSync());
+        const QJsonObject bob = p->status().at(1).toObject();
+        const QJsonObject front = bob.value("video").toArray().at(0).toObject();
+        QCOMPARE(front.value("status").toBool(), true);
+        QCOMPARE(front.value("desk").toBool(), true);
+        QCOMPARE(bob.value("video").toArray().at(1).toObject().value("status").toBool(), false);
+
+        QSignalSpy fullScreen(tile, &uservideowidget::sig_fullScreen);
+        p->ask(R"({"v":13,"p":[2,-1]})");
+        QCOMPARE(fullScreen.size(), 1);
+        p->ask(R"({"v":13,"p":[2,1]})"); // no tile shows camera 1
+        QCOMPARE(fullScreen.size(), 1);
+        QSignalSpy mainVideo(tile, &uservideowidget::sig_changeMainVideo);
+        p->ask(R"({"v":11,"p":[2,0]})");
+        QCOMPARE(mainVideo.size(), 1);
+
+        QCOMPARE(p->ask(R"({"v":12,"p":[2,-1,false]})"), successReply(12));
+        QVERIFY(!area->getVideoWidget(2, 0));
+    }
+
+    void videoCommandsOnOthersNeedTheChair()
+    {
+        start(0);
+        f.userIn(new MeetingUser(2, "Bob"));
+        f.window->OnLayoutChange(2);
+        emit f.window->signal_controlVideo(2, 0, true);
+        uservideowidget* tile = f.window->getVideoAreaWidget()->getVideoWidget(2, 0);
+        QVERIFY(tile);
+        auto p = page();
+        QVERIFY(p);
+        QSignalSpy fullScreen(tile, &uservideowidget::sig_fullScreen);
+        p->ask(R"({"v":16,"p":[2,0]})");
+        p->ask(R"({"v":13,"p":[2,0]})");
+        p->ask(R"({"v":12,"p":[2,0,false]})");
+        p->ask(R"({"v":12,"p":[3,0,true]})");
+        QVERIFY(!tile->isManualSync());
+        QCOMPARE(fullScreen.size(), 0);
+        QCOMPARE(f.window->getVideoAreaWidget()->getVideoWidget(2, 0), tile);
     }
 
     void captionTextArrivesIntact_data()
