@@ -6,7 +6,6 @@
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
 #include "UserProperties.h"
-#include "Utilities.h"
 #include "collab/QRCodeWidget.h"
 #include "collab/moderatorCtlWidget.h"
 #include "meeting/HideActionWidget.h"

@@ -64,8 +64,8 @@ public slots:
     void onGuiUpdate();
 
 private:
-    // The user when the local user may act on them (themselves, or anyone
-    // while chairman); 0 otherwise.
+    // Whether the user exists and the local user may act on them: on
+    // themselves always, on anyone else as chairman.
     bool mayActOn(int uid) const;
     int cameraIndex(int uid, int cam) const;
     moderatorCtlWidget* moderatorPanel() const;
