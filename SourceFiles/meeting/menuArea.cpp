@@ -68,6 +68,42 @@ moderatorCtlWidget* menuArea::getModeratorCtlWidget()
     if (!m_moderatorCtl) {
         m_moderatorCtl = new moderatorCtlWidget(this);
         m_moderatorCtl->hide();
+        m_moderatorCtl->setGeometry(rect());
+        connectModeratorPanel(m_moderatorCtl);
     }
     return m_moderatorCtl;
+}
+
+void menuArea::connectModeratorPanel(moderatorCtlWidget* panel)
+{
+    auto* window = qobject_cast<IxoMeeting*>(parentWidget());
+    if (!window)
+        return;
+    connect(window, &IxoMeeting::signal_OnTelStatus, panel, &moderatorCtlWidget::setTelStatus);
+    connect(window, &IxoMeeting::signal_StartLoopVideo, panel, &moderatorCtlWidget::StartLoopVideo);
+    connect(window, &IxoMeeting::signal_StopLoopVideo, panel, &moderatorCtlWidget::StopLoopVideo);
+    connect(window, &IxoMeeting::signal_HandsUp, panel, &moderatorCtlWidget::HandsUpACK);
+    connect(window, &IxoMeeting::sig_OnChairManChange, panel, &moderatorCtlWidget::OnChairManChange);
+}
+
+void menuArea::showPopupWidget(QWidget* panel)
+{
+    if (panel == m_currentPopup) {
+        panel->hide();
+        m_currentPopup = nullptr;
+        return;
+    }
+    if (m_currentPopup)
+        m_currentPopup->hide();
+    m_currentPopup = panel;
+    panel->setGeometry(rect());
+    panel->show();
+    panel->raise();
+}
+
+void menuArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_currentPopup)
+        m_currentPopup->setGeometry(rect());
 }

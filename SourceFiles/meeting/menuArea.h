@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class ChatWidget;
@@ -21,17 +22,24 @@ public:
     int userCount() const { return m_userCount; }
     // The moderator panel, created hidden on first use.
     moderatorCtlWidget* getModeratorCtlWidget();
+    // Shows the panel over the others, or hides it when it is the one shown.
+    void showPopupWidget(QWidget* panel);
 
 public slots:
     void setUnReadCount(int count);
     void setUserCount(int count);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void connectMainWindow();
+    void connectModeratorPanel(moderatorCtlWidget* panel);
 
     userlistwidget* m_userList;
     ChatWidget* m_chat;
     int m_unreadCount = 0;
     int m_userCount = 0;
     moderatorCtlWidget* m_moderatorCtl = nullptr;
+    QPointer<QWidget> m_currentPopup;
 };

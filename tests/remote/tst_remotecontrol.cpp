@@ -444,7 +444,8 @@ private slots:
                      successReply(code));
         QList<bool> states;
         panel()->getStates(states);
-        QCOMPARE(states, (QList<bool>{true, false, false, true, true, true}));
+        // As clicks would: manual sync turns global sync off.
+        QCOMPARE(states, (QList<bool>{true, false, false, true, false, true}));
         const QJsonArray state = p->waitForPush(119, from).value("p").toArray();
         QVERIFY(!state.isEmpty());
         // After the user entries: list shown, layout, the six flags.
