@@ -51,6 +51,7 @@
 
 #include "AppAccessors.h"
 #include "MeetingClientCommands.h"
+#include "MeetingClientRoom.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -334,6 +335,7 @@ int main(int argc, char** argv)
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
     hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
     MeetingClientCommands commands(hooks, say);
+    MeetingClientRoom room(window, say);
     // After the area's own connection: the area has applied the layout.
     QObject::connect(window, &IxoMeeting::sig_onVideoLayout, [window] {
         say(QStringLiteral("videolayout %1").arg(window->getVideoAreaWidget()->getVideoLayoutMode()));
@@ -345,7 +347,7 @@ int main(int argc, char** argv)
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &room] {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -356,7 +358,8 @@ int main(int argc, char** argv)
         for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
-            runCommand(window, board, commands, line);
+            if (!room.run(line))
+                runCommand(window, board, commands, line);
         }
     });
     return app.exec();

@@ -228,7 +228,9 @@ private slots:
         QCOMPARE(connected[0][0].toString(), QStringLiteral("NetConnection.Connect.Success"));
         QVERIFY(!f.window->getMaskWidget()->isVisible());
         QCOMPARE(f.window->getMaskWidget()->statusText(), LngTexts::lng_connect_connect_success);
-        QCOMPARE(f.webApi->requests, (QStringList{"getStreamUsers", "getInviteUsers", "getStorageSize"}));
+        // The summary asks for the conclusion as soon as the meeting is joined.
+        QCOMPARE(f.webApi->requests,
+                 (QStringList{"getMeetingConclusion", "getStreamUsers", "getInviteUsers", "getStorageSize"}));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(layout.size(), 1);
         QCOMPARE(layout[0][0].toInt(), 2); // "meetinglayout" 1 plus 1
