@@ -13,7 +13,10 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/menuArea.h"
+#include "collab/telephonekey.h"
 #include "tlui/tlbutton.h"
+#include "tlui/tllineedit.h"
+#include "video/VideoLoopWidget.h"
 
 namespace {
 
@@ -75,6 +78,8 @@ bool MeetingClientRoom::run(const QString& line)
                   .arg(session->GetSyncVideoMode())
                   .arg(layout)
                   .arg(session->IsRoomLocked() ? 1 : 0));
+    } else if (command == QLatin1String("show")) {
+        show(words.value(1), words.value(2));
     } else if (command == QLatin1String("summary")) {
         summary(words.value(1), line.section(QLatin1Char(' '), 2));
     } else {
@@ -118,4 +123,23 @@ void MeetingClientRoom::summary(const QString& command, const QString& text)
                   .arg(dialog->isConfirmed() ? 1 : 0)
                   .arg(dialog->conclusion()->toPlainText()));
     }
+}
+
+void MeetingClientRoom::show(const QString& what, const QString& argument)
+{
+    moderatorCtlWidget* panel = m_window->getMenuArea()->getModeratorCtlWidget();
+    if (what == QLatin1String("moderator")) {
+        if (!panel->isVisible())
+            m_window->getMenuArea()->showPopupWidget(panel);
+    } else if (what == QLatin1String("rotation")) {
+        panel->VideoLoopClick(true);
+    } else if (what == QLatin1String("keypad")) {
+        panel->keypad()->numberField()->setText(argument);
+        panel->keypad()->slot_recBtnCall();
+    } else if (what == QLatin1String("summary")) {
+        m_window->getTitleWidget()->onBtnClickSummary(false);
+    } else {
+        return;
+    }
+    m_say(QStringLiteral("shown ") + what);
 }

@@ -17,6 +17,9 @@ class IxoMeeting;
 //   modal                  "modal TEXT" of the open question box, or "modal none"
 //   state                  "state sync MODE layout LAYOUT locked 0|1", layout
 //                          -1 while the room does not set it
+//   show moderator|rotation|summary|keypad NUMBER
+//                          open the panel, the rotation dialog, the summary,
+//                          or dial NUMBER on the keypad ("shown WHAT")
 //   summary edit|confirm|state|commit TEXT
 //                          the summary's buttons; state answers
 //                          "summary editing 0|1 other 0|1 confirmed 0|1 text TEXT"
@@ -31,6 +34,7 @@ public:
 private:
     void answerNextQuestion(bool accept);
     void summary(const QString& command, const QString& text);
+    void show(const QString& what, const QString& argument);
 
     IxoMeeting* m_window;
     std::function<void(const QString&)> m_say;

@@ -781,6 +781,24 @@ private slots:
         f.callFunction("ClientFunc_StopHands", 4);
     }
 
+    // Only the chairman polls: anybody else's poll or stop is dropped.
+    void handsUpFromOthersIsIgnored()
+    {
+        joined();
+        f.userIn(new MeetingUser(2, "Bob"));
+        f.userIn(new MeetingUser(4, "Chair", 0, 1));
+        f.callFunction("ClientFunc_HandsUp", 2);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(callsStartingWith(QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK")).isEmpty());
+
+        // A stop from somebody else leaves the chairman's question open.
+        QTimer::singleShot(20, [this] { f.engine->callFunction("ClientFunc_StopHands", 2, TLVariant()); });
+        QTimer::singleShot(200, [] { MeetingFixture::answerNextQuestion(true); });
+        f.callFunction("ClientFunc_HandsUp", 4);
+        QCOMPARE(callsStartingWith(QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK")),
+                 QStringList{QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK,4,1)")});
+    }
+
     void handsUpAnswerTipsAndSignals()
     {
         joined();
