@@ -373,6 +373,9 @@ void moderatorCtlWidget::VideoLoopClick(bool checked)
 {
     if (checked) {
         m_loopBtn->setChecked(false);
+        // A window of its own: it opens over the meeting, not at the screen's corner.
+        if (IxoMeeting* main = getMainWindow())
+            m_loopDialog->move(main->frameGeometry().center() - m_loopDialog->rect().center());
         m_loopDialog->show();
         m_loopDialog->raise();
         return;

@@ -17,6 +17,8 @@
 #include "tlui/tlbutton.h"
 #include "tlui/tllineedit.h"
 #include "video/VideoLoopWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 
 namespace {
 
@@ -138,6 +140,19 @@ void MeetingClientRoom::show(const QString& what, const QString& argument)
         panel->keypad()->slot_recBtnCall();
     } else if (what == QLatin1String("summary")) {
         m_window->getTitleWidget()->onBtnClickSummary(false);
+    } else if (what == QLatin1String("whiteboardtile") || what == QLatin1String("fullscreentile")) {
+        const QVector<uservideowidget*>& tiles = m_window->getVideoAreaWidget()->videoList();
+        if (tiles.isEmpty())
+            return;
+        if (what == QLatin1String("whiteboardtile"))
+            m_window->getVideoAreaWidget()->addDataWidget(tiles.last());
+        else
+            m_window->getVideoAreaWidget()->OnVideoFullScreen(tiles.first());
+    } else if (what == QLatin1String("none")) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != m_window && widget->isVisible())
+                widget->hide();
+        }
     } else {
         return;
     }

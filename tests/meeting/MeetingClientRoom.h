@@ -17,9 +17,12 @@ class IxoMeeting;
 //   modal                  "modal TEXT" of the open question box, or "modal none"
 //   state                  "state sync MODE layout LAYOUT locked 0|1", layout
 //                          -1 while the room does not set it
-//   show moderator|rotation|summary|keypad NUMBER
+//   show moderator|rotation|summary|none|keypad NUMBER|whiteboardtile|fullscreentile
 //                          open the panel, the rotation dialog, the summary,
-//                          or dial NUMBER on the keypad ("shown WHAT")
+//                          dial NUMBER on the keypad, hide every window but
+//                          the meeting window, swap the whiteboard with the
+//                          last tile or show the first tile full screen
+//                          ("shown WHAT")
 //   summary edit|confirm|state|commit TEXT
 //                          the summary's buttons; state answers
 //                          "summary editing 0|1 other 0|1 confirmed 0|1 text TEXT"
