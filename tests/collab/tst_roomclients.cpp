@@ -1,7 +1,7 @@
 // Whole clients in one meeting on the stand-in server: the chairman's room
 // controls as the other attendee sees them (global sync, room lock, the
-// hands-up poll), a poll asked by somebody without the chair, and the
-// summary's edit lock and confirmation on both sides.
+// hands-up poll), a poll asked by somebody without the chair, the summary's
+// edit lock and confirmation on both sides, and a call from the keypad.
 
 #include <QTest>
 
@@ -63,6 +63,13 @@ private slots:
         QVERIFY2(ann.askUntil("summary state", "summary editing 0 other 0 confirmed 1 text"),
                  qPrintable(ann.lines().join('|')));
         QVERIFY(chair.askUntil("summary state", "summary editing 0 other 0 confirmed 1 text"));
+
+        // The keypad through the stand-in engine: an outside line rings at
+        // once and ends when hung up.
+        chair.send("show keypad 9123\n");
+        QVERIFY2(chair.askUntil("keypad", "keypad Calling...|9123"), qPrintable(chair.lines().join('|')));
+        chair.send("keypad call\n");
+        QVERIFY2(chair.askUntil("keypad", "keypad Call ended|"), qPrintable(chair.lines().join('|')));
 
         for (ClientProcess* client : {&ann, &chair}) {
             client->send("leave\n");

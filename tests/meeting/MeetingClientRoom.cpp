@@ -15,6 +15,7 @@
 #include "meeting/menuArea.h"
 #include "collab/telephonekey.h"
 #include "tlui/tlbutton.h"
+#include "tlui/tllabel.h"
 #include "tlui/tllineedit.h"
 #include "video/VideoLoopWidget.h"
 #include "video/uservideowidget.h"
@@ -80,6 +81,12 @@ bool MeetingClientRoom::run(const QString& line)
                   .arg(session->GetSyncVideoMode())
                   .arg(layout)
                   .arg(session->IsRoomLocked() ? 1 : 0));
+    } else if (command == QLatin1String("keypad")) {
+        if (words.value(1) == QLatin1String("call"))
+            panel->keypad()->slot_recBtnCall();
+        else
+            m_say(QStringLiteral("keypad %1|%2").arg(panel->keypad()->statusLabel()->text(),
+                                                     panel->keypad()->calledNumber()));
     } else if (command == QLatin1String("show")) {
         show(words.value(1), words.value(2));
     } else if (command == QLatin1String("summary")) {

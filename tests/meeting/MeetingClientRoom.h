@@ -17,6 +17,8 @@ class IxoMeeting;
 //   modal                  "modal TEXT" of the open question box, or "modal none"
 //   state                  "state sync MODE layout LAYOUT locked 0|1", layout
 //                          -1 while the room does not set it
+//   keypad [call]          press the keypad's call button, or answer
+//                          "keypad STATUS|CALLED NUMBER"
 //   show moderator|rotation|summary|none|keypad NUMBER|whiteboardtile|fullscreentile
 //                          open the panel, the rotation dialog, the summary,
 //                          dial NUMBER on the keypad, hide every window but

@@ -25,10 +25,10 @@ namespace {
 // Users written one a character group, ids from 1: "1" one camera, "-" a
 // user the walk passes over, "m3" three cameras sent at once, "m3:101"
 // three of which the second is disabled.
-QVector<VideoRotation::User> usersOf(const QString& spec)
+QVector<VideoRotation::User> usersOf(const QString& rows)
 {
     QVector<VideoRotation::User> users;
-    const QStringList parts = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = rows.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         VideoRotation::User user;
