@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+
+#include "tlui/tlwidget.h"
+
+// The chairman's control panel. Least form: it keeps the six room switches
+// that the remote control drives and reads; its boxes, hands-up poll, video
+// rotation and keypad come with the room-control work.
+class moderatorCtlWidget : public TLWidget
+{
+    Q_OBJECT
+
+public:
+    explicit moderatorCtlWidget(QWidget* parent);
+
+    void setLockState(bool on);
+    void setFreeState(bool on);
+    void setMainSpeakState(bool on);
+    void setRecordState(bool on);
+    void setGlobalState(bool on);
+    void setManualState(bool on);
+    // Appends lock, free speaking, main speaker, recording, global sync and
+    // manual sync, in this order.
+    void getStates(QList<bool>& states) const;
+
+public slots:
+    void setTelStatus(QString text, int status);
+    void StartLoopVideo(int seconds, int count);
+    void StopLoopVideo();
+    void HandsUpACK(bool answer);
+    void OnChairManChange(int previousChairman, int newChairman);
+
+private:
+    enum Flag { Lock, Free, MainSpeak, Record, Global, Manual, FlagCount };
+
+    bool m_flags[FlagCount] = {false, true, true, false, false, false};
+};
