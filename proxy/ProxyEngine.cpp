@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMediaSeconds = 60;
 constexpr int kMediaVideoId = 6000;
+// The bit rate every shown video reports: steady, so a tile's label can be
+// checked.
+constexpr int kStandInKbps = 512;
 
 std::string text(const char* s)
 {
@@ -451,13 +454,13 @@ void ProxyEngine::Reserved47()
 int ProxyEngine::GetLocalVideoBitrate(int videoId)
 {
     logCall("GetLocalVideoBitrate", videoId);
-    return 0;
+    return m_renderer->isShowing(userKey(m_ownId, videoId)) ? kStandInKbps : 0;
 }
 
 int ProxyEngine::GetVideoBitrate(int userId, int videoId)
 {
     logCall("GetVideoBitrate", userId, videoId);
-    return 0;
+    return m_renderer->isShowing(userKey(userId, videoId)) ? kStandInKbps : 0;
 }
 
 void ProxyEngine::PlayMedia(int window, const char* path)

@@ -73,6 +73,7 @@ QString lng_videowidget_ondesk;
 QString lng_videowidget_offdesk;
 QString lng_videowidget_snapshot;
 QString lng_videowidget_src_size;
+QString lng_videowidget_snapshot_failed;
 
 QString lng_renamedlg_title;
 QString lng_renamedlg_lab;
@@ -586,6 +587,7 @@ const std::vector<Section>& sections()
             {"lng_videowidget_offdesk", &lng_videowidget_offdesk},
             {"lng_videowidget_snapshot", &lng_videowidget_snapshot},
             {"lng_videowidget_src_size", &lng_videowidget_src_size},
+            {"lng_videowidget_snapshot_failed", &lng_videowidget_snapshot_failed},
         }},
         {"userlist_info", {
             {"lng_renamedlg_title", &lng_renamedlg_title},

@@ -86,6 +86,7 @@ extern QString lng_videowidget_ondesk;
 extern QString lng_videowidget_offdesk;
 extern QString lng_videowidget_snapshot;
 extern QString lng_videowidget_src_size;
+extern QString lng_videowidget_snapshot_failed;
 
 // [userlist_info]
 extern QString lng_renamedlg_title;

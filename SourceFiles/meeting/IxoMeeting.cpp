@@ -40,6 +40,7 @@
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "video/BannerMgr.h"
+#include "video/VideoBtnWidget.h"
 #include "video/videoareawidget.h"
 
 #include <QGuiApplication>

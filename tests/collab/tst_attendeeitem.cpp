@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include "CMeetingSession.h"
 #include "CollabFixture.h"
 #include "LaunchParams.h"
@@ -18,12 +20,14 @@
 
 namespace {
 
-// Each engine call cut after its first argument, e.g. "PubMsg(RequestSpeak".
+// Each engine call cut after its first argument, e.g. "PubMsg(RequestSpeak";
+// a video shown by the video area without its window handle.
 QString shortCalls(const QStringList& calls)
 {
     QStringList shortened;
     for (const QString& call : calls)
-        shortened << call.section(QLatin1Char(','), 0, 0);
+        shortened << (call.startsWith(QLatin1String("ShowUserVideo(")) ? QStringLiteral("ShowUserVideo")
+                                                                       : call.section(QLatin1Char(','), 0, 0));
     return shortened.join(QLatin1Char('+'));
 }
 
@@ -74,8 +78,17 @@ private:
                 rename->hide();
             }
             QStringList effects;
-            if (!f.engine->calls.isEmpty())
-                effects << shortCalls(f.engine->calls);
+            // The own camera's caption is applied whenever its video opens;
+            // that belongs to the captions, not to the menu.
+            QStringList calls = f.engine->calls;
+            calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                       [](const QString& call) {
+                                           return call.startsWith(QLatin1String("SetUserBanner")) ||
+                                                  call.startsWith(QLatin1String("ClearUserScroll"));
+                                       }),
+                        calls.end());
+            if (!calls.isEmpty())
+                effects << shortCalls(calls);
             effects << f.webApi->requests << seen;
             out << entry.first + QLatin1Char('=') + effects.join(QLatin1Char('+'));
         }
@@ -203,7 +216,7 @@ private slots:
         QTest::newRow("chairman on an attendee")
             << 1 << 2 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_dochat + "=doChat(2)",
-                           LngTexts::lng_userlist_openvideo + "=" + request + "+controlVideo(2,0,1)",
+                           LngTexts::lng_userlist_openvideo + "=ShowUserVideo+" + request + "+controlVideo(2,0,1)",
                            LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_asfocus + "=SetFocusVideo(2",
                            LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+controlVideo(2,0,1)",
@@ -214,7 +227,7 @@ private slots:
         QTest::newRow("chairman on pending requests")
             << 1 << 2 << 2 << 2 << 2
             << QStringList{LngTexts::lng_userlist_dochat + "=doChat(2)",
-                           LngTexts::lng_userlist_openvideo + "=" + request + "+controlVideo(2,0,1)",
+                           LngTexts::lng_userlist_openvideo + "=ShowUserVideo+" + request + "+controlVideo(2,0,1)",
                            LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_asfocus + "=SetFocusVideo(2",
                            LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+controlVideo(2,0,1)",
@@ -234,19 +247,20 @@ private slots:
             << 1 << 1 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_asfocus + "=SetFocusVideo(1",
-                           LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+controlVideo(1,0,1)",
+                           LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+ShowUserVideo+controlVideo(1,0,1)",
                            LngTexts::lng_userlist_setmainspeaker + "=PubMsg(RequestControl",
                            LngTexts::lng_userlist_setspeak + "=PubMsg(RequestSpeak",
-                           LngTexts::lng_userlist_openvideo + "=controlVideo(1,0,1)"};
+                           // The telephone video above opened the own video already.
+                           LngTexts::lng_userlist_openvideo + "=CloseUserVideo(1+controlVideo(1,0,0)"};
         QTest::newRow("attendee on another attendee")
             << 0 << 2 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_dochat + "=doChat(2)",
-                           LngTexts::lng_userlist_openvideo + "=" + request + "+controlVideo(2,0,1)"};
+                           LngTexts::lng_userlist_openvideo + "=ShowUserVideo+" + request + "+controlVideo(2,0,1)"};
         QTest::newRow("attendee on the own row")
             << 0 << 1 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_applyspeak + "=PubMsg(RequestSpeak",
-                           LngTexts::lng_userlist_openvideo + "=UpdateStudentReply(100,1)+controlVideo(1,0,1)",
+                           LngTexts::lng_userlist_openvideo + "=ShowUserVideo+UpdateStudentReply(100,1)+controlVideo(1,0,1)",
                            LngTexts::lng_userlist_disablevideo + "=SetUserProperty({\"m_HasVideo\":false}"};
     }
 
@@ -265,6 +279,10 @@ private slots:
         if (speak >= 0)
             f.setProperty(rowUser, "m_AudioStatus", speak);
         f.setProperty(rowUser, "m_ControlStatus", control);
+        // The meeting opened the videos on joining; the menus are those of a
+        // video not watched.
+        emit f.window->signal_controlVideo(rowUser, 0, false);
+        f.settle();
         QCOMPARE(menuEffects(row(rowUser)), effects);
     }
 
@@ -282,6 +300,10 @@ private slots:
         f.join();
         f.userIn(new ListUser(2, "amy", 0, 1, true, true, 42));
         f.userIn(new ListUser(3, "boss", 1, 1, true, true, 43));
+        // The meeting opened the videos on joining.
+        emit f.window->signal_controlVideo(2, 0, false);
+        emit f.window->signal_controlVideo(3, 0, false);
+        f.settle();
         QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
         QTest::mouseClick(row(2), Qt::LeftButton);
         QCOMPARE(f.webApi->requests, QStringList{"UpdateStudentReply(42,1)"});

@@ -133,8 +133,8 @@ void TestLanguageFiles::tableHasEveryKeyOnce()
             ++count;
         }
     QCOMPARE(int(LngTexts::sections().size()), 30);
-    QCOMPARE(count, 474);
-    QCOMPARE(keys.size(), 474);
+    QCOMPARE(count, 475);
+    QCOMPARE(keys.size(), 475);
 }
 
 void TestLanguageFiles::addFiles()

@@ -272,7 +272,7 @@ void TestLanguageLoader::missingSectionLeavesOnlyItsTextsEmpty()
             loaded += chat ? 0 : 1;
         }
     }
-    QCOMPARE(loaded, 474 - 15);
+    QCOMPARE(loaded, 475 - 15);
 }
 
 void TestLanguageLoader::noLanguageFolderEmptiesEverythingWithOneLogLine()

@@ -81,7 +81,26 @@ public:
         m_process.waitForBytesWritten(5000);
     }
     // One command line; the line end is added.
-    void send(const QString& command) { send((command + QLatin1Char('\n')).toUtf8().constData()); }
+    void send(const QString& command)
+    {
+        send((command.endsWith(QLatin1Char('\n')) ? command : command + QLatin1Char('\n')).toUtf8().constData());
+    }
+    // Forgets the report so far, to wait for a line again.
+    void forget() { m_lines.clear(); }
+    // The engine operations recorded so far that start with prefix, each as
+    // "call OPERATION".
+    QStringList engineCalls(const QString& prefix)
+    {
+        forget();
+        send(QStringLiteral("calls %1\n").arg(prefix));
+        if (waitForPrefix(QStringLiteral("calls ")).isEmpty())
+            return {QStringLiteral("no answer")};
+        QStringList calls;
+        for (const QString& line : qAsConst(m_lines))
+            if (line.startsWith(QLatin1String("call ")))
+                calls << line;
+        return calls;
+    }
     QProcess& process() { return m_process; }
     QStringList lines()
     {

@@ -14,7 +14,20 @@
 
 #include <QApplication>
 #include "gui/QMessageBoxEx.h"
+#include <QFile>
 #include <QTimer>
+
+int MeetingEngine::TakeSnapshot(int userId, int videoId, const char* fileName)
+{
+    ScriptedEngine::TakeSnapshot(userId, videoId, fileName);
+    if (snapshotResult == 0)
+        return 0;
+    QFile file(QString::fromUtf8(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    file.write("picture " + QByteArray::number(++snapshots));
+    return snapshotResult;
+}
 
 MeetingFixture::MeetingFixture()
 {

@@ -75,6 +75,22 @@ public:
         return videoDevice ? videoDevice : withVideoDevice ? &video : nullptr;
     }
     AudioDevice* GetAudioDevice() override { return audioDevice; }
+    // Every video's bit rate.
+    int bitrate = 0;
+    int GetLocalVideoBitrate(int videoId) override
+    {
+        ScriptedEngine::GetLocalVideoBitrate(videoId);
+        return bitrate;
+    }
+    int GetVideoBitrate(int userId, int videoId) override
+    {
+        ScriptedEngine::GetVideoBitrate(userId, videoId);
+        return bitrate;
+    }
+    // A snapshot succeeds (nonzero) by writing the next picture bytes.
+    int snapshotResult = 1;
+    int snapshots = 0;
+    int TakeSnapshot(int userId, int videoId, const char* fileName) override;
 };
 
 // Companion-window messages as the window sent them.

@@ -14,7 +14,8 @@
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
 // "text SENDER KIND TEXT" (a chat message received), "rows USER:CAMERA ..."
 // (the attendee list in its order), "translated TEXT" (the translation
-// pop-up's answer).
+// pop-up's answer), "videolayout MODE" (the video area's mode after a
+// synchronised layout), "tile USER VIDEO" (a tile was opened).
 // Input, one command a line: "leave" (the engine leaves; its disconnection
 // ends the program), "chat TARGET TEXT" (typed into the chat and sent with
 // Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
@@ -24,8 +25,11 @@
 // PAGE" (another client turned the board's page), "url ADDRESS" (the web view
 // loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
 // "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
-// "layout N" (the room's layout), "desk" (share the desktop), "media PATH"
-// (share a media file).
+// "desk" (share the desktop), "media PATH" (share a media file).
+// Video area: "watch USER VIDEO" (open that video), "roomlayout LAYOUT" (the
+// room's window layout, as a chairman sets it), "layout CODE" (a layout
+// button), "camera USER VIDEO ACTION" (the camera bar of that tile),
+// "allowcamera 0|1" (the own camera may be moved by others).
 // The whiteboard's commands and lines: meetingclientboard.h; the caption and
 // settings commands: MeetingClientCommands.h.
 // --program-dir takes the engine, the theme, the language files and
@@ -63,6 +67,9 @@
 #include "tlui/tlbutton.h"
 #include "tlui/tllineedit.h"
 #include "tlui/themeloader.h"
+#include "video/VideoBtnWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 #include "meetingclientboard.h"
 
 namespace {
@@ -131,11 +138,6 @@ void dataAreaCommand(IxoMeeting* window, const QString& line)
         shareWebPage(window, argument);
     } else if (command == QLatin1String("sync") && getMeetingSession()) {
         getMeetingSession()->SetSyncVideoMode(words.value(1).toInt());
-    } else if (command == QLatin1String("layout")) {
-        // The room's layout, as a synchronising chairman sets it.
-        if (getMeetingSession())
-            getMeetingSession()->SetLayoutMode(words.value(1).toInt());
-        window->slotOnLayoutChange(words.value(1).toInt());
     } else if (command == QLatin1String("desk")) {
         window->startAppShare();
     } else if (command == QLatin1String("media")) {
@@ -178,6 +180,38 @@ void translate(IxoMeeting* window, const QString& text)
     popup->OnStartTranslateClick();
 }
 
+// The commands that drive the video area; false for any other.
+bool videoCommand(IxoMeeting* window, const QString& line)
+{
+    CMeetingSession* session = getMeetingSession();
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!session || words.isEmpty())
+        return false;
+    videoareawidget* area = window->getVideoAreaWidget();
+    const QString& command = words[0];
+    const int a = words.value(1).toInt();
+    const int b = words.value(2).toInt();
+    if (command == QLatin1String("watch")) {
+        emit window->signal_controlVideo(a, b, true);
+    } else if (command == QLatin1String("roomlayout")) {
+        session->SetLayoutMode(a);
+        window->slotOnLayoutChange(a);
+    } else if (command == QLatin1String("layout")) {
+        area->getVideoBtnWidget()->setCurrentLayout(a);
+    } else if (command == QLatin1String("camera")) {
+        if (uservideowidget* tile = area->getVideoWidget(a, b))
+            tile->onCameraAction(words.value(3).toInt());
+    } else if (command == QLatin1String("allowcamera")) {
+        TLVariant change(TLVariantType_Object);
+        change["m_HasVideoControl"] = true;
+        change["m_AllowVideoControl"] = a != 0;
+        session->SetUserProperty(change, getMyUserId());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientCommands& commands,
                 const QString& line)
 {
@@ -192,7 +226,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (!commands.run(line) && !board.command(line)) {
+    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)) {
         dataAreaCommand(window, line);
     }
 }
@@ -290,6 +324,15 @@ int main(int argc, char** argv)
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
     hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
     MeetingClientCommands commands(hooks, say);
+    // After the area's own connection: the area has applied the layout.
+    QObject::connect(window, &IxoMeeting::sig_onVideoLayout, [window] {
+        say(QStringLiteral("videolayout %1").arg(window->getVideoAreaWidget()->getVideoLayoutMode()));
+    });
+    QObject::connect(window, &IxoMeeting::signal_controlVideo, [window](int user, int video, bool open) {
+        if (open && window->getVideoAreaWidget()->getVideoWidget(user, video))
+            say(QStringLiteral("tile %1 %2").arg(user).arg(video));
+    });
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands] {

@@ -152,6 +152,57 @@ private slots:
         }
         QCOMPARE(server.stop(), 0);
     }
+
+    // The chairman's layout buttons set the layout of the other's video area
+    // while the room imposes a layout; a camera move on the other's tile
+    // reaches the other's engine only while that client allows it.
+    void videoLayoutAndCameraControl()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1002")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1002").arg(server.host()).arg(server.port());
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+
+        ann.send("roomlayout 2\nlayout 3\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 1")), qPrintable(bob.lines().join('|')));
+        ann.send("layout 6\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 4")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("videolayout 4")), qPrintable(ann.lines().join('|')));
+        // Each change was published once: the chairman's own message coming
+        // back does not make it publish again, and Bob never publishes.
+        QTest::qWait(300);
+        QCOMPARE(ann.engineCalls(QStringLiteral("PubMsg(\"SyncVideoLayout\"")).size(), 2);
+        QCOMPARE(bob.engineCalls(QStringLiteral("PubMsg(\"SyncVideoLayout\"")).size(), 0);
+
+        ann.send(QStringLiteral("watch %1 0\n").arg(bobId));
+        QVERIFY2(ann.waitFor(QStringLiteral("tile %1 0").arg(bobId)), qPrintable(ann.lines().join('|')));
+        // The layout change after the move reaches Bob after it, so by then
+        // Bob has refused the move.
+        ann.send(QStringLiteral("camera %1 0 5\nlayout 2\n").arg(bobId));
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 0")), qPrintable(bob.lines().join('|')));
+        QCOMPARE(bob.engineCalls(QStringLiteral("MoveCamera")), QStringList());
+
+        bob.send("allowcamera 1\n");
+        const QStringList moved{QStringLiteral("call MoveCamera(0,5)"), QStringLiteral("call MoveCamera(0,7)")};
+        QStringList calls;
+        for (int attempt = 0; attempt < 20 && calls != moved; ++attempt) {
+            ann.send(QStringLiteral("camera %1 0 5\ncamera %1 0 7\n").arg(bobId));
+            QTest::qWait(250);
+            calls = bob.engineCalls(QStringLiteral("MoveCamera"));
+        }
+        QCOMPARE(calls, moved);
+
+        ann.send("leave\n");
+        bob.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTwoClients)

@@ -21,6 +21,7 @@
 #include "gui/LanguageLoader.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/DataBtnWidget.h"
+#include "video/VideoBtnWidget.h"
 #include "meeting/Frame.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/IxoMeeting.h"

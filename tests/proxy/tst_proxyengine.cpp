@@ -537,8 +537,14 @@ void tst_ProxyEngine::videoPaintsIntoTheWindow()
     QCOMPARE(window->findChildren<QWidget*>().size(), 1);
     QCOMPARE(window->findChildren<QWidget*>().first()->size(), QSize(320, 240));
     QTest::qWait(150); // a few frames of the moving picture
+    // Shown videos report a steady bit rate, any other none.
+    QCOMPARE(a->engine->GetLocalVideoBitrate(0), 512);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id, 0), 512);
+    QCOMPARE(a->engine->GetLocalVideoBitrate(1), 0);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id + 1, 0), 0);
     a->engine->CloseUserVideo(a->id, 0);
     QCOMPARE(window->findChildren<QWidget*>().size(), 0);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id, 0), 0);
 
     // The window may go while the engine still paints into it.
     a->engine->ShowAppShare(a->id, handle);
