@@ -91,6 +91,13 @@ public:
     int snapshotResult = 1;
     int snapshots = 0;
     int TakeSnapshot(int userId, int videoId, const char* fileName) override;
+    // The bytes of the last local recording's path, as the engine got them.
+    QByteArray localRecordPath;
+    void StartLocalRecord(const char* filePath) override
+    {
+        ScriptedEngine::StartLocalRecord(filePath);
+        localRecordPath = QByteArray(filePath);
+    }
 };
 
 // Companion-window messages as the window sent them.
