@@ -1,38 +1,60 @@
 #include "moderatorCtlWidget.h"
 
+#include "AppAccessors.h"
+#include "collab/LocalAddresses.h"
+#include "collab/QRCodeWidget.h"
+#include "meeting/IxoMeeting.h"
+#include "network/CreateSignDlg.h"
+#include "network/QRCodeGenerator.h"
+
 moderatorCtlWidget::moderatorCtlWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(QColor(231, 238, 244), 0, 0, Qt::transparent))
+    , m_qrCode(new QRCodeWidget())
 {
+    QRCodeGenerator::Initialize();
+}
+
+moderatorCtlWidget::~moderatorCtlWidget()
+{
+    delete m_qrCode;
+    QRCodeGenerator::Uninitialize();
+}
+
+void moderatorCtlWidget::setFlag(Flag flag, bool on)
+{
+    m_flags[flag] = on;
+    if (IxoMeeting* window = getMainWindow())
+        emit window->sig_OnGuiUpdate();
 }
 
 void moderatorCtlWidget::setLockState(bool on)
 {
-    m_flags[Lock] = on;
+    setFlag(Lock, on);
 }
 
 void moderatorCtlWidget::setFreeState(bool on)
 {
-    m_flags[Free] = on;
+    setFlag(Free, on);
 }
 
 void moderatorCtlWidget::setMainSpeakState(bool on)
 {
-    m_flags[MainSpeak] = on;
+    setFlag(MainSpeak, on);
 }
 
 void moderatorCtlWidget::setRecordState(bool on)
 {
-    m_flags[Record] = on;
+    setFlag(Record, on);
 }
 
 void moderatorCtlWidget::setGlobalState(bool on)
 {
-    m_flags[Global] = on;
+    setFlag(Global, on);
 }
 
 void moderatorCtlWidget::setManualState(bool on)
 {
-    m_flags[Manual] = on;
+    setFlag(Manual, on);
 }
 
 void moderatorCtlWidget::getStates(QList<bool>& states) const
@@ -59,4 +81,19 @@ void moderatorCtlWidget::HandsUpACK(bool)
 
 void moderatorCtlWidget::OnChairManChange(int, int)
 {
+}
+
+void moderatorCtlWidget::OnClickCtrlCode()
+{
+    m_qrCode->showAddresses(localAddresses());
+}
+
+void moderatorCtlWidget::OnClickSignCode()
+{
+    auto* dialog = new CreateSignDlg();
+    connect(dialog, qOverload<bool>(&GeneralDialog::close), dialog, [dialog] {
+        dialog->hide();
+        dialog->deleteLater();
+    });
+    dialog->show();
 }

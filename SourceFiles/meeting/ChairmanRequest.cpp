@@ -30,9 +30,10 @@ Answer read(bool networkError, const QByteArray& answer)
     if (!JsonReply::parseObject(answer, &object) || !object.contains(QStringLiteral("result")))
         return Answer::Refused;
     // Only a real zero accepts: a text that merely reads as 0 does not.
-    bool isNumber = false;
-    const double result = object.value(QStringLiteral("result")).toString().toDouble(&isNumber);
-    return isNumber && result == 0 ? Answer::Accepted : Answer::Refused;
+    const QVariant result = object.value(QStringLiteral("result"));
+    const bool isNumber = result.userType() == QMetaType::Double || result.userType() == QMetaType::Int
+                          || result.userType() == QMetaType::LongLong;
+    return isNumber && result.toDouble() == 0 ? Answer::Accepted : Answer::Refused;
 }
 
 } // namespace ChairmanRequest

@@ -21,6 +21,7 @@ public:
     TLLineEdit* passwordField() { return &m_password; }
     TLButton* sendButton() { return &m_send; }
     TLButton* cancelButton() { return &m_cancel; }
+    NetWorker* networkWorker() { return &m_network; }
 
 signals:
     void requestSuccess();
