@@ -8,6 +8,7 @@
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/PanelLook.h"
+#include "meeting/SpeakToggle.h"
 #include "meeting/SpkrSliderWidget.h"
 #include "tlui/stylelookup.h"
 
@@ -104,21 +105,10 @@ void AVControlWidget::onCameraClicked()
 
 void AVControlWidget::onMicrophoneClicked()
 {
-    SharedRef<CUser> self = getSelfUser();
-    CMeetingSession* session = getMeetingSession();
-    if (!self || !session)
-        return;
-    IxoMeeting* window = getMainWindow();
-    const int audioStatus = getAudioStatus(self);
-    if (!self->HasAudio() && audioStatus == 0 && !(window && window->isOwnMediaShare())) {
+    if (SpeakToggle::toggle() == SpeakToggle::Result::NoAudio) {
         tipAbove(&m_microphone, LngTexts::lng_bottonmarea_audiotip);
         m_microphone.setChecked(false);
-        return;
     }
-    if (audioStatus != 0)
-        session->CancelSpeak(self->GetUserId());
-    else
-        session->RequestSpeak(self->GetUserId());
 }
 
 void AVControlWidget::OnSpeakChange(int userID, int status)

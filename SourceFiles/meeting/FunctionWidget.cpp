@@ -11,6 +11,7 @@
 #include "Utilities.h"
 #include "gui/LngTexts.h"
 #include "meeting/FunctionMenu.h"
+#include "meeting/SpeakToggle.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/PanelLook.h"
 #include "tlui/stylelookup.h"
@@ -249,21 +250,10 @@ void FunctionWidget::tipAbove(TLButton* button, const QString& text)
 
 void FunctionWidget::applySpeakClicked(bool)
 {
-    SharedRef<CUser> self = getSelfUser();
-    CMeetingSession* session = getMeetingSession();
-    if (!self || !session)
-        return;
-    IxoMeeting* window = getMainWindow();
-    const int audioStatus = getAudioStatus(self);
-    if (!self->HasAudio() && audioStatus == 0 && !(window && window->isOwnMediaShare())) {
+    if (SpeakToggle::toggle() == SpeakToggle::Result::NoAudio) {
         tipAbove(&m_applySpeak, LngTexts::lng_bottonmarea_audiotip);
         m_applySpeak.setChecked(false);
-        return;
     }
-    if (audioStatus != 0)
-        session->CancelSpeak(getMyUserId());
-    else
-        session->RequestSpeak(getMyUserId());
 }
 
 void FunctionWidget::applyHostClicked(bool)

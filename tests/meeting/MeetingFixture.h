@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "AudioDevice.h"
 #include "FakeWebApi.h"
 #include "ScriptedEngine.h"
 #include "VideoDevice.h"
@@ -51,6 +52,31 @@ public:
     void GetCameraSizes(int, int* count, VideoFrameSize*, int) override { *count = 0; }
     void SetCaptureFormat(int, int, int, int) override {}
     void SetProfileSize(int, int) override {}
+};
+
+// A speaker whose volume the engine keeps; -1 from the setter on failure.
+class FakeAudioDevice : public AudioDevice
+{
+public:
+    int volume = 100;
+    int sets = 0;
+    bool failSetting = false;
+    int GetMicCount() override { return 0; }
+    void GetMicName(int, char* name) override { *name = 0; }
+    void SelectMic(int) override {}
+    int GetSpeakerCount() override { return 1; }
+    void GetSpeakerName(int, char* name) override { *name = 0; }
+    void SelectSpeaker(int) override {}
+    int SetSpeakerVolume(int value) override
+    {
+        ++sets;
+        if (failSetting)
+            return -1;
+        volume = value;
+        return 0;
+    }
+    int GetSpeakerVolume() override { return volume; }
+    void PlayTestSound(const char*, int) override {}
 };
 
 class MeetingEngine : public ScriptedEngine

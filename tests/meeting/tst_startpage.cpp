@@ -29,31 +29,6 @@
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 
-namespace {
-
-class VolumeDevice : public AudioDevice
-{
-public:
-    int volume = 200;
-    int sets = 0;
-    int GetMicCount() override { return 0; }
-    void GetMicName(int, char* name) override { *name = 0; }
-    void SelectMic(int) override {}
-    int GetSpeakerCount() override { return 1; }
-    void GetSpeakerName(int, char* name) override { *name = 0; }
-    void SelectSpeaker(int) override {}
-    int SetSpeakerVolume(int value) override
-    {
-        ++sets;
-        volume = value;
-        return 0;
-    }
-    int GetSpeakerVolume() override { return volume; }
-    void PlayTestSound(const char*, int) override {}
-};
-
-} // namespace
-
 class TestStartPage : public QObject
 {
     Q_OBJECT
@@ -322,7 +297,8 @@ private slots:
 
     void volumePopupReadsAndSetsTheEngine()
     {
-        VolumeDevice device;
+        FakeAudioDevice device;
+        device.volume = 200;
         f.engine->audioDevice = &device;
         setVersionType01(true);
         f.join(0);
