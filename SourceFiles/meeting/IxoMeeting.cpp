@@ -31,6 +31,7 @@
 #include "meeting/dataareawidget.h"
 #include "meeting/dockWidget.h"
 #include "meeting/dockfullwidget.h"
+#include "meeting/DataAreaRules.h"
 #include "meeting/menuArea.h"
 #include "network/WebSocketManger.h"
 #include "platform/CompanionWindow.h"
@@ -1633,8 +1634,7 @@ void IxoMeeting::stopAppShare()
 
 void IxoMeeting::startMediaShare(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!m_localMediaTypes.contains(suffix)) {
+    if (!DataAreaRules::isAudioOnly(path, m_localMediaTypes)) {
         if (CMeetingSession* session = getMeetingSession()) {
             const QByteArray id = ownShareId("StartMediaShare").toLatin1();
             TLVariant body = utf8String(path);

@@ -22,6 +22,7 @@
 #include "gui/LngTexts.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/StartWidget.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/dockfullwidget.h"
 #include "platform/DebugOutput.h"
@@ -63,7 +64,7 @@ QString tileName(SharedRef<CUser> user, int videoId)
 videoareawidget::videoareawidget(QWidget* mainWindow)
     : QWidget(mainWindow)
     , m_fullScreenBtn(nullptr)
-    , m_startWidget(new QWidget(this))
+    , m_startWidget(new StartWidget(this))
     , m_popWindow(nullptr)
     , m_main(qobject_cast<IxoMeeting*>(mainWindow))
 {
@@ -80,8 +81,6 @@ videoareawidget::videoareawidget(QWidget* mainWindow)
     m_fullScreenBtn->setCheckable(true);
     m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
     connect(m_fullScreenBtn, &TLButton::clicked, this, &videoareawidget::fullScreenClicked);
-    // The start page's own content and its meeting-information slots join
-    // with the start page itself.
     m_startWidget->hide();
 }
 
@@ -116,6 +115,10 @@ void videoareawidget::connectMainWindow()
     connect(main, &IxoMeeting::sig_videoFullScreen, this, &videoareawidget::setVideoFullScreen);
     connect(main, &IxoMeeting::sig_onVideoLayout, this, &videoareawidget::onSyncVideoLayout);
     connect(main, &IxoMeeting::sig_onChangeWhitebd, this, &videoareawidget::onChangeWhitebd);
+    connect(main, &IxoMeeting::sig_CheckMeetingComplete, m_startWidget, &StartWidget::onMeetingInfo);
+    connect(main, &IxoMeeting::sig_OnUserIn, m_startWidget, &StartWidget::onUpdateMeetingInfo);
+    connect(main, &IxoMeeting::sig_OnUserOut, m_startWidget, &StartWidget::onUpdateMeetingInfo);
+    connect(main, &IxoMeeting::sig_broadcast, m_startWidget, &StartWidget::onBroadCast);
 }
 
 // ---------------------------------------------------------------------------

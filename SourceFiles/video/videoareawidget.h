@@ -13,6 +13,7 @@
 class IxoMeeting;
 class QMainWindow;
 class QMenu;
+class StartWidget;
 class TLButton;
 class VideoBtnWidget;
 class WhiteBordShellWidget;
@@ -60,7 +61,7 @@ public:
     void sortVideoWidgets();
     void controlVideo(int userId, int videoId, bool open, bool sync);
     TLButton* fullScreenButton() const { return m_fullScreenBtn; }
-    QWidget* startPage() const { return m_startWidget; }
+    StartWidget* startPage() const { return m_startWidget; }
 
     // Whiteboard tile.
     bool hasBordShell() const;
@@ -188,7 +189,7 @@ private:
     bool m_bMainLeft = false;
     bool m_bVideoInVideo = false;
     // The start page shown while the area is empty.
-    QWidget* m_startWidget;
+    StartWidget* m_startWidget;
     bool m_bConnected = false;
     QTimer m_loopTimer;
     int m_loopCount = 0;

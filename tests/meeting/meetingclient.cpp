@@ -67,6 +67,7 @@
 #include "meeting/menuArea.h"
 #include "meeting/ShareWebWidget.h"
 #include "meeting/TitleWidget.h"
+#include "meeting/applyChairmanWidget.h"
 #include "meeting/dataareawidget.h"
 #include "platform/WebBrowser.h"
 #include "tlui/tlbutton.h"
@@ -231,6 +232,19 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (line == QLatin1String("moderatorbutton")) {
+        window->getMenuArea()->moderatorCtlClicked();
+    } else if (line.startsWith(QLatin1String("applychair "))) {
+        // Through the pop-up, as a user would: open it, type, send.
+        menuArea* side = window->getMenuArea();
+        if (!side->chairmanPopup() || side->chairmanPopup()->isHidden())
+            side->moderatorCtlClicked();
+        if (applyChairmanWidget* popup = side->chairmanPopup()) {
+            popup->passwordField()->setText(line.mid(11));
+            popup->onSend();
+        }
+    } else if (line == QLatin1String("moderatorpanel")) {
+        say(QStringLiteral("moderatorpanel %1").arg(window->getMenuArea()->getModeratorCtlWidget()->isVisible()));
     } else if (line == QLatin1String("ctrlcode")) {
         window->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
     } else if (line == QLatin1String("signcode")) {

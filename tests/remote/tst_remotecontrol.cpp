@@ -51,29 +51,6 @@ TLVariant camera(int index, bool enabled, const char* name, bool isDefault = fal
     return record;
 }
 
-// A speaker whose volume the engine keeps; -1 from the setter on failure.
-class FakeAudioDevice : public AudioDevice
-{
-public:
-    int volume = 100;
-    bool failSetting = false;
-    int GetMicCount() override { return 0; }
-    void GetMicName(int, char* name) override { *name = 0; }
-    void SelectMic(int) override {}
-    int GetSpeakerCount() override { return 1; }
-    void GetSpeakerName(int, char* name) override { *name = 0; }
-    void SelectSpeaker(int) override {}
-    int SetSpeakerVolume(int value) override
-    {
-        if (failSetting)
-            return -1;
-        volume = value;
-        return 0;
-    }
-    int GetSpeakerVolume() override { return volume; }
-    void PlayTestSound(const char*, int) override {}
-};
-
 } // namespace
 
 // The remote control end to end: a page's WebSocket on loopback, the server,
