@@ -1,0 +1,7 @@
+#include "LayoutWidget.h"
+
+LayoutWidget::LayoutWidget(QWidget* parent)
+    : AnomalyWidget(parent)
+{
+    setFixedSize(200, 120);
+}

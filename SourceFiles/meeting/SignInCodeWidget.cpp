@@ -1,0 +1,6 @@
+#include "SignInCodeWidget.h"
+
+SignInCodeWidget::SignInCodeWidget(QWidget* parent)
+    : AnomalyWidget(parent)
+{
+}
