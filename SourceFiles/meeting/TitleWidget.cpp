@@ -125,6 +125,7 @@ TitleWidget::TitleWidget(QWidget* parent)
     m_tipLabel->adjustSize();
     m_tipLabel->hide();
     m_tipTimer.setSingleShot(true);
+    m_pushErrorBox.setBoxSize(500, 300);
 
     connect(&m_tipTimer, &QTimer::timeout, this, &TitleWidget::hideSysTip);
     connect(m_closeButton, &TLButton::clicked, this, &TitleWidget::onBtnClickCloseWidget);

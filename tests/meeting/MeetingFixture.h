@@ -49,6 +49,19 @@ public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
     VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    // The sound devices a test hands out; none unless set.
+    AudioDevice* audio = nullptr;
+    AudioDevice* GetAudioDevice() override
+    {
+        ScriptedEngine::GetAudioDevice();
+        return audio;
+    }
+    QList<int> qualityModes;
+    void SetScreenShareQuality(ScreenShareQuality* quality) override
+    {
+        qualityModes << quality->mode;
+        ScriptedEngine::SetScreenShareQuality(quality);
+    }
 };
 
 // Companion-window messages as the window sent them.

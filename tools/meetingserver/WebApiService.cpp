@@ -6,6 +6,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cstdio>
+#include <memory>
+
+#include "LivePages.h"
 #include "MeetingCatalog.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
@@ -120,7 +124,31 @@ void WebApiService::onData(QTcpSocket* socket)
     request.host = headerValue(head, "host");
     request.body = buffered.mid(headEnd + 4, length);
     request.peer = socket->peerAddress();
-    respond(socket, dispatch(request));
+    send(socket, dispatch(request));
+}
+
+void WebApiService::send(QTcpSocket* socket, const Response& response)
+{
+    if (m_options.slowBytesPerSecond <= 0) {
+        respond(socket, response);
+        return;
+    }
+    // Slowed: the body goes out in small pieces, so a client's progress can
+    // be watched.
+    const QByteArray whole = head(response) + response.body;
+    const int piece = std::max(1, m_options.slowBytesPerSecond / 20);
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, whole, piece, sent] {
+        socket->write(whole.mid(*sent, piece));
+        *sent += piece;
+        if (*sent < whole.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    timer->start(50);
 }
 
 WebApiService::Response WebApiService::dispatch(const Request& request)
@@ -133,6 +161,9 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
+        const LivePages::Page live = LivePages::answer(request.path, request.host);
+        if (live.found)
+            return {200, live.contentType, live.body};
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -146,6 +177,11 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
 
     if (path == QLatin1String(kTranslatePath))
         return translate(fields);
+    if (path == QLatin1String(LivePages::kStartReportPath)) {
+        std::fprintf(stderr, "meetingserver: live stream start report: %s\n",
+                     qPrintable(WebApiForm::value(fields, QStringLiteral("data"))));
+        return {200, "application/json", json({{"result", 0}})};
+    }
     const QString root = QStringLiteral("/ClientAPI/");
     if (path == root + QLatin1String("requestchairmannew"))
         return requestChairman(fields, request.peer);
@@ -278,7 +314,7 @@ WebApiService::Response WebApiService::translate(const WebApiFields& fields)
                   {"trans_result", QJsonArray{result}}})};
 }
 
-void WebApiService::respond(QTcpSocket* socket, const Response& response)
+QByteArray WebApiService::head(const Response& response)
 {
     static const QHash<int, QByteArray> reasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
                                                 {405, "Method Not Allowed"}, {411, "Length Required"},
@@ -288,7 +324,12 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
                             "Content-Type: " + response.contentType + "\r\n"
                             "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
                             "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    return head;
+}
+
+void WebApiService::respond(QTcpSocket* socket, const Response& response)
+{
+    socket->write(head(response) + response.body);
     socket->disconnectFromHost();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)

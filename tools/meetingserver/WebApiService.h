@@ -33,6 +33,8 @@ public:
         QString updateKeyFile;
         QString translateAppId;
         QString translateSecret;
+        // Answers go out at about this rate; 0: at once.
+        int slowBytesPerSecond = 0;
     };
 
     WebApiService(const MeetingCatalog& catalog, QObject* parent = nullptr);
@@ -79,6 +81,8 @@ private:
     Response translate(const WebApiFields& fields);
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
     static void respond(QTcpSocket* socket, const Response& response);
+    static QByteArray head(const Response& response);
+    void send(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
     Options m_options;

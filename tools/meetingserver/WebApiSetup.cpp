@@ -14,6 +14,7 @@ const QString kUpdatePackage = QStringLiteral("update-package");
 const QString kUpdateKey = QStringLiteral("update-key");
 const QString kTranslateAppId = QStringLiteral("translate-appid");
 const QString kTranslateSecretFile = QStringLiteral("translate-secret-file");
+const QString kSlowSend = QStringLiteral("slow-send");
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
 {
@@ -36,6 +37,7 @@ void addWebApiOptions(QCommandLineParser& parser)
         {kUpdateKey, QStringLiteral("PEM key that signs the package (created when missing)."), QStringLiteral("file")},
         {kTranslateAppId, QStringLiteral("Application id the translation endpoint accepts."), QStringLiteral("id")},
         {kTranslateSecretFile, QStringLiteral("File with the translation secret key."), QStringLiteral("file")},
+        {kSlowSend, QStringLiteral("Send web answers at about this many bytes a second."), QStringLiteral("bytes")},
     });
 }
 
@@ -53,6 +55,14 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
         if (!readFile(parser.value(kTranslateSecretFile), &secret, error))
             return false;
         options.translateSecret = QString::fromUtf8(secret.trimmed());
+    }
+    if (parser.isSet(kSlowSend)) {
+        bool ok = false;
+        options.slowBytesPerSecond = parser.value(kSlowSend).toInt(&ok);
+        if (!ok || options.slowBytesPerSecond < 1) {
+            *error = QStringLiteral("bad --slow-send");
+            return false;
+        }
     }
     auto* webApi = new WebApiService(catalog, &server);
     if (!webApi->configure(options, error))

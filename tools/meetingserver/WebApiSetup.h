@@ -13,6 +13,8 @@ class QCommandLineParser;
 //                            when missing; its public key lands in FILE.pub)
 //   --translate-appid ID     the machine-translation credentials the
 //   --translate-secret-file FILE  translation endpoint checks signatures with
+//   --slow-send BYTES        web answers go out at about that rate, so a
+//                            client's download progress can be watched
 void addWebApiOptions(QCommandLineParser& parser);
 
 // Builds the web API from the options and attaches it to the server's HTTP
