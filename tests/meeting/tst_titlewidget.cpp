@@ -119,7 +119,7 @@ private:
     void join(int role = 0, const QString& switches = QString())
     {
         f.reset();
-        f.engine->audio = &audio;
+        f.engine->audioDevice = &audio;
         f.open();
         f.connect(1, role, switches);
     }
@@ -128,7 +128,7 @@ private slots:
     void init()
     {
         f.reset();
-        f.engine->audio = &audio;
+        f.engine->audioDevice = &audio;
         audio.mics = 0;
         audio.speakers = 0;
     }

@@ -31,6 +31,12 @@ public:
         QByteArray updatePackage;
         // Signs the package; without a key no ".sig" is served.
         QString updateKeyFile;
+        // The package address names this TLS port (https) instead of the
+        // port the version check came in on.
+        quint16 updateTlsPort = 0;
+        // The package is sent without a Content-Length, ending when the
+        // connection closes, as some servers send large files.
+        bool updateWithoutLength = false;
         QString translateAppId;
         QString translateSecret;
         // Answers go out at about this rate; 0: at once.
@@ -45,6 +51,8 @@ public:
     // the meeting and the address the request came from.
     using ChairApprovalSink = std::function<void(const QString& meetingId, const QHostAddress& from)>;
     void setChairApprovalSink(ChairApprovalSink sink) { m_chairApproved = std::move(sink); }
+    // Where the chat record pages come from; without it there are none.
+    void setChatPages(std::function<QByteArray(const QString& meetingId)> pages) { m_chatPages = std::move(pages); }
     const WebApiSigner& signer() const { return m_signer; }
 
     // Takes over a socket whose buffer starts with a complete request head;
@@ -54,6 +62,9 @@ public:
     static const char* kTranslatePath;
     static const char* kPackagePath;
     static const char* kInstallerPath;
+    static const char* kChatRecordPath;
+    // A few static pages for web sharing without the internet.
+    static const char* kDemoPagesPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -73,13 +84,16 @@ private:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
+        bool withoutLength = false;
     };
 
     void onData(QTcpSocket* socket);
     Response dispatch(const Request& request);
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    static Response demoPage(const QString& name);
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
+    Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
     static QByteArray head(const Response& response);
     void send(QTcpSocket* socket, const Response& response);
@@ -90,6 +104,7 @@ private:
     QByteArray m_packageSignature;
     std::function<int(const QString&)> m_onlineCounter;
     ChairApprovalSink m_chairApproved;
+    std::function<QByteArray(const QString&)> m_chatPages;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
 };
