@@ -411,7 +411,7 @@ void TitleWidget::mouseDoubleClickEvent(QMouseEvent* event)
     } else {
         top->showNormal();
         if (meeting)
-            QMetaObject::invokeMethod(meeting, "saveCurrentRect");
+            meeting->saveCurrentRect();
     }
 }
 

@@ -28,14 +28,6 @@
 
 namespace {
 
-QString features(std::initializer_list<int> on)
-{
-    QString text(33, QLatin1Char('0'));
-    for (int position : on)
-        text[position] = QLatin1Char('1');
-    return text;
-}
-
 class FakeAudio : public AudioDevice
 {
 public:
@@ -153,7 +145,7 @@ private slots:
         QTest::newRow("switches 4, 9, 32") << 0 << features({4, 9, 32}) << false
                                            << QStringList{"settings", "invite", "cabinet", "summary"};
         QTest::newRow("listener with 32") << 2 << features({32}) << false << QStringList{"layout", "chat", "title"};
-        QTest::newRow("01 edition") << 0 << features({}) << true << QStringList{"settings", "title", "board"};
+        QTest::newRow("01 edition") << 0 << features({}) << true << QStringList{"settings", "title", "board", "summary"};
     }
 
     void itemsShownByUserAndSwitches()
