@@ -89,7 +89,6 @@ TitleWidget::TitleWidget(QWidget* parent)
     , m_fileCabinet(new FileCabinetWidget(nullptr))
     , m_signInCode(new SignInCodeWidget(nullptr))
     , m_inviteWidget(new inviteWidget(nullptr))
-    , m_settingWidget(new SettingWidget(parent))
     , m_summaryWidget(new SummaryWidget(0))
     , m_tipLabel(new TLLabel(this, labelStyle(QStringLiteral("#titlewidget.sysmsg.label"))))
     , m_pushErrorBox(nullptr, LngTexts::lng_ixomeeting_msgbox_surebtn, LngTexts::lng_ixomeeting_msgbox_canncelbtn)
@@ -110,7 +109,6 @@ TitleWidget::TitleWidget(QWidget* parent)
         button->setEnabled(false);
     m_fileCabinet->hide();
     m_inviteWidget->hide();
-    m_settingWidget->hide();
 
     m_titleLabel.setFocusPolicy(Qt::NoFocus);
     m_titleLabel.setTextFormat(Qt::PlainText);

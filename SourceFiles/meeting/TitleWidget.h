@@ -158,7 +158,9 @@ private:
     FileCabinetWidget* m_fileCabinet;
     SignInCodeWidget* m_signInCode;
     inviteWidget* m_inviteWidget;
-    SettingWidget* m_settingWidget;
+    // Made when first opened: its pages read the devices whenever they are
+    // shown, so nothing is missed before.
+    SettingWidget* m_settingWidget = nullptr;
     userlistwidget* m_userPicker = nullptr;
     SummaryWidget* m_summaryWidget;
     QWidget* m_leftWidget = nullptr;
