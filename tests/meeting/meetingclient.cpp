@@ -71,6 +71,7 @@
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
+#include "meetingclienttitle.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (titleCommand(window, line, say)) {
     } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)) {
         dataAreaCommand(window, line);
     }
