@@ -101,7 +101,6 @@ private slots:
     void meetingType14Broadcasts()
     {
         f.connect(1, 1, QString(), 14);
-        delete f.window->getDockWidget();
         dockWidget bar;
         QVERIFY(bar.stopButton().isCheckable());
         QCOMPARE(bar.stopButton().text(), LngTexts::lng_title_start_broadcast_tip);
