@@ -24,6 +24,7 @@
 #include "network/NetWorker.h"
 #include "network/QueryLiveParamDlg.h"
 #include "network/UrlPolicy.h"
+#include "network/WebApiConstants.h"
 #include "platform/DebugOutput.h"
 #include "tlui/stylelookup.h"
 #include "video/SettingWidget.h"
@@ -32,6 +33,7 @@
 #include <QDebug>
 #include <QDesktopWidget>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QNetworkReply>
 #include <QPropertyAnimation>
@@ -243,6 +245,36 @@ void TitleWidget::updateSettingWidget()
 {
     if (m_settingWidget)
         m_settingWidget->updateSettings();
+}
+
+void TitleWidget::onBtnClickSign(bool)
+{
+    const QString meetingId = QString::fromLatin1(QUrl::toPercentEncoding(getMeetingId()));
+    NetWorker::fetch(getWebBaseUrl() + WebApi::kSignQrCodePage + meetingId, this,
+                     [this](QNetworkReply* reply) { onSignInCodeReply(reply); });
+}
+
+void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "translate error = " << reply->error();
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.isEmpty()) {
+        qDebug("translate data = null ");
+        return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return;
+    const QJsonObject answer = document.object();
+    // Only the text "0" means a sign-in activity; the number 0 does not.
+    const QJsonValue result = answer.value(QLatin1String("result"));
+    const bool hasCode = result.isString() && result.toString() == QLatin1String("0");
+    m_signInCode->move(m_signButton->mapToGlobal(
+        QPoint((m_signButton->width() - m_signInCode->width()) / 2, m_signButton->height())));
+    m_signInCode->showSignInCode(hasCode, hasCode ? answer.value(QLatin1String("qrCode")).toString() : QString());
 }
 
 void TitleWidget::setLeftWidget(QWidget* widget)
@@ -498,10 +530,6 @@ void TitleWidget::onBtnClickChar(bool)
 }
 
 void TitleWidget::onBtnClickGE(bool)
-{
-}
-
-void TitleWidget::onBtnClickSign(bool)
 {
 }
 

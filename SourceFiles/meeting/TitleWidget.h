@@ -85,7 +85,9 @@ public slots:
     void onBtnClickInvite(bool);
     void onBtnClickSettingWidget(bool);
     void onBtnClickRecord(bool);
-    void onBtnClickSign(bool);
+    // Asks the web server for the meeting's sign-in code and shows it under
+    // the sign button.
+    void onBtnClickSign(bool checked);
     void onBtnClickLayout(bool);
     void onBtnClickChar(bool);
     void onBtnClickSummary(bool);
@@ -129,6 +131,7 @@ private:
     void openUserPicker();
     void closeUserPicker();
     void onUserPicked(int userId, int videoId);
+    void onSignInCodeReply(QNetworkReply* reply);
     bool windowControlAllowed(const QMouseEvent* event) const;
 
     bool m_pushing = false;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ChatWidget;
+class moderatorCtlWidget;
 class userlistwidget;
 
 // The side panel: attendee list, chat, documents and moderator panel. Until
@@ -18,6 +19,8 @@ public:
     ChatWidget* getChatWidget() const { return m_chat; }
     int unreadCount() const { return m_unreadCount; }
     int userCount() const { return m_userCount; }
+    // The moderator panel, created hidden on first use.
+    moderatorCtlWidget* getModeratorCtlWidget();
 
 public slots:
     void setUnReadCount(int count);
@@ -30,4 +33,5 @@ private:
     ChatWidget* m_chat;
     int m_unreadCount = 0;
     int m_userCount = 0;
+    moderatorCtlWidget* m_moderatorCtl = nullptr;
 };

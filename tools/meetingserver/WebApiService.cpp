@@ -14,6 +14,7 @@
 
 #include "LivePages.h"
 #include "MeetingCatalog.h"
+#include "SignPages.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
@@ -176,6 +177,9 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return chatRecord(path);
         if (path.startsWith(QLatin1String(kDemoPagesPath)))
             return demoPage(path.mid(int(qstrlen(kDemoPagesPath))));
+        const SignPages::Page sign = SignPages::answer(m_catalog, request.path, request.host);
+        if (sign.found)
+            return {200, sign.contentType, sign.body};
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
