@@ -17,6 +17,7 @@
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
 #include "ServerConfig.h"
+#include "ServerProcess.h"
 #include "gui/CheckMsgBox.h"
 #include "gui/FileDialogs.h"
 #include "gui/LngTexts.h"
@@ -30,6 +31,8 @@
 #include "tlui/tlcheckbox.h"
 
 #include <QApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -40,13 +43,14 @@ TLVariant utf8(const QString& text)
     return TLVariant(TLString(bytes.constData(), bytes.size()));
 }
 
-TLVariant announcement(int id, const QString& name, int size = 2048, bool removed = false)
+TLVariant announcement(int id, const QString& name, int size = 2048, bool removed = false,
+                       const QString& url = QString())
 {
     TLVariant p(TLVariantType_Object);
     p["fileid"] = id;
     p["isdel"] = removed;
     p["filename"] = utf8(name);
-    p["fileurl"] = utf8(QStringLiteral("/files/%1").arg(id));
+    p["fileurl"] = utf8(url.isEmpty() ? QStringLiteral("/files/%1").arg(id) : url);
     p["sender"] = utf8(QStringLiteral("<i>Bob</i>"));
     p["filesize"] = size;
     return p;
@@ -284,6 +288,46 @@ private slots:
         // An unknown total is no percentage.
         emit getFileDownLoader()->downloadProgress(51, qlonglong(600), qlonglong(-1));
         QCOMPARE(bar->value(), 30);
+    }
+
+    // The stand-in server sends its answer slowly: the row's bar moves
+    // through values between 0 and 100 before the copy is complete.
+    void downloadThroughTheSlowedServerShowsProgress()
+    {
+        QTemporaryDir served;
+        const QString package = served.path() + QStringLiteral("/served.bin");
+        QByteArray bytes(24000, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--update-package"), package, QStringLiteral("--slow-send"),
+                               QStringLiteral("40000")}),
+                 qPrintable(server.error()));
+        setDocConvertServerAddr(QStringLiteral("http://%1:%2").arg(server.host()).arg(server.port()));
+        f.callFunction("ClientFunc_FileChange", 7,
+                       announcement(71, QStringLiteral("served.bin"), bytes.size(), false, QStringLiteral("/updates/update.7z")));
+        QList<int> seen;
+        // Connected after the cabinet, so the row's bar is already updated.
+        connect(getFileDownLoader(), qOverload<int, qlonglong, qlonglong>(&FileDownLoader::downloadProgress), this, [&seen, this] {
+            const int value = cabinet()->progressAt(cabinet()->rowOf(71))->value();
+            if (seen.isEmpty() || seen.last() != value)
+                seen << value;
+        });
+        row(71)->onClickDownloadBtn(false);
+        QTRY_VERIFY_WITH_TIMEOUT(row(71)->isHeld(), 10000);
+        disconnect(getFileDownLoader(), nullptr, this, nullptr);
+        const QList<int> moving = seen.mid(0, seen.indexOf(100));
+        QVERIFY2(moving.size() >= 3, qPrintable(QStringLiteral("values: %1").arg(seen.size())));
+        for (int i = 0; i < moving.size(); ++i) {
+            QVERIFY(moving[i] > 0 && moving[i] < 100);
+            QVERIFY(i == 0 || moving[i] > moving[i - 1]);
+        }
+        QFile copy(row(71)->localPath());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), bytes);
     }
 
     void missingCopyOnOpen()

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kMaxBodyBytes = 1024 * 1024;
 constexpr int kBodyTimeoutMs = 10000;
+const char* const kDeadlineName = "requestDeadline";
 
 QByteArray json(const QJsonObject& object)
 {
@@ -97,7 +98,11 @@ void WebApiService::take(QTcpSocket* socket)
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-    QTimer::singleShot(kBodyTimeoutMs, socket, [socket] { socket->abort(); });
+    auto* deadline = new QTimer(socket);
+    deadline->setObjectName(QLatin1String(kDeadlineName));
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
+    deadline->start(kBodyTimeoutMs);
     onData(socket);
 }
 
@@ -143,7 +148,10 @@ void WebApiService::send(QTcpSocket* socket, const Response& response)
         return;
     }
     // Slowed: the answer goes out in small pieces, so a client's progress can
-    // be watched.
+    // be watched; the deadline was for reading the request and must not cut
+    // a slow answer short.
+    if (auto* deadline = socket->findChild<QTimer*>(QLatin1String(kDeadlineName)))
+        deadline->stop();
     const QByteArray whole = head(response) + response.body;
     const int piece = std::max(1, m_options.slowBytesPerSecond / 20);
     auto* timer = new QTimer(socket);
