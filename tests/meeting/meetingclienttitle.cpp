@@ -105,6 +105,10 @@ bool titleCommand(IxoMeeting* window, const QString& line, void (*say)(const QSt
         parameter["filesize"] = words.value(3).toInt();
         if (CMeetingSession* session = getMeetingSession())
             session->CallClientFunction("ClientFunc_FileChange", 0, parameter);
+        // The uploader's own row comes from its upload, not from the
+        // announcement, which the server does not send back.
+        emit window->sig_OnFileChange(words.value(0).toInt(), false, words.value(1), words.value(3).toInt(),
+                                      words.value(2), QStringLiteral("Demo sender"), getMyUserId());
     } else if (what == QLatin1String("rows")) {
         QStringList ids;
         for (int row = 0; row < cabinet->model()->rowCount(); ++row)
