@@ -21,6 +21,7 @@
 #include "meeting/SignInCodeWidget.h"
 #include "meeting/inviteWidget.h"
 #include "network/FileCabinetWidget.h"
+#include "network/FormBody.h"
 #include "network/NetWorker.h"
 #include "network/QueryLiveParamDlg.h"
 #include "network/UrlPolicy.h"
@@ -39,7 +40,6 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -811,8 +811,6 @@ void TitleWidget::reportStart()
         qWarning().noquote() << "Live push: start report not sent; the address is not on the web server";
         return;
     }
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("data"), m_startReportData);
     auto* worker = new NetWorker(this);
     connect(worker, &NetWorker::finished, worker, [worker](QNetworkReply* reply) {
         if (reply->error() != QNetworkReply::NoError) {
@@ -827,7 +825,8 @@ void TitleWidget::reportStart()
         reply->deleteLater();
         worker->deleteLater();
     });
-    worker->post(m_startReportAddress, query.toString(QUrl::PrettyDecoded).toUtf8());
+    // The page's text may hold "+", "%" or "&": each reaches the server as it is.
+    worker->post(m_startReportAddress, FormBody().add(QStringLiteral("data"), m_startReportData).toByteArray());
 }
 
 void TitleWidget::on_error(QProcess::ProcessError error)

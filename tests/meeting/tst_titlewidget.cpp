@@ -362,7 +362,7 @@ private slots:
         f.connect();
         installFfmpeg(QStringLiteral("run"));
         publish(getWebBaseUrl() + QStringLiteral("/Video/startReport"), QStringLiteral("rtmp://h/a"),
-                QStringLiteral("{\"meeting\":\"1 & 2\"}"));
+                QStringLiteral("{\"meeting\":\"1 & 2 + 3%41=\"}"));
         auto reports = [&server] {
             QList<HttpRecorder::Request> found;
             for (const HttpRecorder::Request& request : server.requests)
@@ -371,7 +371,10 @@ private slots:
             return found;
         };
         QTRY_COMPARE(reports().size(), 1);
-        QVERIFY(reports().first().body.startsWith("data="));
+        const QByteArray body = reports().first().body;
+        QVERIFY(body.startsWith("data="));
+        QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(body.mid(5).replace('+', ' '))),
+                 QStringLiteral("{\"meeting\":\"1 & 2 + 3%41=\"}"));
         QTest::qWait(600);
         QCOMPARE(reports().size(), 1);
         QVERIFY(title()->isStartReported());
