@@ -11,6 +11,7 @@
 #include "meeting/CoursewareWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "network/CabinetPaths.h"
+#include "network/FileCabinetWidget.h"
 #include "tlui/stylelookup.h"
 
 #include <QDateTime>
@@ -132,24 +133,12 @@ void ToolWidget::onShareDocButtonClicked()
         return;
     const QStringList paths =
         FileDialogs::openFileNames(this, QStringLiteral("open file"), QLatin1String(kUploadFilter), isHardware());
-    IxoMeeting* window = getMainWindow();
-    for (const QString& path : paths) {
-        const qint64 size = QFileInfo(path).size();
-        if (size <= 0)
-            continue;
-        if (size > kMaxUploadBytes) {
-            if (window)
-                emit window->sig_addSysTipMsg(LngTexts::sys_tip_filetoobig);
-            continue;
-        }
-        const int request = window ? window->uploadDocument(path, true) : 0;
-        if (request == 0)
-            continue;
+    FileCabinetWidget::startUploads(paths, true, [this](int request, const QString& path, qint64) {
         MeetingFile file(request);
         file.pagecount = 1;
         file.filename = QFileInfo(path).fileName();
         m_courseware->docList().onDocsChange(false, file);
-    }
+    });
 }
 
 void ToolWidget::setShareButtonsVisible(bool visible)

@@ -13,7 +13,6 @@ class ToolWidget : public TLWidget
     Q_OBJECT
 
 public:
-    static const qint64 kMaxUploadBytes = 209715200;
     static const char* const kUploadFilter;
     static const char* const kMediaFilter;
     static const char* const kLocalMediaTypes;

@@ -316,6 +316,17 @@ void FileCabinetWidget::onClickUploadBtn(bool)
     }
     const QStringList paths = FileDialogs::openFileNames(this, QStringLiteral("open file"), QStringLiteral("*.*"),
                                                          isHardware());
+    startUploads(paths, false, [this](int request, const QString& path, qint64 size) {
+        m_pending.insert(request, path);
+        SharedRef<CUser> self = getSelfUser();
+        const QString sender = self ? QString::fromUtf8(self->GetName()) : QString();
+        addFileRow(request, QFileInfo(path).fileName(), static_cast<int>(size), QString(), sender, getThirdId() != 0, 0);
+    });
+    show();
+}
+
+void FileCabinetWidget::startUploads(const QStringList& paths, bool convert, const UploadStarted& started)
+{
     IxoMeeting* window = getMainWindow();
     for (const QString& path : paths) {
         const qint64 size = QFileInfo(path).size();
@@ -326,15 +337,10 @@ void FileCabinetWidget::onClickUploadBtn(bool)
                 emit window->sig_addSysTipMsg(LngTexts::sys_tip_filetoobig);
             continue;
         }
-        const int request = window ? window->uploadDocument(path, false) : 0;
-        if (request == 0)
-            continue;
-        m_pending.insert(request, path);
-        SharedRef<CUser> self = getSelfUser();
-        const QString sender = self ? QString::fromUtf8(self->GetName()) : QString();
-        addFileRow(request, QFileInfo(path).fileName(), static_cast<int>(size), QString(), sender, getThirdId() != 0, 0);
+        const int request = window ? window->uploadDocument(path, convert) : 0;
+        if (request != 0)
+            started(request, path, size);
     }
-    show();
 }
 
 void FileCabinetWidget::OnDocumentProgress(int req, int sent, int total)

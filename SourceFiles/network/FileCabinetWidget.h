@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
+
 class BubbleWidget;
 class FileOperation;
 class ProgressBar;
@@ -37,6 +39,11 @@ public:
                     bool uploading, int senderId);
     void removeFileRow(int fileId);
     static QString formatFileSize(qint64 bytes, int decimals);
+    // Hands each chosen file to the whiteboard's upload: empty files are
+    // skipped, those over the limit told of in a system tip; started is
+    // called for each upload under way with its request id.
+    using UploadStarted = std::function<void(int request, const QString& path, qint64 size)>;
+    static void startUploads(const QStringList& paths, bool convert, const UploadStarted& started);
 
     // The row of that file id (the first one); -1 when there is none.
     int rowOf(int fileId) const;

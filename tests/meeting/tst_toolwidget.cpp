@@ -16,6 +16,7 @@
 #include "meeting/CoursewareWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/ToolWidget.h"
+#include "network/FileCabinetWidget.h"
 
 class TestToolWidget : public QObject
 {
@@ -63,7 +64,7 @@ private slots:
         f.connect(1, 1);
         QTemporaryDir folder;
         QStringList paths;
-        for (qint64 size : {qint64(0), ToolWidget::kMaxUploadBytes, ToolWidget::kMaxUploadBytes + 1}) {
+        for (qint64 size : {qint64(0), FileCabinetWidget::kMaxUploadBytes, FileCabinetWidget::kMaxUploadBytes + 1}) {
             const QString path = folder.path() + QStringLiteral("/f%1.pdf").arg(size);
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
