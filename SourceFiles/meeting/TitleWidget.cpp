@@ -91,7 +91,7 @@ TitleWidget::TitleWidget(QWidget* parent)
     , m_fileCabinet(new FileCabinetWidget(nullptr))
     , m_signInCode(new SignInCodeWidget(nullptr))
     , m_inviteWidget(new inviteWidget(nullptr))
-    , m_summaryWidget(new SummaryWidget(0))
+    , m_summaryWidget(new SummaryWidget(nullptr))
     , m_tipLabel(new TLLabel(this, labelStyle(QStringLiteral("#titlewidget.sysmsg.label"))))
     , m_pushErrorBox(nullptr, LngTexts::lng_ixomeeting_msgbox_surebtn, LngTexts::lng_ixomeeting_msgbox_canncelbtn)
 {
@@ -167,6 +167,7 @@ TitleWidget::~TitleWidget()
     delete m_signInCode;
     delete m_inviteWidget;
     delete m_layoutWidget;
+    delete m_summaryWidget;
 }
 
 TLButton* TitleWidget::captionedButton(const char* style, const QString& caption)
@@ -517,9 +518,8 @@ void TitleWidget::onBtnClickSettingWidget(bool)
 
 void TitleWidget::onBtnClickSummary(bool)
 {
-    if (!m_summaryWidget)
-        m_summaryWidget = new SummaryWidget(0);
     m_summaryWidget->show();
+    m_summaryWidget->raise();
 }
 
 void TitleWidget::onBtnClickChar(bool)
