@@ -17,6 +17,7 @@
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
 #include "ServerConfig.h"
+#include "ServedFile.h"
 #include "ServerProcess.h"
 #include "gui/CheckMsgBox.h"
 #include "gui/FileDialogs.h"
@@ -31,7 +32,6 @@
 #include "tlui/tlcheckbox.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -296,12 +296,8 @@ private slots:
     {
         QTemporaryDir served;
         const QString package = served.path() + QStringLiteral("/served.bin");
-        QByteArray bytes(24000, Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = char(QRandomGenerator::global()->bounded(256));
-        QFile file(package);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QByteArray bytes = writeServedFile(package, 24000);
+        QVERIFY(!bytes.isEmpty());
         ServerProcess server;
         QVERIFY2(server.start({QStringLiteral("--update-package"), package, QStringLiteral("--slow-send"),
                                QStringLiteral("40000")}),

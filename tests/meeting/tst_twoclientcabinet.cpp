@@ -4,11 +4,11 @@
 // the same bytes, and the first deletes it on both.
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ClientProcess.h"
+#include "ServedFile.h"
 #include "ServerProcess.h"
 
 class TestTwoClientCabinet : public QObject
@@ -20,12 +20,8 @@ private slots:
     {
         QTemporaryDir served;
         const QString package = served.path() + QStringLiteral("/served.bin");
-        QByteArray bytes(36000, Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = char(QRandomGenerator::global()->bounded(256));
-        QFile file(package);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QByteArray bytes = writeServedFile(package, 36000);
+        QVERIFY(!bytes.isEmpty());
 
         ServerProcess server;
         QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001"), QStringLiteral("--update-package"),
