@@ -39,6 +39,8 @@ public:
         bool updateWithoutLength = false;
         QString translateAppId;
         QString translateSecret;
+        // Answers go out at about this rate; 0: at once.
+        int slowBytesPerSecond = 0;
     };
 
     WebApiService(const MeetingCatalog& catalog, QObject* parent = nullptr);
@@ -93,6 +95,8 @@ private:
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
     Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
+    static QByteArray head(const Response& response);
+    void send(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
     Options m_options;

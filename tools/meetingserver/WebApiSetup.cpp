@@ -19,6 +19,7 @@ const QString kUpdateWithoutLength = QStringLiteral("update-without-length");
 const QString kTlsPort = QStringLiteral("tls-port");
 const QString kTlsCert = QStringLiteral("tls-cert");
 const QString kTlsKey = QStringLiteral("tls-key");
+const QString kSlowSend = QStringLiteral("slow-send");
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
 {
@@ -47,6 +48,7 @@ void addWebApiOptions(QCommandLineParser& parser)
         {kTlsCert, QStringLiteral("PEM certificate of the TLS port (made with --tls-key when both are missing)."),
          QStringLiteral("file")},
         {kTlsKey, QStringLiteral("PEM private key of the TLS port."), QStringLiteral("file")},
+        {kSlowSend, QStringLiteral("Send web answers at about this many bytes a second."), QStringLiteral("bytes")},
     });
 }
 
@@ -66,6 +68,14 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
         if (!readFile(parser.value(kTranslateSecretFile), &secret, error))
             return false;
         options.translateSecret = QString::fromUtf8(secret.trimmed());
+    }
+    if (parser.isSet(kSlowSend)) {
+        bool ok = false;
+        options.slowBytesPerSecond = parser.value(kSlowSend).toInt(&ok);
+        if (!ok || options.slowBytesPerSecond < 1) {
+            *error = QStringLiteral("bad --slow-send");
+            return false;
+        }
     }
     auto* webApi = new WebApiService(catalog, &server);
     if (!webApi->configure(options, error))
