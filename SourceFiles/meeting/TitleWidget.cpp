@@ -1,5 +1,7 @@
 #include "TitleWidget.h"
 
+#include <algorithm>
+
 #include "AppAccessors.h"
 #include "Application.h"
 #include "AudioDevice.h"
@@ -361,7 +363,9 @@ int TitleWidget::layoutRightSlot(int x)
     const int y = (height() - s(30)) / 2;
     x -= s(75);
     if (!m_settingsButton->isHidden()) {
-        m_settingsButton->setGeometry(x, y, s(80), s(30));
+        const int w = std::max(s(80), m_settingsButton->widthForWholeText());
+        x -= w - s(80);
+        m_settingsButton->setGeometry(x, y, w, s(30));
     } else if (!m_chatButton->isHidden()) {
         m_chatButton->setGeometry(x, y, s(95), s(30));
         m_unreadBadge.setGeometry(x + s(95) - s(15), y, s(18), s(18));
@@ -380,8 +384,11 @@ void TitleWidget::layoutLeftwards(int x)
         TLButton* button = std::get<0>(item);
         if (button->isHidden())
             continue;
-        const int at = x - s(std::get<1>(item));
-        button->setGeometry(at, y, s(std::get<2>(item)), s(30));
+        // The widths suit the Chinese captions; a longer one gets the room it
+        // needs, without overlapping its neighbour.
+        const int w = std::max(s(std::get<2>(item)), button->widthForWholeText());
+        const int at = w > s(std::get<2>(item)) ? x - w : x - s(std::get<1>(item));
+        button->setGeometry(at, y, w, s(30));
         if (button != m_spareButton)
             x = at;
     }

@@ -161,6 +161,13 @@ QFont TLButton::styleFont() const
     return m_buttonStyle.font.appliedTo(font());
 }
 
+int TLButton::widthForWholeText() const
+{
+    const int tw = QFontMetrics(styleFont()).horizontalAdvance(m_text);
+    const int pw = currentLook().picture.width();
+    return pw > 0 ? pw + tw + 18 : tw + 12;
+}
+
 void TLButton::paintFrameIn(const QColor& face, QPaintEvent* event)
 {
     m_widgetStyle.bgcolor = face;

@@ -30,6 +30,8 @@ public:
     void setExclusive(bool exclusive);
     bool isExclusive() const;
     QString text() const;
+    // The width that shows the whole text beside or without the picture.
+    int widthForWholeText() const;
     void setButtonStyle(const TLButtonStyle& style);
     TLButtonStyle& getButtonStyle();
 
