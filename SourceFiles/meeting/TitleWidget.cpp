@@ -386,8 +386,9 @@ void TitleWidget::layoutLeftwards(int x)
             continue;
         // The widths suit the Chinese captions; a longer one gets the room it
         // needs, without overlapping its neighbour.
-        const int w = std::max(s(std::get<2>(item)), button->widthForWholeText());
-        const int at = w > s(std::get<2>(item)) ? x - w : x - s(std::get<1>(item));
+        const int needed = button->widthForWholeText();
+        const int w = std::max(s(std::get<2>(item)), needed);
+        const int at = x - std::max(s(std::get<1>(item)), needed);
         button->setGeometry(at, y, w, s(30));
         if (button != m_spareButton)
             x = at;
