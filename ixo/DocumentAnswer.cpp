@@ -1,0 +1,107 @@
+#include "DocumentAnswer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <limits>
+
+namespace {
+
+int intOf(const QJsonValue& value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    if (!value.isDouble())
+        return 0;
+    const double d = value.toDouble();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(d);
+}
+
+bool boolOf(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    return intOf(value) != 0;
+}
+
+QString textOf(const QJsonValue& value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    return QString();
+}
+
+bool objectOf(const QByteArray& body, QJsonObject* object)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    *object = document.object();
+    return object->contains(QLatin1String("result"));
+}
+
+} // namespace
+
+int DocumentAnswer::result(const QByteArray& body)
+{
+    QJsonObject object;
+    if (!objectOf(body, &object))
+        return -1;
+    return intOf(object.value(QLatin1String("result")));
+}
+
+int DocumentAnswer::readList(const QByteArray& body, QList<DocumentEntry>* entries)
+{
+    QJsonObject object;
+    if (!objectOf(body, &object))
+        return -1;
+    const int code = intOf(object.value(QLatin1String("result")));
+    if (code != 0)
+        return code;
+    const QJsonArray files = object.value(QLatin1String("meetingfile")).toArray();
+    for (const QJsonValue& item : files) {
+        if (!item.isObject())
+            continue;
+        const QJsonObject o = item.toObject();
+        DocumentEntry entry;
+        entry.isconvert = boolOf(o.value(QLatin1String("isconvert")));
+        entry.fileid = intOf(o.value(QLatin1String("fileid")));
+        entry.filename = textOf(o.value(QLatin1String("filename")));
+        entry.swfpath = textOf(o.value(QLatin1String("swfpath")));
+        entry.pdfpath = textOf(o.value(QLatin1String("pdfpath")));
+        entry.pagenum = intOf(o.value(QLatin1String("pagenum")));
+        entry.size = intOf(o.value(QLatin1String("size")));
+        entry.uploadusername = textOf(o.value(QLatin1String("uploadusername")));
+        entry.downloadpath = textOf(o.value(QLatin1String("downloadpath")));
+        entry.uploaduserid = intOf(o.value(QLatin1String("uploaduserid")));
+        entries->append(entry);
+    }
+    return 0;
+}
+
+int DocumentAnswer::readUpload(const QByteArray& body, ReadyFile* file)
+{
+    QJsonObject object;
+    if (!objectOf(body, &object))
+        return -1;
+    const int code = intOf(object.value(QLatin1String("result")));
+    if (code != 0)
+        return code;
+    file->fileid = intOf(object.value(QLatin1String("fileid")));
+    file->pagenum = intOf(object.value(QLatin1String("pagenum")));
+    file->swfpath = textOf(object.value(QLatin1String("swfpath")));
+    file->downloadpath = textOf(object.value(QLatin1String("downloadpath")));
+    file->size = intOf(object.value(QLatin1String("size")));
+    file->pdfpath = textOf(object.value(QLatin1String("pdfpath")));
+    return 0;
+}
