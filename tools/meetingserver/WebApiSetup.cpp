@@ -14,6 +14,7 @@ const QString kUpdatePackage = QStringLiteral("update-package");
 const QString kUpdateKey = QStringLiteral("update-key");
 const QString kTranslateAppId = QStringLiteral("translate-appid");
 const QString kTranslateSecretFile = QStringLiteral("translate-secret-file");
+const QString kDocuments = QStringLiteral("documents");
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
 {
@@ -36,6 +37,8 @@ void addWebApiOptions(QCommandLineParser& parser)
         {kUpdateKey, QStringLiteral("PEM key that signs the package (created when missing)."), QStringLiteral("file")},
         {kTranslateAppId, QStringLiteral("Application id the translation endpoint accepts."), QStringLiteral("id")},
         {kTranslateSecretFile, QStringLiteral("File with the translation secret key."), QStringLiteral("file")},
+        {kDocuments, QStringLiteral("Folder that keeps the meetings' documents (default: a temporary one)."),
+         QStringLiteral("dir")},
     });
 }
 
@@ -48,6 +51,7 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
         return false;
     options.updateKeyFile = parser.value(kUpdateKey);
     options.translateAppId = parser.value(kTranslateAppId);
+    options.documentsFolder = parser.value(kDocuments);
     if (parser.isSet(kTranslateSecretFile)) {
         QByteArray secret;
         if (!readFile(parser.value(kTranslateSecretFile), &secret, error))

@@ -13,6 +13,8 @@ class QCommandLineParser;
 //                            when missing; its public key lands in FILE.pub)
 //   --translate-appid ID     the machine-translation credentials the
 //   --translate-secret-file FILE  translation endpoint checks signatures with
+//   --documents DIR          where uploaded documents are kept (default: a
+//                            temporary folder, gone when the server ends)
 void addWebApiOptions(QCommandLineParser& parser);
 
 // Builds the web API from the options and attaches it to the server's HTTP
