@@ -1,6 +1,7 @@
 #include "WebApiService.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -188,8 +189,12 @@ WebApiService::Response WebApiService::serveDocument(const QString& path) const
 {
     const QString file = m_documents ? m_documents->fileFor(path) : QString();
     QFile data(file);
-    if (file.isEmpty() || !data.open(QIODevice::ReadOnly))
+    // Each document fetch is logged: how often a page was asked is visible.
+    if (file.isEmpty() || !data.open(QIODevice::ReadOnly)) {
+        qInfo().noquote() << "meetingserver: GET" << path << 404;
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    }
+    qInfo().noquote() << "meetingserver: GET" << path << 200;
     return {200, mimeTypeOf(file), data.readAll()};
 }
 
