@@ -636,7 +636,7 @@ void QDrawFrame::ShowFullScreen(bool show)
 {
     WB_QUEUE_IF_FOREIGN(sig_showfullscreen, show)
     m_fullScreenButtonHidden = !show;
-    if (m_flash->isVisible())
+    if (!m_flash->isHidden())
         m_overlayFullScreenButton->setVisible(show);
     if (!show) {
         m_fullScreenButton->setChecked(false);

@@ -210,7 +210,7 @@ bool QDrawFrame::DisplayPage(int fileId, int page)
     }
     setPageLabels(page, file.pagecount);
     m_canvas->SetPage(fileId, page);
-    if (m_flash->isVisible())
+    if (!m_flash->isHidden())
         leaveMediaPage();
     if (firstDisplay) {
         firstDisplay = false;
@@ -232,7 +232,7 @@ bool QDrawFrame::displayMediaPage(const QString& url)
     ShowProBar(false);
     ShowFuncBar(false);
     ShowActionBar(false);
-    if (!m_flash->isVisible()) {
+    if (m_flash->isHidden()) {
         m_flash->show();
         m_flash->raise();
         if (m_mediaFullScreenWanted) {
