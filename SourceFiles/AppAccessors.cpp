@@ -97,6 +97,11 @@ int getCurrentMicIndex()
     return g_micIndex;
 }
 
+bool isStreamUserId(int id)
+{
+    return id >= kStreamIdFirst && id <= kStreamIdLast;
+}
+
 SharedRef<CUser> getSelfUser()
 {
     return sessionUser(getMyUserId());

@@ -35,6 +35,10 @@ SharedRef<CUser> getUserById(int id);
 SharedRef<CUser> getUserByIndex(int index);
 SharedRef<CUser> findUserByThirdId(int thirdId);
 
+// Ids 2,000,000,000 to 2,099,999,999 name stream users, which the client
+// keeps itself.
+bool isStreamUserId(int id);
+
 // The ids shown in the meeting, in order of arrival.
 void addUserId(int id);
 void removeUserId(int id);

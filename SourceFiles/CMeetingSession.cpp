@@ -832,6 +832,10 @@ void CMeetingSession::slot_OnConnect(QString result, int id)
         handleConnected(id);
     else if (result == QLatin1String("NetConnection.Connect.Exception"))
         resetRoom();
+    // Every other result leaves the user in front of the connection mask;
+    // the log is where it can be found afterwards.
+    if (result != QLatin1String("NetConnection.Connect.Success"))
+        qWarning().noquote() << "connect result" << result << "- the meeting is not connected";
     if (m_sink)
         m_sink->OnConnect(result, id);
 }

@@ -18,6 +18,26 @@ QByteArray readValue(const QString& file, const char* key)
     return value.toString().toUtf8();
 }
 
+// A positive whole number, or fallback; qint64 so that a byte count made
+// from MiB cannot overflow.
+qint64 readLimit(const QString& file, const char* key, qint64 fallback)
+{
+    const QByteArray text = readValue(file, key).trimmed();
+    if (text.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    // 2^40 MiB or entries is far beyond any package and keeps value << 20 in range.
+    if (!ok || value <= 0 || value > (Q_INT64_C(1) << 40)) {
+        qWarning("deployment setting deployment/%s is not a positive whole number; %lld is used", key,
+                 static_cast<long long>(fallback));
+        return fallback;
+    }
+    return value;
+}
+
+const qint64 kMiB = 1024 * 1024;
+
 } // namespace
 
 QString DeploymentSettings::filePath()
@@ -50,6 +70,36 @@ QByteArray DeploymentSettings::updatePublicKey()
 QByteArray DeploymentSettings::updatePublicKey(const QString& file)
 {
     return readValue(file, "updatePublicKey").trimmed();
+}
+
+qint64 DeploymentSettings::updateMaxDownloadBytes()
+{
+    return updateMaxDownloadBytes(filePath());
+}
+
+qint64 DeploymentSettings::updateMaxUnpackedBytes()
+{
+    return updateMaxUnpackedBytes(filePath());
+}
+
+qint64 DeploymentSettings::updateMaxEntries()
+{
+    return updateMaxEntries(filePath());
+}
+
+qint64 DeploymentSettings::updateMaxDownloadBytes(const QString& file)
+{
+    return readLimit(file, "updateMaxDownloadMiB", 512) * kMiB;
+}
+
+qint64 DeploymentSettings::updateMaxUnpackedBytes(const QString& file)
+{
+    return readLimit(file, "updateMaxUnpackedMiB", 2048) * kMiB;
+}
+
+qint64 DeploymentSettings::updateMaxEntries(const QString& file)
+{
+    return readLimit(file, "updateMaxEntries", 20000);
 }
 
 QByteArray DeploymentSettings::launchCipherKey(const QString& file)

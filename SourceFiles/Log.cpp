@@ -1,12 +1,15 @@
 #include "Log.h"
 
 #include "Utilities.h"
+#include "platform/AppendOnlyFile.h"
 
 #include <QFile>
 #include <QTextStream>
 
+#include <cstdio>
 #include <mutex>
 #include <type_traits>
+#include <unistd.h>
 
 QTextStream* logStream = nullptr;
 
@@ -70,8 +73,20 @@ bool openLog(const QString& filePath)
     if (path.isEmpty() && !appDirPath.isEmpty())
         path = appDirPath + QStringLiteral("meeting.log");
     auto* file = new QFile(path);
+    bool opened = false;
     // Never a bare "meeting.log" in whatever the current directory is.
-    const bool opened = !path.isEmpty() && file->open(QIODevice::WriteOnly | QIODevice::Append);
+    if (!path.isEmpty()) {
+        QString why;
+        const int fd = openAppendOnlyRegularFile(path, &why);
+        opened = fd >= 0 && file->open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle);
+        if (fd >= 0 && !opened) {
+            why = file->errorString();
+            ::close(fd);
+        }
+        if (!opened)
+            std::fprintf(stderr, "meeting.log: %s is not used (%s); the client runs without a log\n",
+                         QFile::encodeName(path).constData(), why.toLocal8Bit().constData());
+    }
     auto* stream = new QTextStream(file);
     std::lock_guard<std::mutex> lock(logMutex);
     logFile = file;

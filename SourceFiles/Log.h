@@ -19,8 +19,11 @@ QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const Q
                       const QDateTime& when);
 
 // Opens the file for appending (appDirPath + "meeting.log" by default) and
-// creates logStream on it. An unopenable file is not an error: the stream
-// then drops every write and the client runs on. Returns whether it opened.
+// creates logStream on it. Only a regular file is opened, or a new one
+// created; anything else in its place (a pipe, a folder, a device, a link
+// that leads nowhere) and an unopenable file are not errors: one line on
+// standard error says so, the stream drops every write and the client runs
+// on. Returns whether it opened.
 bool openLog(const QString& filePath = QString());
 
 // Drops logStream under the writers' lock, so a late message from another

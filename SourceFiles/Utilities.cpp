@@ -269,6 +269,14 @@ void ScaleButton(TLButton* button)
     button->setButtonStyle(style);
 }
 
+TLButtonStyle PictureButtonStyle(const QPixmap& normal, const QPixmap& hover, const QPixmap& checked)
+{
+    TLButtonStyle style(TLStatePixmaps(normal, hover, checked, hover, normal, checked));
+    style.bgcolors = TLStateColors(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
+                                   Qt::transparent);
+    return style;
+}
+
 VideoGridLayout CalcVideoGrid(float width, float height, unsigned count, unsigned aspectWidth,
                               unsigned aspectHeight)
 {

@@ -85,6 +85,10 @@ QPixmap ScaledPixmap(const QString& name);
 void ScaleButtonPixmaps(TLButtonStyle& style);
 // Scales the button's own pictures and sets its style again, so it repaints.
 void ScaleButton(TLButton* button);
+// A button drawn by its pictures alone, on a transparent face: normal for
+// the normal and disabled states, hover under the mouse (checked or not),
+// checked for the other checked states.
+TLButtonStyle PictureButtonStyle(const QPixmap& normal, const QPixmap& hover, const QPixmap& checked);
 
 // The tiling of count tiles of aspect aspectWidth:aspectHeight into a
 // width x height area that gives the largest total tile area; a count of 0

@@ -12,8 +12,10 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserCountry.h"
 #include "tlui/themeloader.h"
+#include "tlui/themetables.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QLibrary>
 #include <QLocale>
 #include <QStandardPaths>
@@ -99,7 +101,10 @@ int main(int argc, char** argv)
     loadMultiStreamSetting();
     auto* app = new Application(argc, argv);
     initLanguage();
-    loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
+    const QString theme = appDirPath + QStringLiteral("skins.db");
+    if (!loadThemeDatabase(theme) || ThemeTables::instance().isEmpty())
+        qWarning().noquote() << "theme database" << theme
+                             << "cannot be read or holds no usable entry; the controls keep their built-in looks";
     auto* translators = new QTranslator[4];
     if (isChinaLocale())
         installChineseTranslations(translators);

@@ -122,6 +122,12 @@ void EngineLink::reportVideoSize(int userId, int videoId, int width, int height)
         l->OnVideoSizeChanged(userId, videoId, width, height);
 }
 
+void EngineLink::reportVideoDevice(int index, bool added)
+{
+    if (IClientListener* l = m_engine->listener())
+        l->OnVideoDeviceChange(index, added);
+}
+
 void EngineLink::reportTelStatus(const QByteArray& number, int status)
 {
     if (IClientListener* l = m_engine->listener())

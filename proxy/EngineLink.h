@@ -27,6 +27,7 @@ public:
     void shutdown();
     void reportVideoSize(int userId, int videoId, int width, int height);
     void reportTelStatus(const QByteArray& number, int status);
+    void reportVideoDevice(int index, bool added);
     // While the own microphone is open, a synthetic level is reported.
     void setMicrophoneOpen(bool open);
 

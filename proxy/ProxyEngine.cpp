@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kMediaSeconds = 60;
 constexpr int kMediaVideoId = 6000;
+// The bit rate every shown video reports: steady, so a tile's label can be
+// checked.
+constexpr int kStandInKbps = 512;
 
 std::string text(const char* s)
 {
@@ -99,6 +102,28 @@ void ProxyEngine::clearMeeting()
 {
     std::lock_guard<std::mutex> lock(m_infoLock);
     m_ownId = 0;
+}
+
+int ProxyEngine::plugCamera(int index, const QString& name)
+{
+    const int position = m_video.plug(index, name);
+    reportVideoDevice(position, true);
+    return position;
+}
+
+int ProxyEngine::unplugCamera(int index)
+{
+    if (!m_video.unplug(index))
+        return -1;
+    reportVideoDevice(index, false);
+    return index;
+}
+
+void ProxyEngine::reportVideoDevice(int index, bool added)
+{
+    EngineLink* link = m_link;
+    QMetaObject::invokeMethod(link, [link, index, added] { link->reportVideoDevice(index, added); },
+                              Qt::QueuedConnection);
 }
 
 QString ProxyEngine::nameOf(int userId)
@@ -429,13 +454,13 @@ void ProxyEngine::Reserved47()
 int ProxyEngine::GetLocalVideoBitrate(int videoId)
 {
     logCall("GetLocalVideoBitrate", videoId);
-    return 0;
+    return m_renderer->isShowing(userKey(m_ownId, videoId)) ? kStandInKbps : 0;
 }
 
 int ProxyEngine::GetVideoBitrate(int userId, int videoId)
 {
     logCall("GetVideoBitrate", userId, videoId);
-    return 0;
+    return m_renderer->isShowing(userKey(userId, videoId)) ? kStandInKbps : 0;
 }
 
 void ProxyEngine::PlayMedia(int window, const char* path)

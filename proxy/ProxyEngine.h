@@ -125,6 +125,12 @@ public:
     void clearMeeting();
     CallLog& callLog() { return m_log; }
 
+    // A camera plugged in at the position (clamped; the position is
+    // returned) or unplugged (-1 when there is none), reported to the client
+    // from the engine thread as OnVideoDeviceChange.
+    int plugCamera(int index, const QString& name);
+    int unplugCamera(int index);
+
     // Any thread: hands a frame to the engine thread for the server.
     void sendFrame(const QByteArray& frame);
 
@@ -134,6 +140,7 @@ private:
     {
         m_log.record(operation, {CallLog::text(args)...});
     }
+    void reportVideoDevice(int index, bool added);
     void showVideo(const QString& key, int window, int userId, int videoId, const QString& label);
     QString nameOf(int userId);
     qint64 mediaPlayedMs() const;

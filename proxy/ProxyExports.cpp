@@ -58,3 +58,17 @@ void ProxyClearCallLog(CClient* client)
     if (ProxyEngine* engine = known(client))
         engine->callLog().clear();
 }
+
+int ProxyPlugCamera(CClient* client, int index, const char* name)
+{
+    std::lock_guard<std::mutex> locker(g_lock);
+    ProxyEngine* engine = known(client);
+    return engine ? engine->plugCamera(index, QString::fromUtf8(name ? name : "")) : -1;
+}
+
+int ProxyUnplugCamera(CClient* client, int index)
+{
+    std::lock_guard<std::mutex> locker(g_lock);
+    ProxyEngine* engine = known(client);
+    return engine ? engine->unplugCamera(index) : -1;
+}

@@ -19,4 +19,13 @@ __attribute__((visibility("default"))) void DelClient();
 // caller can ask with size 0 first. -1 for an engine that is not known.
 __attribute__((visibility("default"))) int ProxyCallLog(CClient* client, char* buffer, int size);
 __attribute__((visibility("default"))) void ProxyClearCallLog(CClient* client);
+
+// Plugs a synthetic camera named `name` (UTF-8) in at the position of the
+// engine's camera list, clamped to the list, offering only 640 x 480, and
+// returns that position; unplugs the camera at the position and returns it,
+// or -1 when there is none. Either is then reported to the client as
+// OnVideoDeviceChange(position, plugged) from the engine's thread. -1 for an
+// engine that is not known.
+__attribute__((visibility("default"))) int ProxyPlugCamera(CClient* client, int index, const char* name);
+__attribute__((visibility("default"))) int ProxyUnplugCamera(CClient* client, int index);
 }

@@ -6,15 +6,35 @@
 
 namespace {
 
-constexpr int kCameras = 2;
-const VideoFrameSize kSizes[] = {{320, 240}, {640, 480}, {1280, 720}, {1920, 1080}};
+const VideoFrameSize kSmall{320, 240};
+const VideoFrameSize kVga{640, 480};
+const VideoFrameSize kHd{1280, 720};
+const VideoFrameSize kFullHd{1920, 1080};
+
+void copyText(const QString& text, char* out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    out[0] = '\0';
+    std::snprintf(out, static_cast<size_t>(size), "%s", text.toUtf8().constData());
+}
 
 } // namespace
+
+SyntheticVideoDevice::SyntheticVideoDevice(CallLog& log) : m_log(log)
+{
+    m_cameras = {{QStringLiteral("Synthetic Camera 1"), QStringLiteral("synthetic-camera-0"), {kSmall, kVga, kHd}},
+                 {QStringLiteral("Synthetic Camera 2"), QStringLiteral("synthetic-camera-1"),
+                  {kSmall, kVga, kHd, kFullHd}},
+                 {QStringLiteral("Synthetic Camera 3"), QStringLiteral("synthetic-camera-2"), {kVga}}};
+    m_serial = m_cameras.size();
+}
 
 int SyntheticVideoDevice::GetCameraCount()
 {
     m_log.record("VideoDevice::GetCameraCount", {});
-    return kCameras;
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_cameras.size();
 }
 
 void SyntheticVideoDevice::EnableMultiCamera(int enable)
@@ -25,29 +45,25 @@ void SyntheticVideoDevice::EnableMultiCamera(int enable)
 void SyntheticVideoDevice::GetCameraName(int index, char* name, int nameSize, char* id, int idSize)
 {
     m_log.record("VideoDevice::GetCameraName", {CallLog::text(index)});
-    const bool known = index >= 0 && index < kCameras;
-    if (name && nameSize > 0) {
-        name[0] = '\0';
-        if (known)
-            std::snprintf(name, static_cast<size_t>(nameSize), "Synthetic Camera %d", index + 1);
-    }
-    if (id && idSize > 0) {
-        id[0] = '\0';
-        if (known)
-            std::snprintf(id, static_cast<size_t>(idSize), "synthetic-camera-%d", index);
-    }
+    std::lock_guard<std::mutex> locker(m_lock);
+    const bool known = index >= 0 && index < m_cameras.size();
+    copyText(known ? m_cameras[index].name : QString(), name, nameSize);
+    copyText(known ? m_cameras[index].id : QString(), id, idSize);
 }
 
 void SyntheticVideoDevice::GetCameraSizes(int index, int* count, VideoFrameSize* sizes, int capacity)
 {
     m_log.record("VideoDevice::GetCameraSizes", {CallLog::text(index)});
-    int n = index == 0 ? 3 : index == 1 ? 4 : 0;
-    if (n > capacity)
-        n = capacity > 0 ? capacity : 0;
-    for (int i = 0; i < n && sizes; ++i)
-        sizes[i] = kSizes[i];
+    std::lock_guard<std::mutex> locker(m_lock);
+    int n = 0;
+    if (index >= 0 && index < m_cameras.size() && sizes) {
+        const QVector<VideoFrameSize>& offered = m_cameras[index].sizes;
+        n = qMin(offered.size(), qMax(capacity, 0));
+        for (int i = 0; i < n; ++i)
+            sizes[i] = offered[i];
+    }
     if (count)
-        *count = sizes ? n : 0;
+        *count = n;
 }
 
 void SyntheticVideoDevice::SetCaptureFormat(int index, int width, int height, int fps)
@@ -59,4 +75,21 @@ void SyntheticVideoDevice::SetCaptureFormat(int index, int width, int height, in
 void SyntheticVideoDevice::SetProfileSize(int width, int height)
 {
     m_log.record("VideoDevice::SetProfileSize", {CallLog::text(width), CallLog::text(height)});
+}
+
+int SyntheticVideoDevice::plug(int index, const QString& name)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    const int position = qBound(0, index, m_cameras.size());
+    m_cameras.insert(position, {name, QStringLiteral("synthetic-camera-%1").arg(m_serial++), {kVga}});
+    return position;
+}
+
+bool SyntheticVideoDevice::unplug(int index)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    if (index < 0 || index >= m_cameras.size())
+        return false;
+    m_cameras.remove(index);
+    return true;
 }

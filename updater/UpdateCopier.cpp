@@ -4,6 +4,7 @@
 #include "FileCopy.h"
 #include "TextUtil.h"
 #include "UpdaterLog.h"
+#include "platform/FreeSpace.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>
@@ -232,22 +233,52 @@ bool UpdateCopier::copyFiles()
 {
     for (size_t i = 0; i < m_sources.size(); ++i) {
         m_log.write("Copying file '" + m_sources[i] + "' to '" + m_targets[i] + "'..");
-        if (!copyWithRetries(m_sources[i], m_targets[i]))
+        if (!roomFor(m_sources[i], m_targets[i]) || !copyWithRetries(m_sources[i], m_targets[i]))
             return fail();
     }
     return true;
 }
 
+// The target is truncated before it is written, so a file that cannot fit
+// must be found before the copy starts: an old file of the same size frees
+// its own room, anything more must be free already.
+bool UpdateCopier::roomFor(const std::string& source, const std::string& target)
+{
+    struct stat in;
+    if (stat(source.c_str(), &in) != 0)
+        return true; // the copy itself reports what is wrong with the source
+    struct stat out;
+    const long long replaced = lstat(target.c_str(), &out) == 0 && S_ISREG(out.st_mode) ? out.st_size : 0;
+    const long long needed = static_cast<long long>(in.st_size) - replaced;
+    const std::string folder = fs::path(target).parent_path().string();
+    const long long available = m_settings.freeSpace ? m_settings.freeSpace(folder) : freeSpace(folder);
+    if (needed <= 0 || available < 0 || needed <= available)
+        return true;
+    return stopForSpace(target, std::to_string(needed) + " more bytes needed, " + std::to_string(available)
+                                    + " free");
+}
+
+bool UpdateCopier::stopForSpace(const std::string& target, const std::string& detail)
+{
+    m_log.write("Error: not enough space for '" + target + "': " + detail);
+    showErrorBox(m_box, "Not enough space to copy '" + target + "'", ENOSPC);
+    return false;
+}
+
 // The ended program may hold its files for a moment; after a round of
-// quiet tries the user decides whether to go on.
+// quiet tries the user decides whether to go on. A full file system is no
+// such moment: it stops the copy at once.
 bool UpdateCopier::copyWithRetries(const std::string& source, const std::string& target)
 {
     for (;;) {
         for (int attempt = 0; attempt < m_settings.triesPerRound; ++attempt) {
             if (attempt > 0)
                 sleepMs(m_settings.pauseMs);
-            if (FileCopy::copy(source, target) == 0)
+            const int error = FileCopy::copy(source, target);
+            if (error == 0)
                 return true;
+            if (error == ENOSPC || error == EDQUOT)
+                return stopForSpace(target, "the file system is full");
         }
         m_log.write("Error: failed to copy, asking to retry..");
         const BoxAnswer answer = m_box.askRetryCancel(

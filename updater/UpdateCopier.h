@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ struct CopySettings
 {
     int triesPerRound = 30;   // before the user is asked
     int pauseMs = 100;        // between two tries
+    // Bytes free beside a target folder, -1 when unknown; the file system's
+    // own answer when empty.
+    std::function<long long(const std::string& folder)> freeSpace;
 };
 
 struct UpdateLayout
@@ -28,6 +32,8 @@ struct UpdateLayout
 //
 // Only regular files are copied, and only onto targets that stay inside the
 // program folder; links, devices and escaping paths are logged and skipped.
+// A file that would not fit on the target's file system stops the copy with
+// the error box before it is touched; the files copied before it stay.
 class UpdateCopier
 {
 public:
@@ -46,6 +52,8 @@ private:
     bool createFolders();
     bool copyFiles();
     bool copyWithRetries(const std::string& source, const std::string& target);
+    bool roomFor(const std::string& source, const std::string& target);
+    bool stopForSpace(const std::string& target, const std::string& detail);
     bool fail();
     bool insideProgramFolder(const std::string& path) const;
     std::string relativeToRoot(const std::string& path) const;

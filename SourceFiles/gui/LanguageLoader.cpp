@@ -6,6 +6,8 @@
 #include "platform/UserCountry.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
 #include <QFont>
 #include <QSettings>
 #include <QStringList>
@@ -26,15 +28,19 @@ bool isRawKey(const char* key)
         || name == QLatin1String("lng_border_color");
 }
 
-void loadSection(QSettings& settings, const LngTexts::Section& section)
+// The number of the section's texts the file holds.
+int loadSection(QSettings& settings, const LngTexts::Section& section)
 {
+    int found = 0;
     settings.beginGroup(QLatin1String(section.name));
     for (const LngTexts::Entry& entry : section.entries) {
         const QString key = QLatin1String(entry.key);
+        found += settings.contains(key) ? 1 : 0;
         *entry.text = isRawKey(entry.key) ? readLngValue(settings, key).toString()
                                           : readLngText(settings, key);
     }
     settings.endGroup();
+    return found;
 }
 
 } // namespace
@@ -68,7 +74,9 @@ void initLanguage(const QString& country, const QString& programDir,
 {
     const LanguageChoice choice = chooseLanguage(country);
     lngAppName = displayNameFor(productName, choice.namePart);
-    loadLanguage(choice.fileName, programDir);
+    if (!loadLanguage(choice.fileName, programDir))
+        qWarning().noquote() << "language file" << programDir + QStringLiteral("language/") + choice.fileName
+                             << "cannot be read or holds no text; the texts stay empty";
 
     if (country == QLatin1String("CN") || country == QLatin1String("TW"))
         installChineseFontSubstitutes(choice.fontFamily, country == QLatin1String("TW"));
@@ -77,18 +85,22 @@ void initLanguage(const QString& country, const QString& programDir,
     QApplication::setFont(font);
 }
 
-void loadLanguage(const QString& fileName)
+bool loadLanguage(const QString& fileName)
 {
-    loadLanguage(fileName, appDirPath);
+    return loadLanguage(fileName, appDirPath);
 }
 
-void loadLanguage(const QString& fileName, const QString& programDir)
+bool loadLanguage(const QString& fileName, const QString& programDir)
 {
-    QSettings settings(programDir + QStringLiteral("language/") + fileName,
-                       QSettings::IniFormat);
+    const QString path = programDir + QStringLiteral("language/") + fileName;
+    // Only a regular file is read: a pipe would block start-up. Anything
+    // else reads as an empty file, which leaves every text empty.
+    QSettings settings(QFileInfo(path).isFile() ? path : QString(), QSettings::IniFormat);
     settings.setIniCodec("utf-8");
+    int found = 0;
     for (const LngTexts::Section& section : LngTexts::sections())
-        loadSection(settings, section);
+        found += loadSection(settings, section);
+    return found > 0;
 }
 
 QVariant readLngValue(QSettings& settings, const QString& key)

@@ -36,10 +36,12 @@ void initLanguage(const QString& country, const QString& programDir,
                   const QString& productName = WebApi::kProductName);
 
 // Fills every text of LngTexts from programDir + "language/" + fileName.
-// A missing folder, file, section or key leaves the texts empty; nothing is
-// reported, start-up goes on.
-void loadLanguage(const QString& fileName);
-void loadLanguage(const QString& fileName, const QString& programDir);
+// A missing folder, file, section or key leaves the texts empty and start-up
+// goes on. False when the file cannot be read (it is not a regular file, or
+// not readable as an ini file) or holds none of the texts; initLanguage
+// then writes one log line naming the file.
+bool loadLanguage(const QString& fileName);
+bool loadLanguage(const QString& fileName, const QString& programDir);
 
 // The value of key in the settings' current group as the reader gives it.
 QVariant readLngValue(QSettings& settings, const QString& key);

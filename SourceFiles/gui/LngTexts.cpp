@@ -73,6 +73,7 @@ QString lng_videowidget_ondesk;
 QString lng_videowidget_offdesk;
 QString lng_videowidget_snapshot;
 QString lng_videowidget_src_size;
+QString lng_videowidget_snapshot_failed;
 
 QString lng_renamedlg_title;
 QString lng_renamedlg_lab;
@@ -487,6 +488,7 @@ QString sys_tip_serverrecord;
 QString sys_tip_handsupresult1;
 QString sys_tip_handsupresult2;
 QString sys_tip_messagetoolong;
+QString sys_tip_chattargetleft;
 QString sys_tip_filetoobig;
 
 QString lng_summary_cancel;
@@ -585,6 +587,7 @@ const std::vector<Section>& sections()
             {"lng_videowidget_offdesk", &lng_videowidget_offdesk},
             {"lng_videowidget_snapshot", &lng_videowidget_snapshot},
             {"lng_videowidget_src_size", &lng_videowidget_src_size},
+            {"lng_videowidget_snapshot_failed", &lng_videowidget_snapshot_failed},
         }},
         {"userlist_info", {
             {"lng_renamedlg_title", &lng_renamedlg_title},
@@ -1022,6 +1025,7 @@ const std::vector<Section>& sections()
             {"sys_tip_handsupresult1", &sys_tip_handsupresult1},
             {"sys_tip_handsupresult2", &sys_tip_handsupresult2},
             {"sys_tip_messagetoolong", &sys_tip_messagetoolong},
+            {"sys_tip_chattargetleft", &sys_tip_chattargetleft},
             {"sys_tip_filetoobig", &sys_tip_filetoobig},
         }},
         {"summary_widget", {

@@ -86,6 +86,7 @@ extern QString lng_videowidget_ondesk;
 extern QString lng_videowidget_offdesk;
 extern QString lng_videowidget_snapshot;
 extern QString lng_videowidget_src_size;
+extern QString lng_videowidget_snapshot_failed;
 
 // [userlist_info]
 extern QString lng_renamedlg_title;
@@ -523,6 +524,7 @@ extern QString sys_tip_serverrecord;
 extern QString sys_tip_handsupresult1;
 extern QString sys_tip_handsupresult2;
 extern QString sys_tip_messagetoolong;
+extern QString sys_tip_chattargetleft;
 extern QString sys_tip_filetoobig;
 
 // [summary_widget]

@@ -12,10 +12,11 @@
 #include "network/JsonReply.h"
 #include "network/UrlPolicy.h"
 #include "network/WebApiConstants.h"
+#include "platform/UrlOpener.h"
+#include "video/NetWorkSettingWidget.h"
 
 #include <QCloseEvent>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -59,20 +60,20 @@ bool confirmClose()
     return hook ? hook(text, sure, cancel) : defaultConfirmClose(text, sure, cancel);
 }
 
-void openUrl(const QUrl& url)
-{
-    if (launcherHooks().openUrl)
-        launcherHooks().openUrl(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
 bool startUpdater(const QString& program, const QString& argument)
 {
     if (launcherHooks().startUpdater)
         return launcherHooks().startUpdater(program, argument);
     // The parameter travels as one argument, never through a shell.
     return QProcess::startDetached(program, QStringList{argument});
+}
+
+bool runProxySettings()
+{
+    if (launcherHooks().runProxySettings)
+        return launcherHooks().runProxySettings();
+    NetWorkSettingWidget dialog(nullptr);
+    return dialog.exec() == 1;
 }
 
 void exitProcess(int code)
@@ -250,7 +251,7 @@ void LiveUpdate::linkClicked(QString target)
         return;
     }
     if (target == QLatin1String("agent")) {
-        if (launcherHooks().runProxySettings && launcherHooks().runProxySettings())
+        if (runProxySettings())
             checkVersion(WebApi::kVersionStamp);
         return;
     }
@@ -258,6 +259,6 @@ void LiveUpdate::linkClicked(QString target)
         qWarning().noquote() << "update: refused installer address" << target;
         return;
     }
-    openUrl(QUrl(target));
+    UrlOpener::instance()->open(QUrl(target));
     exitProcess(0);
 }

@@ -1,9 +1,13 @@
 #include "PackageExtractor.h"
 
+#include "SevenZipCatalogue.h"
+#include "UnpackBudget.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <QDebug>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -15,14 +19,16 @@ namespace {
 const int kOpenFailed = 1;
 const int kWriteFailed = 11;
 const int kRefused = 12;
+const int kOverLimit = 13;
+const int kDamaged = 2;
 const size_t kMaxPathBytes = 1024;
 
 // The reader's own code for a damaged archive, never one of ours.
 int readerFailure(struct archive* reader)
 {
     const int code = archive_errno(reader);
-    if (code == 0 || code == kOpenFailed || code == kWriteFailed || code == kRefused)
-        return 2;
+    if (code == 0 || code == kOpenFailed || code == kWriteFailed || code == kRefused || code == kOverLimit)
+        return kDamaged;
     return code;
 }
 
@@ -46,7 +52,68 @@ bool isPlainEntry(struct archive_entry* entry)
     return type == AE_IFREG || type == AE_IFDIR;
 }
 
-int copyData(struct archive* reader, struct archive* writer)
+// The size an entry declares; a file without one counts as unknown.
+qint64 declaredSize(struct archive_entry* entry)
+{
+    if (archive_entry_size_is_set(entry))
+        return archive_entry_size(entry);
+    return archive_entry_filetype(entry) == AE_IFREG ? -1 : 0;
+}
+
+int overLimit(const UnpackBudget& budget)
+{
+    qWarning().noquote() << "update package: refused," << budget.refusal();
+    return kOverLimit;
+}
+
+struct archive* openReader(const char* archivePath)
+{
+    struct archive* reader = archive_read_new();
+    archive_read_support_format_7zip(reader);
+    if (archive_read_open_filename(reader, archivePath, 64 * 1024) == ARCHIVE_OK)
+        return reader;
+    qWarning().noquote() << "update package: cannot open" << QString::fromLocal8Bit(archivePath) << ":"
+                         << archive_error_string(reader);
+    archive_read_free(reader);
+    return nullptr;
+}
+
+// Counts the entries and sums their declared sizes before anything is
+// written. The 7z reader keeps the whole catalogue in memory and skips
+// unread data lazily, so this pass decodes nothing.
+int checkDeclaredSizes(const char* archivePath, const UnpackLimits& limits)
+{
+    // A catalogue entry takes far less than 4 KiB, even with a long name.
+    const SevenZipCatalogue::Bounds bounds{limits.maxEntries, limits.maxEntries * 4096 + 1024 * 1024};
+    QString why;
+    if (!SevenZipCatalogue::check(QFile::decodeName(archivePath), bounds, &why)) {
+        qWarning().noquote() << "update package: refused," << why;
+        return kDamaged;
+    }
+    struct archive* reader = openReader(archivePath);
+    if (!reader)
+        return kOpenFailed;
+    UnpackBudget budget(limits);
+    struct archive_entry* entry = nullptr;
+    int result = 0;
+    for (;;) {
+        const int r = archive_read_next_header(reader, &entry);
+        if (r == ARCHIVE_EOF)
+            break;
+        if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+            result = readerFailure(reader);
+            break;
+        }
+        if (!budget.admitEntry(declaredSize(entry))) {
+            result = overLimit(budget);
+            break;
+        }
+    }
+    archive_read_free(reader);
+    return result;
+}
+
+int copyData(struct archive* reader, struct archive* writer, UnpackBudget& budget)
 {
     const void* buffer = nullptr;
     size_t size = 0;
@@ -57,13 +124,18 @@ int copyData(struct archive* reader, struct archive* writer)
             return 0;
         if (r != ARCHIVE_OK)
             return readerFailure(reader);
+        if (!budget.admitBlock(offset, static_cast<qint64>(size)))
+            return overLimit(budget);
         if (archive_write_data_block(writer, buffer, size, offset) != ARCHIVE_OK)
             return kWriteFailed;
     }
 }
 
-int extractEntries(struct archive* reader, struct archive* writer, const std::string& folder)
+int extractEntries(struct archive* reader, struct archive* writer, const std::string& folder,
+                   const UnpackLimits& limits)
 {
+    // Counted again while writing: the reader is trusted with nothing.
+    UnpackBudget budget(limits);
     struct archive_entry* entry = nullptr;
     for (;;) {
         const int r = archive_read_next_header(reader, &entry);
@@ -71,6 +143,8 @@ int extractEntries(struct archive* reader, struct archive* writer, const std::st
             return 0;
         if (r != ARCHIVE_OK && r != ARCHIVE_WARN)
             return readerFailure(reader);
+        if (!budget.admitEntry(declaredSize(entry)))
+            return overLimit(budget);
 
         const char* utf8 = archive_entry_pathname_utf8(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
@@ -93,7 +167,7 @@ int extractEntries(struct archive* reader, struct archive* writer, const std::st
             return kWriteFailed;
         }
         if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_size(entry) > 0) {
-            const int copied = copyData(reader, writer);
+            const int copied = copyData(reader, writer, budget);
             if (copied != 0) {
                 qWarning().noquote() << "update package: cannot unpack" << name;
                 return copied;
@@ -106,22 +180,20 @@ int extractEntries(struct archive* reader, struct archive* writer, const std::st
 
 } // namespace
 
-int extract7zArchive(const char* archivePath, const char* outputFolder)
+int extract7zArchive(const char* archivePath, const char* outputFolder, const UnpackLimits& limits)
 {
-    struct archive* reader = archive_read_new();
-    archive_read_support_format_7zip(reader);
-    if (archive_read_open_filename(reader, archivePath, 64 * 1024) != ARCHIVE_OK) {
-        qWarning().noquote() << "update package: cannot open" << QString::fromLocal8Bit(archivePath) << ":"
-                             << archive_error_string(reader);
-        archive_read_free(reader);
+    const int declared = checkDeclaredSizes(archivePath, limits);
+    if (declared != 0)
+        return declared;
+    struct archive* reader = openReader(archivePath);
+    if (!reader)
         return kOpenFailed;
-    }
     struct archive* writer = archive_write_disk_new();
     // The names were checked above; the flags still keep libarchive from
     // following a link or a ".." that it meets on the way.
     archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                                | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-    const int result = extractEntries(reader, writer, outputFolder);
+    const int result = extractEntries(reader, writer, outputFolder, limits);
     if (archive_write_close(writer) != ARCHIVE_OK && result == 0) {
         archive_write_free(writer);
         archive_read_free(reader);

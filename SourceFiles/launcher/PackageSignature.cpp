@@ -25,19 +25,15 @@ QByteArray derFromSetting(const QByteArray& key)
 
 namespace PackageSignature {
 
-bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature, QString* error)
+bool verifyDigest(const QByteArray& publicKey, const QByteArray& sha256, const QByteArray& signature, QString* error)
 {
     if (signature.isEmpty())
         return fail(error, QStringLiteral("the signature is empty"));
+    if (sha256.size() != 32)
+        return fail(error, QStringLiteral("the digest is not a SHA-256 digest"));
     const QByteArray der = derFromSetting(publicKey);
     if (der.isEmpty())
         return fail(error, QStringLiteral("the public key is empty"));
-
-    unsigned char hash[32];
-    const mbedtls_md_info_t* sha256 = mbedtls_md_info_from_type(MBEDTLS_MD_SHA256);
-    if (!sha256 || mbedtls_md(sha256, reinterpret_cast<const unsigned char*>(data.constData()),
-                              static_cast<size_t>(data.size()), hash) != 0)
-        return fail(error, QStringLiteral("cannot hash the package"));
 
     mbedtls_pk_context pk;
     mbedtls_pk_init(&pk);
@@ -45,7 +41,8 @@ bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArra
     if (mbedtls_pk_parse_public_key(&pk, reinterpret_cast<const unsigned char*>(der.constData()),
                                     static_cast<size_t>(der.size())) != 0) {
         fail(error, QStringLiteral("the public key cannot be read"));
-    } else if (mbedtls_pk_verify(&pk, MBEDTLS_MD_SHA256, hash, sizeof hash,
+    } else if (mbedtls_pk_verify(&pk, MBEDTLS_MD_SHA256, reinterpret_cast<const unsigned char*>(sha256.constData()),
+                                 static_cast<size_t>(sha256.size()),
                                  reinterpret_cast<const unsigned char*>(signature.constData()),
                                  static_cast<size_t>(signature.size())) != 0) {
         fail(error, QStringLiteral("the signature does not match"));

@@ -9,9 +9,10 @@
 // DER SubjectPublicKeyInfo, either raw or in base64 (one line).
 namespace PackageSignature {
 
-// True when the key parses and the signature matches the data. An unusable
-// key or signature is a failure, described in error when given.
-bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature,
-            QString* error = nullptr);
+// True when the key parses and the signature matches the data whose
+// SHA-256 digest is given (taken as the data arrived). An unusable key,
+// digest or signature is a failure, described in error when given.
+bool verifyDigest(const QByteArray& publicKey, const QByteArray& sha256, const QByteArray& signature,
+                  QString* error = nullptr);
 
 } // namespace PackageSignature

@@ -62,6 +62,13 @@ public:
     bool isFullScreen() const;
     bool isIntegratedOnPrimaryScreen() const;
     void setVideoFullScreenBar(bool attach);
+    void attachDataControlsToFullScreenBar(bool attach);
+    dockfullwidget* getFullScreenBar() const { return m_dockFullWidget; }
+    TLButton* getFullScreenButton() const { return m_fullScreenButton; }
+    HideActionWidget* getHideActionWidget() const { return m_hideAction; }
+    Frame* getFrame(int kind) const { return kind >= 1 && kind <= 4 ? m_frames[kind - 1] : nullptr; }
+    // Suffixes of local media files that play without picture.
+    QString audioOnlySuffixes() const;
 
     // Pop-out state of the side panel's lists, passed on to the desktop-share bar.
     void setUserListPopped(bool popped);
@@ -202,13 +209,17 @@ public slots:
     void onGetReplyStudents(QList<int> ids);
     void onUpdateStudentReply(int thirdId);
 
-    // Window layout; completed with the layout and full-screen handling.
+    // Window layout, full screen, side bars and the second screen.
     void OnHideSidebar(bool hide);
-    void setHideBarVisible(bool visible);
+    void setHideBarVisible(bool check);
     void onIxoFullScreen(bool full);
     void OnPopVedioArea(bool pop);
+    void OnAutoAdjustVideoToRight(bool);
+    void onShowDataToSubScreen();
+    void onShowDataToPrimerScreen();
     void onShowVideoToSubScreen();
     void onShowVideoToPrimerScreen();
+    void saveCurrentRect();
 
 signals:
     // Engine relays.
@@ -301,10 +312,20 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildEditionLayout();
     void layoutBody();
+    void placeFrames();
+    void showFrames(bool show);
+    bool mayControl() const;
+    bool dataShowsVideoTile() const;
+    void lendTabStrip();
+    void handOverDataControls();
+    void takeBackDataControls(bool tools);
+    void moveToOtherScreen(QWidget* area);
+    void restoreWindowState();
     void connectOwnSignals();
     void connectWebApi();
     void announceCameras();
@@ -366,6 +387,8 @@ private:
     QMap<int, int> m_syncWatch;
     QString m_localMediaTypes;
     bool m_sideBarHiddenBeforeFullScreen = false;
+    // The whiteboard's bars handed to the full-screen bar's holder.
+    bool m_barsLent[3] = {false, false, false};
     int m_storageResult = 0;
     qint64 m_storageRemaining = 0;
     qint64 m_storageTotal = 0;

@@ -47,10 +47,10 @@ bool request(const char* signal)
     return api && QMetaObject::invokeMethod(api, signal, Qt::DirectConnection);
 }
 
-bool request(const char* signal, QGenericArgument a0, QGenericArgument a1)
+bool request(const char* signal, QGenericArgument a0, QGenericArgument a1, QGenericArgument a2)
 {
     QObject* api = instance();
-    return api && QMetaObject::invokeMethod(api, signal, Qt::DirectConnection, a0, a1);
+    return api && QMetaObject::invokeMethod(api, signal, Qt::DirectConnection, a0, a1, a2);
 }
 
 } // namespace MeetingWebApi

@@ -21,6 +21,7 @@ void setProvider(std::function<QObject*()> getInstance, std::function<void()> de
 // Emits the client's request signal of that name (no arguments or the given
 // ones); nothing happens without a client.
 bool request(const char* signal);
-bool request(const char* signal, QGenericArgument a0, QGenericArgument a1 = QGenericArgument());
+bool request(const char* signal, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),
+             QGenericArgument a2 = QGenericArgument());
 
 } // namespace MeetingWebApi

@@ -13,3 +13,7 @@ void dockWidget::setUserListPopped(bool)
 void dockWidget::setChatPopped(bool)
 {
 }
+
+void dockWidget::setVideoPopped(bool)
+{
+}

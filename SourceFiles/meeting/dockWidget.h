@@ -12,4 +12,5 @@ public:
 
     void setUserListPopped(bool popped);
     void setChatPopped(bool popped);
+    void setVideoPopped(bool popped);
 };

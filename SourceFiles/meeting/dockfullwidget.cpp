@@ -1,7 +1,261 @@
 #include "dockfullwidget.h"
 
+#include "AppAccessors.h"
+#include "ScaleFactor.h"
+#include "gui/LngTexts.h"
+#include "meeting/IxoMeeting.h"
+#include "meeting/MenuWidget.h"
+#include "meeting/dataareawidget.h"
+#include "tlui/stylelookup.h"
+#include "tlui/tlbutton.h"
+#include "video/videoareawidget.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPropertyAnimation>
+
+namespace {
+
+int scaled(double v)
+{
+    return int(v * scaleFactor);
+}
+
+TLButtonStyle scaledStyle(const char* name)
+{
+    TLButtonStyle style = buttonStyle(QString::fromLatin1(name));
+    style.font.fontsize = int(style.font.fontsize * scaleFactor);
+    return style;
+}
+
+const int kHideDelayMs = 3000;
+const int kSlideMs = 1000;
+
+} // namespace
+
 dockfullwidget::dockfullwidget()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : TLWidget(nullptr, TLWidgetStyle(QColor(47, 54, 67)))
+    , m_layoutSwitch(new TLButton(this, scaledStyle("#general"), LngTexts::lng_toparea_layoutswitch))
+    , m_exitButton(new TLButton(this, scaledStyle("#desk.share.stopbutton"), LngTexts::lng_toparea_exitfull))
+    , m_barHolder(new TLWidget(this))
+    , m_layoutHolder(new TLWidget(this))
+    , m_holder(new MenuWidget())
+{
+    setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    resize(scaled(300), scaled(50));
+    m_hideTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
+    m_layoutSwitch->setCheckable(true);
+    m_layoutSwitch->resize(scaled(70), scaled(30));
+    m_layoutSwitch->hide();
+    connect(m_layoutSwitch, &TLButton::clicked, this, &dockfullwidget::onShowVideoSwitch);
+    m_exitButton->setCheckable(true);
+    m_exitButton->resize(scaled(70), scaled(30));
+    connect(m_exitButton, &TLButton::clicked, this, &dockfullwidget::exitFull);
+    m_barHolder->setFixedSize(scaled(100), scaled(30));
+    QPalette palette = m_barHolder->palette();
+    palette.setColor(QPalette::Window, QColor(249, 249, 249));
+    m_barHolder->setPalette(palette);
+    m_barHolder->hide();
+    m_layoutHolder->hide();
+    m_holder->hide();
+    layoutParts();
+}
+
+dockfullwidget::~dockfullwidget()
+{
+    delete m_holder;
+}
+
+void dockfullwidget::setBarWidget(QWidget* widget)
+{
+    m_barWidget = widget;
+    if (!widget) {
+        m_barHolder->hide();
+        return;
+    }
+    widget->setParent(m_barHolder);
+    widget->resize(m_barHolder->width(), m_barHolder->height());
+    widget->move(0, (m_barHolder->height() - widget->height()) / 2);
+    widget->show();
+    m_barHolder->show();
+    layoutParts();
+}
+
+void dockfullwidget::setVideoWidget(QWidget* widget)
+{
+    if (!widget && m_layoutHolder->isVisible())
+        onShowVideoSwitch(false);
+    m_videoWidget = widget;
+    if (widget) {
+        widget->setParent(m_layoutHolder);
+        m_layoutHolder->resize(widget->size());
+        widget->setGeometry(QRect(QPoint(0, 0), m_layoutHolder->size()));
+        widget->show();
+        m_layoutSwitch->show();
+    } else {
+        m_layoutSwitch->hide();
+    }
+    layoutParts();
+}
+
+void dockfullwidget::setHolderWidget(QWidget* widget)
+{
+    if (widget) {
+        m_holder->setSlot(2, widget);
+        m_holder->relayout();
+        m_holder->show();
+        IxoMeeting* main = getMainWindow();
+        const int mainWidth = main ? main->width() : 0;
+        m_holder->move(mainWidth - m_holder->width() - scaled(10), scaled(10));
+        m_holder->raise();
+    } else {
+        m_holder->hide();
+    }
+    layoutParts();
+}
+
+void dockfullwidget::setHolderWidgets(QWidget* first, QWidget* second)
+{
+    if (first && second) {
+        m_holder->setSlot(0, first);
+        m_holder->setSlot(1, second);
+        m_holder->relayout();
+        m_holder->show();
+        m_holder->move(x() + width(), height());
+        m_holder->raise();
+    } else {
+        m_holder->hide();
+    }
+    layoutParts();
+}
+
+void dockfullwidget::showHolder(bool show)
+{
+    m_holder->setVisible(isVisible() && show);
+}
+
+void dockfullwidget::raiseOver()
+{
+    if (isVisible())
+        raise();
+    if (m_holder->isVisible())
+        m_holder->raise();
+}
+
+void dockfullwidget::exitFull(bool)
+{
+    if (IxoMeeting* main = getMainWindow()) {
+        switch (main->getLayout()) {
+        case 1:
+            main->onIxoFullScreen(false);
+            break;
+        case 3:
+            if (main->getDataAreaWidget() && main->getDataAreaWidget()->isFullScreen())
+                main->getDataAreaWidget()->fullScreenClicked(false);
+            main->attachDataControlsToFullScreenBar(false);
+            break;
+        case 2:
+            if (main->getVideoAreaWidget() && main->getVideoAreaWidget()->isFullScreen())
+                main->getVideoAreaWidget()->fullScreenClicked(false);
+            main->setVideoFullScreenBar(false);
+            break;
+        default:
+            break;
+        }
+    }
+    hide();
+}
+
+void dockfullwidget::onShowVideoSwitch(bool checked)
+{
+    m_layoutHolder->setVisible(m_videoWidget && checked);
+    QSize size(width(), height());
+    if (m_layoutHolder->isHidden()) {
+        size.setHeight(height() - m_layoutHolder->height());
+    } else {
+        m_layoutHolder->move((width() - m_layoutHolder->width()) / 2, height());
+        size.setHeight(height() + m_layoutHolder->height());
+    }
+    resize(size);
+    m_layoutSwitch->setChecked(checked);
+}
+
+void dockfullwidget::resizeEvent(QResizeEvent* event)
+{
+    TLWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void dockfullwidget::layoutParts()
+{
+    const int n = 1 + (m_barWidget ? 1 : 0) + (m_videoWidget ? 1 : 0);
+    const int partWidth = scaled(100);
+    if (width() != n * partWidth)
+        resize(n * partWidth, height());
+    const int gap = int((10 * n - 10) * scaleFactor);
+    const int y = scaled(10);
+    int x = gap;
+    if (!m_layoutSwitch->isHidden()) {
+        m_layoutSwitch->move(x, y);
+        x += m_layoutSwitch->width() + gap;
+    }
+    if (!m_barHolder->isHidden()) {
+        m_barHolder->move(x, y);
+        x += m_barHolder->width() + gap;
+    }
+    m_exitButton->move(x, y);
+}
+
+void dockfullwidget::showEvent(QShowEvent* event)
+{
+    TLWidget::showEvent(event);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y());
+    m_hideTimer.start(kHideDelayMs);
+}
+
+void dockfullwidget::hideEvent(QHideEvent* event)
+{
+    TLWidget::hideEvent(event);
+}
+
+void dockfullwidget::slideTo(const QPoint& target)
+{
+    auto* animation = new QPropertyAnimation(this, "pos", this);
+    animation->setDuration(kSlideMs);
+    animation->setStartValue(pos());
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void dockfullwidget::slideUp()
+{
+    slideTo(QPoint(x(), -height() + 5));
+}
+
+void dockfullwidget::enterEvent(QEvent* event)
+{
+    TLWidget::enterEvent(event);
+    if (y() != 0)
+        slideTo(QPoint(x(), 0));
+}
+
+void dockfullwidget::leaveEvent(QEvent* event)
+{
+    TLWidget::leaveEvent(event);
+    m_hideTimer.stop();
+    m_hideTimer.start(kHideDelayMs);
+}
+
+void dockfullwidget::mousePressEvent(QMouseEvent*)
 {
 }
 
+void dockfullwidget::mouseMoveEvent(QMouseEvent*)
+{
+}
+
+void dockfullwidget::mouseReleaseEvent(QMouseEvent*)
+{
+}

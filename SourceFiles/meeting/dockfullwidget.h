@@ -1,12 +1,70 @@
 #pragma once
 
-#include <QWidget>
+#include "tlui/tlwidget.h"
 
-// The floating bar shown in full screen.
-class dockfullwidget : public QWidget
+#include <QPointer>
+#include <QTimer>
+
+class MenuWidget;
+class TLButton;
+
+// The dark bar floating at the top edge of the screen in full screen: the
+// button that leaves full screen, a widget the main window lends it (the
+// data area's tab strip) and a switch for the video area's layout buttons.
+// It slides up three seconds after it shows or the pointer leaves it,
+// leaving a 5-pixel strip, and comes back when the pointer enters that strip.
+// Its floating holder carries the whiteboard's bars.
+class dockfullwidget : public TLWidget
 {
     Q_OBJECT
 
 public:
     dockfullwidget();
+    ~dockfullwidget() override;
+
+    void setBarWidget(QWidget* widget);
+    void setVideoWidget(QWidget* widget);
+    void setHolderWidget(QWidget* widget);
+    void setHolderWidgets(QWidget* first, QWidget* second);
+    void showHolder(bool show);
+    // Raises the bar and its shown holder above the other windows.
+    void raiseOver();
+
+    QWidget* barWidget() const { return m_barWidget; }
+    QWidget* videoWidget() const { return m_videoWidget; }
+    MenuWidget* holder() const { return m_holder; }
+    TLButton* exitButton() const { return m_exitButton; }
+    TLButton* layoutSwitch() const { return m_layoutSwitch; }
+    QWidget* barHolder() const { return m_barHolder; }
+    QWidget* layoutHolder() const { return m_layoutHolder; }
+    QTimer& hideTimer() { return m_hideTimer; }
+    // The slide-up the hide timer runs.
+    void slideUp();
+
+public slots:
+    void exitFull(bool);
+    void onShowVideoSwitch(bool checked);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void slideTo(const QPoint& target);
+    void layoutParts();
+
+    QPointer<QWidget> m_barWidget;
+    QPointer<QWidget> m_videoWidget;
+    QTimer m_hideTimer;
+    TLButton* m_layoutSwitch;
+    TLButton* m_exitButton;
+    TLWidget* m_barHolder;
+    TLWidget* m_layoutHolder;
+    MenuWidget* m_holder;
 };

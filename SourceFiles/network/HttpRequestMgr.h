@@ -28,10 +28,11 @@ public:
     // Stops the worker thread, waits for it and deletes the client.
     static void destroyInstance();
 
-    // Called directly (not through a signal) in the caller's thread; their
+    // Called directly (not through a signal) in the caller's thread, also by
+    // name through the meeting window's web API seam; their
     // answers are handled in the worker thread like all others.
     void GetReplyStudents();
-    void UpdateStudentReply(int thirdid, bool state);
+    Q_INVOKABLE void UpdateStudentReply(int thirdid, bool state);
 
 signals:
     void checkMeeting(QString pwd, int userrole = 0, QString ts = QString(), QString auth = QString());

@@ -77,7 +77,8 @@ bool loadThemeDatabase(const QString& path)
 {
     if (!beginLoad(path))
         return true;
-    if (!openDatabase(path))
+    // A pipe would block the reader, and a missing file would be created.
+    if (!QFileInfo(path).isFile() || !openDatabase(path))
         return false;
     const QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
     readPictures(db);
@@ -92,7 +93,7 @@ bool loadThemeFile(const QString& path)
     if (!beginLoad(path))
         return true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QDomDocument doc;
     if (!doc.setContent(&file, true))

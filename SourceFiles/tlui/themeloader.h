@@ -4,7 +4,8 @@
 
 // Load the theme once, before any window exists. A failed load leaves the
 // program running with the controls' built-in looks; neither loader logs,
-// they only report the result.
+// they only report the result. Only a regular file (or a link to one) is
+// read: anything else fails the load.
 
 // SQLite theme database: pictures in table "pixmap" (filename, data), the
 // theme document in table "xml" (data).

@@ -25,6 +25,8 @@ struct ThemeTables
     // Forgets everything, as before the first load. Only tests need this; the
     // program loads its theme once.
     void clear();
+    // True when the loaded theme gave not one colour, font, picture or style.
+    bool isEmpty() const;
 
     QString themePath;
     QString themeFolder;

@@ -3,6 +3,8 @@
 #include "tlwidget.h"
 
 #include <QEvent>
+#include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -21,12 +23,16 @@ TLListWidget::TLListWidget(QWidget* parent, const TLListWidgetStyle& style)
 {
     horizontalBar().hide();
     setWidget(m_container);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TLListWidget::showRowsInView);
     m_container->resize(size());
 }
 
 void TLListWidget::adopt(TLListWidgetItem* item)
 {
-    item->setParent(m_container);
+    // Setting the same parent again would still hide the row and redo its
+    // window bookkeeping.
+    if (item->parentWidget() != m_container)
+        item->setParent(m_container);
     item->setListWidget(this);
     item->installEventFilter(this);
 }
@@ -73,6 +79,34 @@ void TLListWidget::clear()
     relayout();
 }
 
+void TLListWidget::setItems(const QList<TLListWidgetItem*>& items)
+{
+    const QSet<TLListWidgetItem*> kept(items.cbegin(), items.cend());
+    for (TLListWidgetItem* item : qAsConst(m_items)) {
+        if (!kept.contains(item))
+            item->hide();
+    }
+    m_items.clear();
+    m_items.reserve(items.size());
+    for (TLListWidgetItem* item : items) {
+        if (!item)
+            continue;
+        m_items.append(item);
+        adopt(item);
+    }
+    relayout();
+}
+
+void TLListWidget::prepareItem(TLListWidgetItem* item)
+{
+    if (!item || m_items.contains(item))
+        return;
+    adopt(item);
+    item->hide();
+    item->resize(m_container->width(), m_style.itemhight);
+    item->ensurePolished();
+}
+
 TLListWidgetItem* TLListWidget::item(int row) const
 {
     return m_items.value(row, nullptr);
@@ -117,9 +151,29 @@ TLWidget* TLListWidget::container() const
 void TLListWidget::placeRows()
 {
     const int ih = m_style.itemhight;
+    const int w = m_container->width();
     for (int i = 0; i < m_items.size(); ++i) {
-        m_items[i]->setGeometry(0, i * ih, m_container->width(), ih);
-        m_items[i]->show();
+        const QRect place(0, i * ih, w, ih);
+        if (m_items[i]->geometry() != place)
+            m_items[i]->setGeometry(place);
+    }
+    showRowsInView();
+}
+
+void TLListWidget::showRowsInView()
+{
+    const int ih = qMax(1, m_style.itemhight);
+    // One viewport height of rows above and below stays shown, so that
+    // scrolling by a page finds them ready.
+    const int span = viewport()->height();
+    const int top = verticalScrollBar()->value() - span;
+    const int bottom = verticalScrollBar()->value() + 2 * span;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const bool near = (i + 1) * ih > top && i * ih < bottom;
+        if (near && m_items[i]->isHidden())
+            m_items[i]->show();
+        else if (!near && !m_items[i]->isHidden())
+            m_items[i]->hide();
     }
 }
 
@@ -143,7 +197,6 @@ void TLListWidget::relayout()
     const int total = m_items.size() * m_style.itemhight;
     const int w = verticalBar().isHidden() ? width() : width() - m_style.barstyle.barwidth;
     m_container->setGeometry(0, 0, w, qMax(height(), total));
-    placeRows();
     layoutItems();
 }
 

@@ -26,6 +26,14 @@ public:
     void removeItem(int row);
     // Hides and forgets every row; none is deleted.
     void clear();
+    // Shows exactly these rows in this order, laid out once; rows left out
+    // are hidden and forgotten, none is deleted. A re-sort of many rows thus
+    // costs one pass instead of one per row.
+    void setItems(const QList<TLListWidgetItem*>& items);
+    // Readies a row that is to be added later: adopted, sized and styled,
+    // still hidden, so that adding it then only places it. Many rows can so
+    // be prepared a few at a time.
+    void prepareItem(TLListWidgetItem* item);
 
     TLListWidgetItem* item(int row) const;
     int indexOf(TLListWidgetItem* item) const;
@@ -54,6 +62,10 @@ private:
     void layoutItems();
     void relayout();
     void placeRows();
+    // Shows the rows in and near the visible part and hides the others:
+    // every shown row costs in each repaint, so a list of thousands of rows
+    // keeps only a few screens of them shown.
+    void showRowsInView();
 
     int m_itemTextWidth = 160;
     QList<TLListWidgetItem*> m_items;

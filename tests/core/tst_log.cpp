@@ -1,10 +1,13 @@
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "Log.h"
 #include "Utilities.h"
@@ -21,7 +24,8 @@ private slots:
     void handlerAppendsCrLfLinesAndFlushes();
     void twoThreadsNeverMixLines();
     void nothingWrittenAfterClose();
-    void unopenableFileIsSilent();
+    void onlyARegularFileIsOpened_data();
+    void onlyARegularFileIsOpened();
 
 private:
     void installHandler() { m_previous = qInstallMessageHandler(logMessageHandler); }
@@ -164,17 +168,57 @@ void TestLog::nothingWrittenAfterClose()
     QVERIFY(!bytes.contains("after"));
 }
 
-void TestLog::unopenableFileIsSilent()
+void TestLog::onlyARegularFileIsOpened_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("new file") << "none" << true;
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a regular file") << "link" << true;
+    QTest::newRow("folder") << "folder" << false;
+    // Without a reader, opening a pipe for writing would wait for one.
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("link that leads nowhere") << "dangling" << false;
+    QTest::newRow("device") << "device" << false;
+}
+
+void TestLog::onlyARegularFileIsOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, opened);
     QTemporaryDir dir;
-    // A folder cannot be opened as a file.
-    QVERIFY(!openLog(dir.path()));
+    QString path = dir.filePath(QStringLiteral("meeting.log"));
+    const QString target = dir.filePath(QStringLiteral("elsewhere.log"));
+    if (kind == "file" || kind == "link") {
+        QFile file(kind == "file" ? path : target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old\r\n");
+    }
+    if (kind == "link" || kind == "dangling")
+        QVERIFY(QFile::link(target, path));
+    if (kind == "folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "device")
+        path = QStringLiteral("/dev/null");
+
+    QCOMPARE(openLog(path), opened);
     QVERIFY(logStream != nullptr);
     installHandler();
-    // Neither hangs nor crashes; the lines are lost.
-    qWarning("lost");
-    qDebug("lost too");
-    QVERIFY(true);
+    // Neither hangs nor crashes; without a file the lines are lost.
+    qWarning("written");
+    closeLog();
+    if (opened) {
+        const QByteArray content = readAll(kind == "link" ? target : path);
+        QVERIFY(content.contains("written"));
+        QCOMPARE(content.startsWith("old\r\n"), kind != "none");
+    }
+    // Left as it was: no file made where the link points, nothing in place
+    // of the folder or the pipe.
+    QCOMPARE(QFileInfo::exists(target), kind == "link");
+    if (kind == "folder" || kind == "pipe")
+        QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestLog)

@@ -133,8 +133,8 @@ void TestLanguageFiles::tableHasEveryKeyOnce()
             ++count;
         }
     QCOMPARE(int(LngTexts::sections().size()), 30);
-    QCOMPARE(count, 473);
-    QCOMPARE(keys.size(), 473);
+    QCOMPARE(count, 475);
+    QCOMPARE(keys.size(), 475);
 }
 
 void TestLanguageFiles::addFiles()

@@ -15,13 +15,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 int messagesSeen = 0;
+QString lastMessage;
 
-void countingHandler(QtMsgType, const QMessageLogContext&, const QString&)
+void countingHandler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     ++messagesSeen;
+    lastMessage = message;
 }
 
 // Writes "<programDir>/language/<name>" with the given UTF-8 text.
@@ -65,7 +69,9 @@ private slots:
     void quotedCommaTextLoadsWhole();
     void keyOnlyFoundInItsOwnSection();
     void missingSectionLeavesOnlyItsTextsEmpty();
-    void noLanguageFolderEmptiesEverythingSilently();
+    void noLanguageFolderEmptiesEverythingWithOneLogLine();
+    void unusableFilesAreReported_data();
+    void unusableFilesAreReported();
     void traditionalChineseGetsTaiwaneseGlyphs();
 };
 
@@ -266,10 +272,10 @@ void TestLanguageLoader::missingSectionLeavesOnlyItsTextsEmpty()
             loaded += chat ? 0 : 1;
         }
     }
-    QCOMPARE(loaded, 473 - 15);
+    QCOMPARE(loaded, 475 - 15);
 }
 
-void TestLanguageLoader::noLanguageFolderEmptiesEverythingSilently()
+void TestLanguageLoader::noLanguageFolderEmptiesEverythingWithOneLogLine()
 {
     writeLanguageFile(m_programDir, "language_CN.ini",
                       "[meeting_basic_info]\nlng_mainwidget_title=title\n");
@@ -284,8 +290,39 @@ void TestLanguageLoader::noLanguageFolderEmptiesEverythingSilently()
     qInstallMessageHandler(previous);
 
     QVERIFY(allTextsEmpty());
-    QCOMPARE(messagesSeen, 0);
+    QCOMPARE(messagesSeen, 1);
+    QCOMPARE(lastMessage, "language file " + bare.path() + "/language/language_CN.ini"
+                              " cannot be read or holds no text; the texts stay empty");
     QCOMPARE(QApplication::font().family(), QStringLiteral("微软雅黑"));
+}
+
+void TestLanguageLoader::unusableFilesAreReported_data()
+{
+    QTest::addColumn<QByteArray>("text"); // "<pipe>" for a pipe, "<none>" for no file
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("one known text") << QByteArray("[tip_info]\nlng_ixomeeting_existed_tip=running\n") << true;
+    QTest::newRow("only unknown keys") << QByteArray("[tip_info]\nlng_no_such_text=x\n") << false;
+    static const char junk[] = "\x00\x01\xff\xfe[[[\n=\n";
+    QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("no file") << QByteArray("<none>") << false;
+    // A pipe would block a reader; it is not even opened.
+    QTest::newRow("pipe") << QByteArray("<pipe>") << false;
+}
+
+void TestLanguageLoader::unusableFilesAreReported()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, usable);
+    const QString name = QStringLiteral("report_%1.ini").arg(QTest::currentDataTag()).replace(' ', '_');
+    const QString path = m_programDir + "language/" + name;
+    QFile::remove(path);
+    if (text == "<pipe>")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (text != "<none>")
+        writeLanguageFile(m_programDir, name, text);
+    QCOMPARE(loadLanguage(name, m_programDir), usable);
+    QCOMPARE(LngTexts::lng_ixomeeting_existed_tip, usable ? QString("running") : QString());
 }
 
 // Renders once only: the font cache would keep an earlier resolution of the

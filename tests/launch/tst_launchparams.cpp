@@ -108,6 +108,8 @@ private slots:
     void refused();
 
     void deploymentSettings();
+    void updateLimits_data();
+    void updateLimits();
 };
 
 void TestLaunchParams::tripleDesKnownAnswer()
@@ -428,6 +430,47 @@ void TestLaunchParams::deploymentSettings()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not 24 bytes"));
     QCOMPARE(DeploymentSettings::launchCipherKey(file), QByteArray());
     QCOMPARE(DeploymentSettings::engineAppId(file), QByteArray());
+}
+
+void TestLaunchParams::updateLimits_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<qint64>("download");
+    QTest::addColumn<qint64>("unpacked");
+    QTest::addColumn<qint64>("entries");
+    QTest::addColumn<int>("warnings");
+
+    const qint64 mib = 1024 * 1024;
+    QTest::newRow("defaults") << QByteArray() << 512 * mib << 2048 * mib << qint64(20000) << 0;
+    QTest::newRow("set") << QByteArray("updateMaxDownloadMiB=1\nupdateMaxUnpackedMiB=3\nupdateMaxEntries= 7\n")
+                         << mib << 3 * mib << qint64(7) << 0;
+    QTest::newRow("unusable values take the defaults")
+        << QByteArray("updateMaxDownloadMiB=0\nupdateMaxUnpackedMiB=-5\nupdateMaxEntries=lots\n") << 512 * mib
+        << 2048 * mib << qint64(20000) << 3;
+    QTest::newRow("too large to count in bytes") << QByteArray("updateMaxUnpackedMiB=9223372036854775807\n")
+                                                 << 512 * mib << 2048 * mib << qint64(20000) << 1;
+}
+
+void TestLaunchParams::updateLimits()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(qint64, download);
+    QFETCH(qint64, unpacked);
+    QFETCH(qint64, entries);
+    QFETCH(int, warnings);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("deployment.ini");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[deployment]\n" + lines);
+    f.close();
+    for (int i = 0; i < warnings; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^deployment setting deployment/updateMax.* is not a "
+                                                              "positive whole number; \\d+ is used$"));
+    QCOMPARE(DeploymentSettings::updateMaxDownloadBytes(file), download);
+    QCOMPARE(DeploymentSettings::updateMaxUnpackedBytes(file), unpacked);
+    QCOMPARE(DeploymentSettings::updateMaxEntries(file), entries);
 }
 
 QTEST_GUILESS_MAIN(TestLaunchParams)

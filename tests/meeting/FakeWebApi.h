@@ -20,9 +20,18 @@ public:
         connect(this, &FakeWebApi::getOnlineNumber, this, [this] { requests << QStringLiteral("getOnlineNumber"); });
         connect(this, &FakeWebApi::getStorageSize, this, [this] { requests << QStringLiteral("getStorageSize"); });
         connect(this, &FakeWebApi::getInviteUsers, this, [this] { requests << QStringLiteral("getInviteUsers"); });
+        connect(this, &FakeWebApi::translate, this, [this](QString text, QString from, QString to) {
+            requests << QStringLiteral("translate(%1,%2,%3)").arg(text, from, to);
+        });
     }
 
     QStringList requests;
+
+    // Called directly by the attendee list, like the real client's.
+    Q_INVOKABLE void UpdateStudentReply(int thirdid, bool state)
+    {
+        requests << QStringLiteral("UpdateStudentReply(%1,%2)").arg(thirdid).arg(state ? 1 : 0);
+    }
 
 signals:
     void checkInstMeeting(QString serial, int instflag = 1);
@@ -37,4 +46,6 @@ signals:
     void getStorageSizeResult(int result, qlonglong storagesize, qlonglong totalsize);
     void sig_GetReplyStudents(QList<int> ids);
     void sig_UpdateStudentReply(int thirdid);
+    void translate(QString text, QString from, QString to);
+    void translateResult(QString src, QString dst, QString from, QString to);
 };

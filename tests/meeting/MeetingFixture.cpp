@@ -14,7 +14,20 @@
 
 #include <QApplication>
 #include "gui/QMessageBoxEx.h"
+#include <QFile>
 #include <QTimer>
+
+int MeetingEngine::TakeSnapshot(int userId, int videoId, const char* fileName)
+{
+    ScriptedEngine::TakeSnapshot(userId, videoId, fileName);
+    if (snapshotResult == 0)
+        return 0;
+    QFile file(QString::fromUtf8(fileName));
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    file.write("picture " + QByteArray::number(++snapshots));
+    return snapshotResult;
+}
 
 MeetingFixture::MeetingFixture()
 {
@@ -111,6 +124,24 @@ void MeetingFixture::completePresence()
 {
     engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
     deliver();
+}
+
+void MeetingFixture::join(int role, const QString& features, int meetingType)
+{
+    open();
+    connect(1, role, features, meetingType);
+    completePresence();
+    window->show();
+    engine->calls.clear();
+}
+
+QStringList MeetingFixture::calls(const QString& prefix) const
+{
+    QStringList found;
+    for (const QString& call : engine->calls)
+        if (call.startsWith(prefix))
+            found << call;
+    return found;
 }
 
 void MeetingFixture::userIn(MeetingUser* user)

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "FakeWebApi.h"
@@ -13,6 +14,15 @@
 
 class CMeetingSession;
 class IxoMeeting;
+
+// Feature string with the given positions switched on.
+inline QString features(std::initializer_list<int> on)
+{
+    QString text(32, QLatin1Char('0'));
+    for (int position : on)
+        text[position] = QLatin1Char('1');
+    return text;
+}
 
 // A user with a name, a camera flag and properties, as the engine hands it out.
 class MeetingUser : public ScriptedUser
@@ -48,7 +58,39 @@ class MeetingEngine : public ScriptedEngine
 public:
     FakeVideoDevice video;
     bool withVideoDevice = false;
-    VideoDevice* GetVideoDevice() override { return withVideoDevice ? &video : nullptr; }
+    // What GetMediaPosition answers.
+    int mediaDuration = 0;
+    double mediaFraction = 0;
+    void GetMediaPosition(int* durationSeconds, double* playedFraction) override
+    {
+        ScriptedEngine::GetMediaPosition(durationSeconds, playedFraction);
+        *durationSeconds = mediaDuration;
+        *playedFraction = mediaFraction;
+    }
+    // Devices a test puts in place of the fake camera and the missing audio.
+    VideoDevice* videoDevice = nullptr;
+    AudioDevice* audioDevice = nullptr;
+    VideoDevice* GetVideoDevice() override
+    {
+        return videoDevice ? videoDevice : withVideoDevice ? &video : nullptr;
+    }
+    AudioDevice* GetAudioDevice() override { return audioDevice; }
+    // Every video's bit rate.
+    int bitrate = 0;
+    int GetLocalVideoBitrate(int videoId) override
+    {
+        ScriptedEngine::GetLocalVideoBitrate(videoId);
+        return bitrate;
+    }
+    int GetVideoBitrate(int userId, int videoId) override
+    {
+        ScriptedEngine::GetVideoBitrate(userId, videoId);
+        return bitrate;
+    }
+    // A snapshot succeeds (nonzero) by writing the next picture bytes.
+    int snapshotResult = 1;
+    int snapshots = 0;
+    int TakeSnapshot(int userId, int videoId, const char* fileName) override;
 };
 
 // Companion-window messages as the window sent them.
@@ -78,6 +120,11 @@ public:
     void connect(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
                  qint64 endTime = 0);
     void completePresence();
+    // open, connect and complete the presence, then show the window; the
+    // engine's calls start empty.
+    void join(int role = 0, const QString& features = QString(), int meetingType = 0);
+    // The engine's calls that begin with prefix.
+    QStringList calls(const QString& prefix = QString()) const;
     void userIn(MeetingUser* user);
     void userOut(int id);
     void publish(const char* name, int user, const TLVariant& body = TLVariant(), const char* msgId = "");

@@ -4,30 +4,72 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--own-folder] [--multi-stream]
+//
+// --own-folder gives the client a program folder of its own (the program
+// folder's files linked into a temporary one), so that clients of one test
+// keep their settings.ini apart; --multi-stream joins sending several cameras.
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
-// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE".
-// Input: "leave" (the engine leaves; its disconnection ends the program),
-// "chair ID" (the session makes user ID chairman, as the moderator panel does).
-// The whiteboard's commands and lines: meetingclientboard.h.
+// "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
+// "text SENDER KIND TEXT" (a chat message received), "rows USER:CAMERA ..."
+// (the attendee list in its order), "translated TEXT" (the translation
+// pop-up's answer), "videolayout MODE" (the video area's mode after a
+// synchronised layout), "tile USER VIDEO" (a tile was opened).
+// Input, one command a line: "leave" (the engine leaves; its disconnection
+// ends the program), "chat TARGET TEXT" (typed into the chat and sent with
+// Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
+// to Chinese in the chat's translation pop-up), "chair ID" (the session makes
+// user ID chairman, as the moderator panel does).
+// Data area output: "view CODE" (the data area shows that view), "page FILE
+// PAGE" (another client turned the board's page), "url ADDRESS" (the web view
+// loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
+// "web ADDRESS" (share a web page), "sync MODE" (room video sync mode),
+// "desk" (share the desktop), "media PATH" (share a media file).
+// Video area: "watch USER VIDEO" (open that video), "roomlayout LAYOUT" (the
+// room's window layout, as a chairman sets it), "layout CODE" (a layout
+// button), "camera USER VIDEO ACTION" (the camera bar of that tile),
+// "allowcamera 0|1" (the own camera may be moved by others).
+// The whiteboard's commands and lines: meetingclientboard.h; the caption and
+// settings commands: MeetingClientCommands.h.
+// --program-dir takes the engine, the theme, the language files and
+// settings.ini from DIR instead of the build's program folder.
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLibrary>
+#include <QMouseEvent>
 #include <QSocketNotifier>
+#include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
 
 #include "AppAccessors.h"
+#include "MeetingClientCommands.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "Utilities.h"
+#include "collab/ChatWidget.h"
+#include "collab/TranslateWidget.h"
+#include "collab/chatMenuBar.h"
+#include "collab/userlistwidget.h"
 #include "gui/LanguageLoader.h"
+#include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/menuArea.h"
+#include "meeting/ShareWebWidget.h"
+#include "meeting/dataareawidget.h"
+#include "platform/WebBrowser.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tllineedit.h"
 #include "tlui/themeloader.h"
+#include "video/VideoBtnWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 #include "meetingclientboard.h"
 
 namespace {
@@ -36,6 +78,169 @@ void say(const QString& line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+}
+
+// What the data area shows, reported as it changes.
+void reportDataArea(IxoMeeting* window)
+{
+    dataareawidget* area = window->getDataAreaWidget();
+    DataBtnWidget* strip = area->getDataBtnWidget();
+    const std::pair<void (DataBtnWidget::*)(), int> views[] = {
+        {&DataBtnWidget::sig_showFileShare, 0}, {&DataBtnWidget::sig_showDeskShare, 1},
+        {&DataBtnWidget::sig_showWebShare, 2},  {&DataBtnWidget::sig_showMediaShare, 3},
+        {&DataBtnWidget::sig_showUrlWidget, 10}};
+    for (const auto& view : views) {
+        const int code = view.second;
+        QObject::connect(strip, view.first, [code] { say(QStringLiteral("view %1").arg(code)); });
+    }
+    QObject::connect(window, &IxoMeeting::sig_OnRemotePageChange,
+                     [](int file, int page, int) { say(QStringLiteral("page %1 %2").arg(file).arg(page)); });
+    WebBrowser* browser = area->webView()->browser();
+    QObject::connect(browser, &WebBrowser::loadFinished, [browser](bool ok) {
+        if (ok)
+            say(QStringLiteral("url ") + browser->url().toString());
+    });
+}
+
+// Shares a web page: the share first, the page once the room made this
+// client its owner.
+void shareWebPage(IxoMeeting* window, const QString& address)
+{
+    window->startWebShare();
+    auto* wait = new QTimer(window);
+    QObject::connect(wait, &QTimer::timeout, window, [window, wait, address] {
+        if (!window->isOwnWebShare())
+            return;
+        wait->deleteLater();
+        ShareWebWidget* web = window->getDataAreaWidget()->webView();
+        web->addressField()->setText(address);
+        web->onDownLoadWeb();
+    });
+    wait->start(50);
+}
+
+void dataAreaCommand(IxoMeeting* window, const QString& line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString command = words.value(0);
+    const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+    if (command == QLatin1String("view")) {
+        TLButton* tab = window->getDataAreaWidget()->getDataBtnWidget()->tab(words.value(1).toInt());
+        if (!tab)
+            return;
+        // A click as the user makes it: local switch, then the room.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(tab, &press);
+    } else if (command == QLatin1String("page")) {
+        emit window->sig_OnLocalPageChange(words.value(1).toInt(), words.value(2).toInt(), getMyUserId());
+    } else if (command == QLatin1String("web")) {
+        shareWebPage(window, argument);
+    } else if (command == QLatin1String("sync") && getMeetingSession()) {
+        getMeetingSession()->SetSyncVideoMode(words.value(1).toInt());
+    } else if (command == QLatin1String("desk")) {
+        window->startAppShare();
+    } else if (command == QLatin1String("media")) {
+        window->startMediaShare(argument);
+    }
+}
+
+QString option(int argc, char** argv, const char* name)
+{
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], name) == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return QString();
+}
+
+void sendChat(IxoMeeting* window, int target, const QString& text)
+{
+    ChatWidget* chat = window->getMenuArea()->getChatWidget();
+    chat->onChat(target);
+    chat->inputBox()->setPlainText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(chat->inputBox(), &enter);
+}
+
+void translate(IxoMeeting* window, const QString& text)
+{
+    chatMenuBar* bar = window->getMenuArea()->getChatWidget()->menuBar();
+    if (!bar->translatePopup()) {
+        bar->onClickTranslate(true);
+        QObject::connect(bar->translatePopup()->resultBox(), &QTextEdit::textChanged, [bar] {
+            const QString answer = bar->translatePopup()->resultBox()->toPlainText();
+            if (!answer.isEmpty())
+                say(QStringLiteral("translated ") + answer);
+        });
+    }
+    TranslateWidget* popup = bar->translatePopup();
+    popup->inputBox()->setPlainText(text);
+    popup->OnEn2ZhClick();
+    popup->OnStartTranslateClick();
+}
+
+// The commands that drive the video area; false for any other.
+bool videoCommand(IxoMeeting* window, const QString& line)
+{
+    CMeetingSession* session = getMeetingSession();
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!session || words.isEmpty())
+        return false;
+    videoareawidget* area = window->getVideoAreaWidget();
+    const QString& command = words[0];
+    const int a = words.value(1).toInt();
+    const int b = words.value(2).toInt();
+    if (command == QLatin1String("watch")) {
+        emit window->signal_controlVideo(a, b, true);
+    } else if (command == QLatin1String("roomlayout")) {
+        session->SetLayoutMode(a);
+        window->slotOnLayoutChange(a);
+    } else if (command == QLatin1String("layout")) {
+        area->getVideoBtnWidget()->setCurrentLayout(a);
+    } else if (command == QLatin1String("camera")) {
+        if (uservideowidget* tile = area->getVideoWidget(a, b))
+            tile->onCameraAction(words.value(3).toInt());
+    } else if (command == QLatin1String("allowcamera")) {
+        TLVariant change(TLVariantType_Object);
+        change["m_HasVideoControl"] = true;
+        change["m_AllowVideoControl"] = a != 0;
+        session->SetUserProperty(change, getMyUserId());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientCommands& commands,
+                const QString& line)
+{
+    if (line == QLatin1String("leave")) {
+        if (getMeetingSession())
+            getMeetingSession()->LeaveMeeting();
+    } else if (line.startsWith(QLatin1String("chat "))) {
+        sendChat(window, line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2));
+    } else if (line == QLatin1String("rows")) {
+        say(QStringLiteral("rows ") + window->getMenuArea()->getUserListWidget()->rowKeys().join(QLatin1Char(' ')));
+    } else if (line.startsWith(QLatin1String("translate "))) {
+        translate(window, line.mid(10));
+    } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
+        getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)) {
+        dataAreaCommand(window, line);
+    }
+}
+
+// A temporary folder with links to every file of the program folder but the
+// ones a client writes.
+QString linkedProgramFolder(QTemporaryDir& folder)
+{
+    const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
+    for (const QString& name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (name != QLatin1String("settings.ini") && name != QLatin1String("meeting.log"))
+            QFile::link(program.filePath(name), folder.filePath(name));
+    }
+    return folder.path() + QLatin1Char('/');
 }
 
 } // namespace
@@ -47,7 +252,12 @@ int main(int argc, char** argv)
         return 2;
     }
     // The engine and the language files live in the program folder.
-    appDirPath = QStringLiteral(TALVO_PROGRAM_DIR "/");
+    const QString programDir = option(argc, argv, "--program-dir");
+    appDirPath = programDir.isEmpty() ? QStringLiteral(TALVO_PROGRAM_DIR "/") : programDir + QLatin1Char('/');
+    QTemporaryDir ownFolder;
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--own-folder") == 0)
+            appDirPath = linkedProgramFolder(ownFolder);
     Application app(argc, argv);
     loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
@@ -55,7 +265,7 @@ int main(int argc, char** argv)
         say(QStringLiteral("error launch parameter"));
         return 2;
     }
-    const QString shot = argc >= 4 && qstrcmp(argv[2], "--screenshot") == 0 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const QString shot = option(argc, argv, "--screenshot");
 
     QLibrary engine(appDirPath + QStringLiteral("libproxy.so"));
     auto getClient = reinterpret_cast<CClient* (*)()>(engine.resolve("GetClient"));
@@ -63,7 +273,11 @@ int main(int argc, char** argv)
         say(QStringLiteral("error ") + engine.errorString());
         return 2;
     }
-    app.setClient(getClient());
+    CClient* client = getClient();
+    app.setClient(client);
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--multi-stream") == 0)
+            setMultiStreamEnabled(true);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
@@ -93,28 +307,46 @@ int main(int argc, char** argv)
     QObject::connect(window, &IxoMeeting::sig_OnUserOut, [](int id) { say(QStringLiteral("out %1").arg(id)); });
     QObject::connect(window, &IxoMeeting::sig_OnChairManChange,
                      [](int was, int now) { say(QStringLiteral("chairman %1 %2").arg(was).arg(now)); });
+    QObject::connect(window, &IxoMeeting::sig_OnReceiveTextMsg, [](int sender, int kind, QString text, TLVariant, QString) {
+        say(QStringLiteral("text %1 %2 %3").arg(sender).arg(kind).arg(text));
+    });
     QObject::connect(window, &IxoMeeting::sig_OnPresentComplete, [takeShot] {
         say(QStringLiteral("present"));
         takeShot();
     });
 
-    MeetingClientBoard board(say);
+    reportDataArea(window);
+
+    dataareawidget* area = window->getDataAreaWidget();
+    MeetingClientBoard board(say, area->getWhiteBroad(), area);
+    MeetingClientCommands::Engine hooks;
+    hooks.client = client;
+    hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
+    hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
+    MeetingClientCommands commands(hooks, say);
+    // After the area's own connection: the area has applied the layout.
+    QObject::connect(window, &IxoMeeting::sig_onVideoLayout, [window] {
+        say(QStringLiteral("videolayout %1").arg(window->getVideoAreaWidget()->getVideoLayoutMode()));
+    });
+    QObject::connect(window, &IxoMeeting::signal_controlVideo, [window](int user, int video, bool open) {
+        if (open && window->getVideoAreaWidget()->getVideoWidget(user, video))
+            say(QStringLiteral("tile %1 %2").arg(user).arg(video));
+    });
+
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &board] {
-        char line[256];
-        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands] {
+        char chunk[4096];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
             input.setEnabled(false);
             return;
         }
-        line[n] = 0;
-        for (const QString& command : QString::fromUtf8(line).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (command.startsWith(QLatin1String("leave")) && getMeetingSession())
-                getMeetingSession()->LeaveMeeting();
-            else if (command.startsWith(QLatin1String("chair ")) && getMeetingSession())
-                getMeetingSession()->ChangeChairman(command.mid(6).trimmed().toInt());
-            else
-                board.command(command);
+        pending.append(chunk, int(n));
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            runCommand(window, board, commands, line);
         }
     });
     return app.exec();

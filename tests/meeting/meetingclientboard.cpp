@@ -1,13 +1,9 @@
 #include "meetingclientboard.h"
 
-#include "AppAccessors.h"
-#include "CMeetingSession.h"
 #include "IWhiteBroad.h"
-#include "LaunchParams.h"
 #include "QDrawBase.h"
 #include "QDrawFrame.h"
 #include "QDrawView.h"
-#include "Utilities.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,40 +12,34 @@
 
 struct MeetingClientBoard::Listener : wbListener
 {
-    explicit Listener(Say say) : say(std::move(say)) {}
-    void OnUploadProgress(int, qint64, qint64) override {}
-    void OnUploadResult(int, int, wb_file) override {}
-    void OnFileDeleted(int, int) override {}
-    void OnFullScreen(bool) override {}
-    void OnDragEnter(QDragEnterEvent*) override {}
-    void OnDropDataWidget() override {}
-    void OnDragDataWidget() override {}
-    void OnShapeChanged(int, const char* key, const char*, int) override
+    Listener(Say say, wbListener* next) : say(std::move(say)), next(next) {}
+    void OnUploadProgress(int req, qint64 sent, qint64 total) override { next->OnUploadProgress(req, sent, total); }
+    void OnUploadResult(int req, int result, wb_file file) override { next->OnUploadResult(req, result, file); }
+    void OnFileDeleted(int fileId, int result) override { next->OnFileDeleted(fileId, result); }
+    void OnFullScreen(bool full) override { next->OnFullScreen(full); }
+    void OnDragEnter(QDragEnterEvent* event) override { next->OnDragEnter(event); }
+    void OnDropDataWidget() override { next->OnDropDataWidget(); }
+    void OnDragDataWidget() override { next->OnDragDataWidget(); }
+    void OnShapeChanged(int fileId, const char* key, const char* data, int length) override
     {
         say(QStringLiteral("drawn ") + QString::fromUtf8(key));
+        next->OnShapeChanged(fileId, key, data, length);
     }
+    void OnShapeDeleted(int fileId, const char* key) override { next->OnShapeDeleted(fileId, key); }
+    void OnPageShown(int fileId, int page, bool local) override { next->OnPageShown(fileId, page, local); }
+    void OnFileAdded(wb_file file) override { next->OnFileAdded(file); }
+    void OnFileRemoved(int fileId) override { next->OnFileRemoved(fileId); }
     Say say;
+    wbListener* next;
 };
 
-MeetingClientBoard::MeetingClientBoard(Say say)
+MeetingClientBoard::MeetingClientBoard(Say say, WhiteBroad* board, wbListener* next)
     : m_say(std::move(say)),
-      m_host(new QWidget),
-      m_listener(new Listener(m_say))
+      m_board(board),
+      m_listener(new Listener(m_say, next))
 {
-    InitWhiteBroad(appDirPath.toUtf8().constData(), false);
-    m_host->resize(820, 640);
-    m_board = CreateWhiteBroad(m_host->winId(), 0, getNickName().toUtf8().constData());
     m_frame = static_cast<QDrawFrame*>(m_board);
     m_board->SetListener(m_listener.get());
-    m_board->SetWorkMode(1);
-    m_board->SetUserID(getThirdId());
-    if (CMeetingSession* session = getMeetingSession())
-        session->SetWhiteBoard(m_board);
-    m_board->ShowFullScreen(true);
-    m_board->SetSkin(WBSkinPlain);
-    m_frame->resize(m_host->size());
-    m_frame->show();
-    m_host->show();
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this] { report(); });
     poll->start(100);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The whiteboard of a meetingclient: a board set up as the data area sets
-// it up, handed to the engine, driven by "draw" and "undo" commands and
-// reporting on standard output what its canvas holds.
+// The whiteboard of a meetingclient: the data area's board, driven by
+// "draw" and "undo" commands and reporting on standard output what its
+// canvas holds. It listens in front of the data area and passes every
+// report on.
 //
 // Input:  "draw line X1 Y1 X2 Y2" (canvas percent), "undo".
 // Output: "drawn KEY" for a shape this client sent, "shape KEY shown" and
@@ -17,14 +18,14 @@
 #include <memory>
 
 class QDrawFrame;
-class QWidget;
 class WhiteBroad;
+class wbListener;
 
 class MeetingClientBoard : public QObject
 {
 public:
     using Say = std::function<void(const QString&)>;
-    explicit MeetingClientBoard(Say say);
+    MeetingClientBoard(Say say, WhiteBroad* board, wbListener* next);
     ~MeetingClientBoard() override;
 
     // Handles a command line; false when it is none of the board's.
@@ -35,7 +36,6 @@ private:
     void report();
 
     Say m_say;
-    std::unique_ptr<QWidget> m_host;
     WhiteBroad* m_board = nullptr;
     QDrawFrame* m_frame = nullptr;
     QHash<QString, bool> m_reported;

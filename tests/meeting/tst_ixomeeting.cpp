@@ -28,15 +28,6 @@
 
 namespace {
 
-// Feature string with the given positions switched on.
-QString features(std::initializer_list<int> on)
-{
-    QString text(32, QLatin1Char('0'));
-    for (int position : on)
-        text[position] = QLatin1Char('1');
-    return text;
-}
-
 TLVariant object(std::initializer_list<std::pair<const char*, TLVariant>> members)
 {
     TLVariant value(TLVariantType_Object);

@@ -1,90 +1,14 @@
 // Two whole clients, each in a process of its own, in one meeting on the
 // stand-in meeting server: each sees the other come and go, a change of
-// chairman made by one shows on the other, and the server's web API answers
-// the window's storage request.
+// chairman made by one shows on the other, the server's web API answers
+// the window's storage request, and the data area follows the chairman.
 
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
 
+#include "ClientProcess.h"
 #include "ServerProcess.h"
-
-namespace {
-
-class ClientProcess
-{
-public:
-    explicit ClientProcess(const QString& start)
-    {
-        m_process.setProgram(QStringLiteral(TALVO_TESTS_BIN "/meetingclient"));
-        m_process.setArguments({start});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-
-    ~ClientProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Waits for a line of the client's report.
-    bool waitFor(const QString& line, int timeoutMs = 15000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_lines.contains(line) && clock.elapsed() < timeoutMs) {
-            m_process.waitForReadyRead(50);
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
-                break;
-        }
-        return m_lines.contains(line);
-    }
-
-    int ownId()
-    {
-        for (const QString& line : qAsConst(m_lines))
-            if (line.startsWith(QLatin1String("me ")))
-                return line.mid(3).toInt();
-        return 0;
-    }
-
-    // The rest of the first report line that starts with prefix, once there.
-    QString waitForPrefix(const QString& prefix, int timeoutMs = 15000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            for (const QString& line : qAsConst(m_lines))
-                if (line.startsWith(prefix))
-                    return line.mid(prefix.size());
-            m_process.waitForReadyRead(50);
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        } while (clock.elapsed() < timeoutMs && m_process.state() != QProcess::NotRunning);
-        return QString();
-    }
-
-    void send(const char* command)
-    {
-        m_process.write(command);
-        m_process.waitForBytesWritten(5000);
-    }
-    QProcess& process() { return m_process; }
-    QStringList lines() const { return m_lines; }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
-
-} // namespace
 
 class TestTwoClients : public QObject
 {
@@ -121,6 +45,39 @@ private slots:
         QCOMPARE(ann.process().exitCode(), 0);
         QVERIFY2(bob.waitFor(QStringLiteral("out %1").arg(annId)), qPrintable(bob.lines().join('|')));
 
+        bob.send("leave\n");
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // The chairman's view under synchronised video, a web page it shares
+    // and the board's page it turns are followed on the other client.
+    void dataAreaFollowsTheChairman()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+
+        const QString page = QStringLiteral("http://%1:%2/demo/index.html").arg(server.host()).arg(server.port());
+        ann.send(QStringLiteral("web %1\n").arg(page).toUtf8().constData());
+        QVERIFY2(ann.waitFor(QStringLiteral("url ") + page), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("url ") + page), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("view 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("sync 1\n");
+        ann.send("view 0\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("view 0")), qPrintable(bob.lines().join('|')));
+
+        ann.send("page 0 2\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("page 0 2")), qPrintable(bob.lines().join('|')));
+
+        ann.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
         bob.send("leave\n");
         QVERIFY(bob.waitFor(QStringLiteral("end 0")));
         QCOMPARE(server.stop(), 0);
@@ -193,6 +150,57 @@ private slots:
             client->send("leave\n");
             QVERIFY(client->waitFor(QStringLiteral("end 0")));
         }
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // The chairman's layout buttons set the layout of the other's video area
+    // while the room imposes a layout; a camera move on the other's tile
+    // reaches the other's engine only while that client allows it.
+    void videoLayoutAndCameraControl()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1002")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1002").arg(server.host()).arg(server.port());
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+
+        ann.send("roomlayout 2\nlayout 3\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 1")), qPrintable(bob.lines().join('|')));
+        ann.send("layout 6\n");
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 4")), qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("videolayout 4")), qPrintable(ann.lines().join('|')));
+        // Each change was published once: the chairman's own message coming
+        // back does not make it publish again, and Bob never publishes.
+        QTest::qWait(300);
+        QCOMPARE(ann.engineCalls(QStringLiteral("PubMsg(\"SyncVideoLayout\"")).size(), 2);
+        QCOMPARE(bob.engineCalls(QStringLiteral("PubMsg(\"SyncVideoLayout\"")).size(), 0);
+
+        ann.send(QStringLiteral("watch %1 0\n").arg(bobId));
+        QVERIFY2(ann.waitFor(QStringLiteral("tile %1 0").arg(bobId)), qPrintable(ann.lines().join('|')));
+        // The layout change after the move reaches Bob after it, so by then
+        // Bob has refused the move.
+        ann.send(QStringLiteral("camera %1 0 5\nlayout 2\n").arg(bobId));
+        QVERIFY2(bob.waitFor(QStringLiteral("videolayout 0")), qPrintable(bob.lines().join('|')));
+        QCOMPARE(bob.engineCalls(QStringLiteral("MoveCamera")), QStringList());
+
+        bob.send("allowcamera 1\n");
+        const QStringList moved{QStringLiteral("call MoveCamera(0,5)"), QStringLiteral("call MoveCamera(0,7)")};
+        QStringList calls;
+        for (int attempt = 0; attempt < 20 && calls != moved; ++attempt) {
+            ann.send(QStringLiteral("camera %1 0 5\ncamera %1 0 7\n").arg(bobId));
+            QTest::qWait(250);
+            calls = bob.engineCalls(QStringLiteral("MoveCamera"));
+        }
+        QCOMPARE(calls, moved);
+
+        ann.send("leave\n");
+        bob.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
         QCOMPARE(server.stop(), 0);
     }
 };

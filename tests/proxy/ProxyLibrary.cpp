@@ -11,7 +11,9 @@ bool ProxyLibrary::load()
     m_delClient = reinterpret_cast<void (*)()>(m_library.resolve("DelClient"));
     m_callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(m_library.resolve("ProxyCallLog"));
     m_clearLog = reinterpret_cast<void (*)(CClient*)>(m_library.resolve("ProxyClearCallLog"));
-    return m_getClient && m_delClient && m_callLog && m_clearLog;
+    m_plug = reinterpret_cast<int (*)(CClient*, int, const char*)>(m_library.resolve("ProxyPlugCamera"));
+    m_unplug = reinterpret_cast<int (*)(CClient*, int)>(m_library.resolve("ProxyUnplugCamera"));
+    return m_getClient && m_delClient && m_callLog && m_clearLog && m_plug && m_unplug;
 }
 
 QStringList ProxyLibrary::callLog(CClient* client)

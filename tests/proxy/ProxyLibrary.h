@@ -17,6 +17,8 @@ public:
     void deleteClients() { m_delClient(); }
     QStringList callLog(CClient* client);
     void clearCallLog(CClient* client) { m_clearLog(client); }
+    int plugCamera(CClient* client, int index, const char* name) { return m_plug(client, index, name); }
+    int unplugCamera(CClient* client, int index) { return m_unplug(client, index); }
 
 private:
     QLibrary m_library;
@@ -24,4 +26,6 @@ private:
     void (*m_delClient)() = nullptr;
     int (*m_callLog)(CClient*, char*, int) = nullptr;
     void (*m_clearLog)(CClient*) = nullptr;
+    int (*m_plug)(CClient*, int, const char*) = nullptr;
+    int (*m_unplug)(CClient*, int) = nullptr;
 };

@@ -2,6 +2,11 @@
 // refusal and the other connections keep being served; the meeting file;
 // stopping on signals.
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
@@ -103,6 +108,7 @@ private slots:
     void badMeetingFileStopsTheStart();
     void stopsCleanlyOnSignals_data();
     void stopsCleanlyOnSignals();
+    void updatePackageIsOfferedOnTheTlsPort();
 
 private:
     // Two joined engines; the check that the server still serves them.
@@ -323,6 +329,56 @@ void tst_MeetingServer::stopsCleanlyOnSignals()
     QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server.process().exitCode(), 0);
     QVERIFY(client.waitClosed());
+}
+
+// With --tls-port the version check points at the package on a TLS port,
+// whose certificate, made on first start, is the only one a client needs to
+// trust.
+void tst_MeetingServer::updatePackageIsOfferedOnTheTlsPort()
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath("update.7z");
+    {
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("package bytes");
+    }
+    ServerProcess server;
+    QVERIFY2(server.start({"--meeting", "1001", "--update-version", "2099010100", "--update-package", package,
+                           "--tls-port", "0", "--tls-cert", dir.filePath("tls.crt"), "--tls-key", dir.filePath("tls.key")}),
+             qPrintable(server.error()));
+    QVERIFY(QFile::permissions(dir.filePath("tls.key")) == (QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadUser | QFileDevice::WriteUser));
+
+    QNetworkAccessManager network;
+    QNetworkRequest check(QUrl(QStringLiteral("http://127.0.0.1:%1/ClientAPI/getversion").arg(server.port())));
+    check.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    std::unique_ptr<QNetworkReply> answer(network.post(check, QByteArray("version=2019080100&type=1")));
+    QSignalSpy answered(answer.get(), &QNetworkReply::finished);
+    QVERIFY(answered.wait(10000));
+    const QUrl url(QJsonDocument::fromJson(answer->readAll()).object().value("update").toString());
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QVERIFY(url.port() > 0 && url.port() != server.port());
+
+    QFile certificate(dir.filePath("tls.crt"));
+    QVERIFY(certificate.open(QIODevice::ReadOnly));
+    QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+    trusted.setCaCertificates(QSslCertificate::fromData(certificate.readAll()));
+    QNetworkRequest fetch(url);
+    fetch.setSslConfiguration(trusted);
+    std::unique_ptr<QNetworkReply> body(network.get(fetch));
+    QSignalSpy fetched(body.get(), &QNetworkReply::finished);
+    QVERIFY(fetched.wait(10000));
+    QCOMPARE(body->error(), QNetworkReply::NoError);
+    QCOMPARE(body->readAll(), QByteArray("package bytes"));
+
+    // Without that trust (and a connection of its own) the same address is refused.
+    QNetworkAccessManager stranger;
+    std::unique_ptr<QNetworkReply> untrusted(stranger.get(QNetworkRequest(url)));
+    QSignalSpy refused(untrusted.get(), &QNetworkReply::finished);
+    QVERIFY(refused.wait(10000));
+    QCOMPARE(untrusted->error(), QNetworkReply::SslHandshakeFailedError);
+    QCOMPARE(server.stop(), 0);
 }
 
 QTEST_MAIN(tst_MeetingServer)

@@ -140,6 +140,8 @@ private slots:
     void videoPaintsIntoTheWindow();
     void whiteboardShapesReachOtherBoards();
     void callLogRecordsOperations();
+    void devicesOfferTheirOwnSizesAndFollowPlugging();
+    void captionsAndVolumeAreRecorded();
 
 private:
     Client* newClient();
@@ -535,8 +537,14 @@ void tst_ProxyEngine::videoPaintsIntoTheWindow()
     QCOMPARE(window->findChildren<QWidget*>().size(), 1);
     QCOMPARE(window->findChildren<QWidget*>().first()->size(), QSize(320, 240));
     QTest::qWait(150); // a few frames of the moving picture
+    // Shown videos report a steady bit rate, any other none.
+    QCOMPARE(a->engine->GetLocalVideoBitrate(0), 512);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id, 0), 512);
+    QCOMPARE(a->engine->GetLocalVideoBitrate(1), 0);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id + 1, 0), 0);
     a->engine->CloseUserVideo(a->id, 0);
     QCOMPARE(window->findChildren<QWidget*>().size(), 0);
+    QCOMPARE(a->engine->GetVideoBitrate(a->id, 0), 0);
 
     // The window may go while the engine still paints into it.
     a->engine->ShowAppShare(a->id, handle);
@@ -608,6 +616,93 @@ void tst_ProxyEngine::callLogRecordsOperations()
     QVERIFY(!log.join(QLatin1Char('\n')).contains(QLatin1String("secretish")));
     m_proxy.clearCallLog(a->engine);
     QVERIFY(m_proxy.callLog(a->engine).isEmpty());
+}
+
+namespace {
+
+QStringList sizesOf(VideoDevice* device, int camera)
+{
+    VideoFrameSize sizes[256];
+    int count = -1;
+    device->GetCameraSizes(camera, &count, sizes, 256);
+    QStringList text;
+    for (int i = 0; i < count; ++i)
+        text << QStringLiteral("%1x%2").arg(sizes[i].width).arg(sizes[i].height);
+    return text;
+}
+
+QString cameraName(VideoDevice* device, int camera)
+{
+    char name[256] = {};
+    char id[256] = {};
+    device->GetCameraName(camera, name, sizeof name, id, sizeof id);
+    return QString::fromUtf8(name);
+}
+
+} // namespace
+
+void tst_ProxyEngine::devicesOfferTheirOwnSizesAndFollowPlugging()
+{
+    Client* a = newClient();
+    VideoDevice* device = a->engine->GetVideoDevice();
+    QCOMPARE(device->GetCameraCount(), 3);
+    QCOMPARE(sizesOf(device, 0), (QStringList{"320x240", "640x480", "1280x720"}));
+    QCOMPARE(sizesOf(device, 1), (QStringList{"320x240", "640x480", "1280x720", "1920x1080"}));
+    QCOMPARE(sizesOf(device, 2), QStringList{"640x480"});
+    QVERIFY(sizesOf(device, 3).isEmpty());
+
+    // Plugged in at position 1: the cameras behind it move up.
+    QCOMPARE(m_proxy.plugCamera(a->engine, 1, "USB Kamera é"), 1);
+    QTRY_COMPARE(a->listener.count(QStringLiteral("OnVideoDeviceChange(1,true)")), 1);
+    QVERIFY(!a->listener.calledOnGuiThread());
+    QCOMPARE(device->GetCameraCount(), 4);
+    QCOMPARE(cameraName(device, 1), QStringLiteral("USB Kamera é"));
+    QCOMPARE(cameraName(device, 2), QStringLiteral("Synthetic Camera 2"));
+    QCOMPARE(sizesOf(device, 1), QStringList{"640x480"});
+    // Far beyond the end it lands at the end.
+    QCOMPARE(m_proxy.plugCamera(a->engine, 99, "Last"), 4);
+    QTRY_COMPARE(a->listener.count(QStringLiteral("OnVideoDeviceChange(4,true)")), 1);
+
+    QCOMPARE(m_proxy.unplugCamera(a->engine, 0), 0);
+    QTRY_COMPARE(a->listener.count(QStringLiteral("OnVideoDeviceChange(0,false)")), 1);
+    QCOMPARE(cameraName(device, 0), QStringLiteral("USB Kamera é"));
+    QCOMPARE(m_proxy.unplugCamera(a->engine, 9), -1);
+    QCOMPARE(m_proxy.unplugCamera(nullptr, 0), -1);
+    QCOMPARE(device->GetCameraCount(), 4);
+}
+
+void tst_ProxyEngine::captionsAndVolumeAreRecorded()
+{
+    Client* a = newClient();
+    AudioDevice* audio = a->engine->GetAudioDevice();
+    QCOMPARE(audio->SetSpeakerVolume(128), 0);
+    QCOMPARE(audio->GetSpeakerVolume(), 128);
+    QCOMPARE(audio->SetSpeakerVolume(256), -1);
+    QCOMPARE(audio->SetSpeakerVolume(-1), -1);
+    QCOMPARE(audio->GetSpeakerVolume(), 128);
+
+    a->engine->SetUserBanner(1, 2, true, false, true, false, 55, 255, "Song", "Title", true, 16711680, 12, 99);
+    a->engine->SetUserScroll(1, false, true, false, true, 19, 0, "Hei", "Scroll", 1, 1, false, 65280, 9, 9);
+    a->engine->ClearUserBanner(3);
+    a->engine->ClearUserScroll(4);
+    a->engine->SetSubtitle(0, false, false, false, false, 36, 1, "Kai", "Room", true, 2, 12, 99);
+    a->engine->SetScrollBanner(false, false, false, false, 28, 3, "Ya", "Sub", 1, 1, false, 4, 9, 9);
+    a->engine->ClearSubtitle();
+    a->engine->ClearScrollBanner();
+    const QStringList log = m_proxy.callLog(a->engine);
+    QVERIFY(log.contains(QStringLiteral("AudioDevice::SetSpeakerVolume(256)")));
+    QVERIFY(log.contains(
+        QStringLiteral("SetUserBanner(1,2,true,false,true,false,55,255,\"Song\",\"Title\",true,16711680,12,99)")));
+    QVERIFY(log.contains(
+        QStringLiteral("SetUserScroll(1,false,true,false,true,19,0,\"Hei\",\"Scroll\",1,1,false,65280,9,9)")));
+    QVERIFY(log.contains(QStringLiteral("ClearUserBanner(3)")));
+    QVERIFY(log.contains(QStringLiteral("ClearUserScroll(4)")));
+    QVERIFY(log.contains(
+        QStringLiteral("SetSubtitle(0,false,false,false,false,36,1,\"Kai\",\"Room\",true,2,12,99)")));
+    QVERIFY(log.contains(
+        QStringLiteral("SetScrollBanner(false,false,false,false,28,3,\"Ya\",\"Sub\",1,1,false,4,9,9)")));
+    QVERIFY(log.contains(QStringLiteral("ClearSubtitle()")));
+    QVERIFY(log.contains(QStringLiteral("ClearScrollBanner()")));
 }
 
 QTEST_MAIN(tst_ProxyEngine)

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +33,52 @@ bool copyTree(const QString& from, const QString& to)
             return false;
     }
     return true;
+}
+
+// A theme database that opens and reads but holds nothing usable.
+bool writeEmptyTheme(const QString& path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("emptytheme"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        ok = db.open() && query.exec("CREATE TABLE pixmap (filename TEXT, data BLOB)")
+             && query.exec("CREATE TABLE xml (data BLOB)") && query.exec("INSERT INTO xml VALUES ('<theme/>')");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("emptytheme"));
+    return ok;
+}
+
+// Puts something that is not a regular file at path: "pipe", "folder",
+// "dangling link" (to a file beside it that does not exist), "garbage"
+// (a regular file of junk), "empty theme", or "missing".
+bool replaceWith(const QString& path, const QString& kind)
+{
+    QFile::remove(path);
+    if (kind == QLatin1String("pipe"))
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(path + ".target", path);
+    if (kind == QLatin1String("empty theme"))
+        return writeEmptyTheme(path);
+    if (kind == QLatin1String("garbage")) {
+        static const char junk[] = "\x00\x01garbage\xff\xfe[[[";
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(junk, sizeof junk - 1) == qint64(sizeof junk - 1);
+    }
+    return kind == QLatin1String("missing");
+}
+
+int countLines(const QByteArray& text, const QByteArray& needle)
+{
+    int count = 0;
+    for (const QByteArray& line : text.split('\n'))
+        count += line.contains(needle) ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -129,6 +179,17 @@ private:
         return QStringLiteral("talvo://start?ip=127.0.0.1&port=%1&meetingid=1001&nickname=ann").arg(port);
     }
 
+    // Another attendee in meeting 1001, to see the client come and go.
+    static void joinWatcher(ProxyLibrary& proxy, RecordingListener& watcher, quint16 port, CClient** engine)
+    {
+        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
+        CClient* client = proxy.newClient();
+        client->SetListener(&watcher);
+        client->JoinMeeting("127.0.0.1", port, "watcher", "1001", "", 0, 0, TLVariant());
+        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+        *engine = client;
+    }
+
     bool startServer(ServerProcess& server)
     {
         return server.start({"--meeting", "1001"});
@@ -217,12 +278,10 @@ private slots:
         QVERIFY2(startServer(server), qPrintable(server.error()));
         QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
         ProxyLibrary proxy;
-        QVERIFY2(proxy.load(), qPrintable(proxy.error()));
         RecordingListener watcher;
-        CClient* engine = proxy.newClient();
-        engine->SetListener(&watcher);
-        engine->JoinMeeting("127.0.0.1", server.port(), "watcher", "1001", "", 0, 0, TLVariant());
-        QVERIFY(waitForEvent(watcher, "OnConnect(NetConnection.Connect.Success"));
+        CClient* engine = nullptr;
+        joinWatcher(proxy, watcher, server.port(), &engine);
+        QVERIFY(engine);
 
         QProcess client;
         prepare(client);
@@ -232,6 +291,134 @@ private slots:
         QVERIFY2(waitForOutput(client, "***Talvo: showMeeting***", &seen), seen.constData());
         QVERIFY(!seen.contains("showLauncher"));
         QVERIFY(waitForEvent(watcher, "OnUserIn("));
+        client.terminate();
+        QVERIFY(client.waitForFinished(10000));
+        engine->LeaveMeeting();
+        proxy.deleteClients();
+    }
+
+    // The client comes up to its meeting window whatever sits where its log
+    // would be, and leaves that thing as it was.
+    void unusableLogIsSkipped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "pipe" << "a pipe";
+        QTest::newRow("folder") << "folder" << "a folder";
+        QTest::newRow("dangling link") << "dangling link" << "a link that leads nowhere";
+    }
+
+    void unusableLogIsSkipped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString log = m_folder + "/meeting.log";
+        QVERIFY(replaceWith(log, kind));
+        ServerProcess server;
+        QVERIFY2(startServer(server), qPrintable(server.error()));
+        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
+
+        QProcess client;
+        prepare(client);
+        client.setArguments({addressFor(server.port()) + kItemSeparator + "updater"});
+        QElapsedTimer clock;
+        clock.start();
+        client.start();
+        QByteArray seen;
+        QVERIFY2(waitForOutput(client, "***Talvo: showMeeting***", &seen), seen.constData());
+        QVERIFY2(clock.elapsed() < 10000, "start-up took too long");
+        QCOMPARE(countLines(seen, "meeting.log: " + QFile::encodeName(log) + " is not used (" + reason.toUtf8()
+                                      + "); the client runs without a log"),
+                 1);
+        client.terminate();
+        QVERIFY(client.waitForFinished(10000));
+
+        const QFileInfo after(log);
+        QCOMPARE(after.isSymLink(), kind == "dangling link");
+        QCOMPARE(after.isDir(), kind == "folder");
+        QVERIFY(!QFileInfo::exists(log + ".target"));
+        if (kind == "folder")
+            QVERIFY(QDir(log).isEmpty());
+    }
+
+    // A damaged theme database or language file costs the looks or the
+    // texts, never the start, and says so once in the log.
+    void damagedThemeOrLanguageIsLoggedOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("logged");
+        const QByteArray theme = "theme database ";
+        const QByteArray theTheme = " cannot be read or holds no usable entry";
+        const QByteArray language = "language file ";
+        const QByteArray theLanguage = " cannot be read or holds no text";
+        QTest::newRow("theme: junk") << "skins.db" << "garbage" << theme + "%1" + theTheme;
+        QTest::newRow("theme: no entries") << "skins.db" << "empty theme" << theme + "%1" + theTheme;
+        QTest::newRow("theme: pipe") << "skins.db" << "pipe" << theme + "%1" + theTheme;
+        QTest::newRow("theme: missing") << "skins.db" << "missing" << theme + "%1" + theTheme;
+        QTest::newRow("language: junk") << "language/language_EN.ini" << "garbage" << language + "%1" + theLanguage;
+        QTest::newRow("language: pipe") << "language/language_EN.ini" << "pipe" << language + "%1" + theLanguage;
+        QTest::newRow("language: folder") << "language/language_EN.ini" << "folder" << language + "%1" + theLanguage;
+    }
+
+    void damagedThemeOrLanguageIsLoggedOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, logged);
+        const QString path = m_folder + "/" + file;
+        QVERIFY(replaceWith(path, kind));
+
+        const Run run = runClient({});
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray line = QString::fromUtf8(logged).arg(path).toUtf8();
+        QVERIFY2(countLines(run.log, line) == 1, run.log.constData());
+        // The other file is fine and says nothing.
+        QCOMPARE(countLines(run.log, "cannot be read"), 1);
+        if (kind == "missing")
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A connection that ends leaves its result in the log, one line each.
+    void endingConnectResultsAreLogged_data()
+    {
+        QTest::addColumn<QString>("meeting");
+        QTest::addColumn<bool>("stopServer");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("refused: no such meeting") << "4711" << false << QByteArray("connect result 4007 ");
+        QTest::newRow("server goes away") << "1001" << true
+                                          << QByteArray("connect result NetConnection.Connect.Exception ");
+    }
+
+    void endingConnectResultsAreLogged()
+    {
+        QFETCH(QString, meeting);
+        QFETCH(bool, stopServer);
+        QFETCH(QByteArray, logged);
+        ServerProcess server;
+        QVERIFY2(startServer(server), qPrintable(server.error()));
+        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
+        // Another attendee sees the client arrive before the server goes.
+        ProxyLibrary proxy;
+        RecordingListener watcher;
+        CClient* engine = nullptr;
+        joinWatcher(proxy, watcher, server.port(), &engine);
+        QVERIFY(engine);
+
+        QProcess client;
+        prepare(client);
+        client.setArguments({addressFor(server.port()).replace("meetingid=1001", "meetingid=" + meeting)
+                             + kItemSeparator + "updater"});
+        client.start();
+        if (stopServer) {
+            QVERIFY(waitForEvent(watcher, "OnUserIn("));
+            server.stop();
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return readLog().contains(logged); }, 20000), readLog().constData());
+        // Nothing else may follow for the same event.
+        QTest::qWait(500);
+        QCOMPARE(countLines(readLog(), "connect result"), 1);
         client.terminate();
         QVERIFY(client.waitForFinished(10000));
         engine->LeaveMeeting();

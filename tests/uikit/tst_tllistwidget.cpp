@@ -1,5 +1,6 @@
 // TLListWidget: row layout with and without the bar, the row list
-// operations that only forget rows, press signals and row painting.
+// operations that only forget rows, press signals and row painting, and the
+// long lists that keep only the rows near the view shown.
 
 #include "tlui/tllistwidget.h"
 #include "tlui/tlwidget.h"
@@ -84,6 +85,8 @@ private slots:
     void textIsElidedToItemTextWidth();
     void textStartsAfterIcon_data();
     void textStartsAfterIcon();
+    void longListShowsOnlyRowsNearTheView();
+    void setItemsReplacesTheRowsInOnePass();
 };
 
 void TestTLListWidget::layoutWithAndWithoutBar_data()
@@ -299,6 +302,45 @@ void TestTLListWidget::textStartsAfterIcon()
         QCOMPARE(image.pixelColor(10, 15), iconColour);
     const int first = firstInkColumn(image, kNormal, iconColour);
     QVERIFY2(first >= textX && first <= textX + 3, qPrintable(QString::number(first)));
+}
+
+
+void TestTLListWidget::longListShowsOnlyRowsNearTheView()
+{
+    List l;
+    for (int i = 0; i < 100; ++i)
+        l.add(QString::number(i));
+    // A view of 200 pixels keeps one view above and below: rows up to 400.
+    QVERIFY(!l.list.item(13)->isHidden());
+    QVERIFY(l.list.item(14)->isHidden());
+    QVERIFY(l.list.item(99)->isHidden());
+    QCOMPARE(l.list.item(99)->geometry(), QRect(0, 99 * 30, 190, 30));
+    l.list.setVerticalScrollPercent(100);
+    QVERIFY(!l.list.item(99)->isHidden());
+    QVERIFY(l.list.item(0)->isHidden());
+    QVERIFY(!l.list.item(86)->isHidden());
+    QVERIFY(l.list.item(85)->isHidden());
+}
+
+void TestTLListWidget::setItemsReplacesTheRowsInOnePass()
+{
+    List l;
+    TLListWidgetItem* a = l.add("a");
+    TLListWidgetItem* b = l.add("b");
+    auto* c = new TLListWidgetItem("c", nullptr);
+    l.list.prepareItem(c);
+    QCOMPARE(c->parentWidget(), l.list.container());
+    QVERIFY(c->isHidden());
+    QCOMPARE(l.list.count(), 2);
+
+    l.list.setItems({c, a});
+    QCOMPARE(l.list.count(), 2);
+    QCOMPARE(l.list.indexOf(c), 0);
+    QCOMPARE(a->y(), 30);
+    QVERIFY(!c->isHidden() && !a->isHidden());
+    // A row left out is hidden, not deleted.
+    QVERIFY(b->isHidden());
+    QCOMPARE(b->parentWidget(), l.list.container());
 }
 
 QTEST_MAIN(TestTLListWidget)

@@ -32,7 +32,7 @@ public:
         UpdateCopier copier(log, box,
                             {str(exeDir.isEmpty() ? prog() : exeDir), str(prog() + "Updater"),
                              "updates/ready", "updates"},
-                            {3, 1});
+                            {3, 1, freeSpace});
         const bool ok = copier.copyUpdateTree();
         log.close();
         return ok;
@@ -43,6 +43,7 @@ public:
     QTemporaryDir tmp;
     ScriptedMessageBox box;
     UpdaterLog log;
+    std::function<long long(const std::string&)> freeSpace;
 };
 
 class TestUpdateCopier : public QObject
@@ -57,6 +58,8 @@ private slots:
     void busyTargetAsksUntilFree();
     void busyTargetCancelledClearsFolder();
     void linksDevicesAndEscapingPathsAreRefused();
+    void fullFileSystemStopsBeforeTheFileThatDoesNotFit_data();
+    void fullFileSystemStopsBeforeTheFileThatDoesNotFit();
     void updateFolderOutsideProgramFolderIsNotTouched();
 
 private:
@@ -238,6 +241,63 @@ void TestUpdateCopier::linksDevicesAndEscapingPathsAreRefused()
                           "Refused '" + r + "lib.so': its target '" + f.prog() + "lib.so' is not a regular file",
                           "Refused '" + r + "pipe': not a regular file",
                           "Refused dir '" + r + "plugins': its target '" + f.prog() + "plugins/' is outside the program folder"}));
+}
+
+void TestUpdateCopier::fullFileSystemStopsBeforeTheFileThatDoesNotFit_data()
+{
+    QTest::addColumn<long long>("free");
+    QTest::addColumn<QByteArray>("oldBig");      // the big file's old version, if any
+    QTest::addColumn<QStringList>("copied");     // in the order copied
+    QTest::addColumn<QString>("stoppedAt");      // empty: no stop
+
+    const QByteArray big(1000, 'b');
+    QTest::newRow("the big file does not fit") << 999LL << QByteArray() << QStringList{"a.txt"} << "sub/big.bin";
+    QTest::newRow("it fits exactly") << 1000LL << QByteArray() << QStringList{"a.txt", "sub/big.bin", "sub/deeper/z.txt"}
+                                     << QString();
+    // Replacing a file frees its room first.
+    QTest::newRow("its old version makes room") << 600LL << QByteArray(400, 'o')
+                                                << QStringList{"a.txt", "sub/big.bin", "sub/deeper/z.txt"} << QString();
+    QTest::newRow("free space unknown") << -1LL << QByteArray() << QStringList{"a.txt", "sub/big.bin", "sub/deeper/z.txt"}
+                                        << QString();
+}
+
+void TestUpdateCopier::fullFileSystemStopsBeforeTheFileThatDoesNotFit()
+{
+    QFETCH(long long, free);
+    QFETCH(QByteArray, oldBig);
+    QFETCH(QStringList, copied);
+    QFETCH(QString, stoppedAt);
+
+    CopyFixture f;
+    // Breadth-first: a.txt, then sub/big.bin, then sub/deeper/z.txt.
+    writeFile(f.ready() + "a.txt", "aa");
+    writeFile(f.ready() + "sub/big.bin", QByteArray(1000, 'b'));
+    writeFile(f.ready() + "sub/deeper/z.txt", "z");
+    if (!oldBig.isEmpty())
+        writeFile(f.prog() + "sub/big.bin", oldBig);
+    f.freeSpace = [&](const std::string&) { return free; };
+
+    QCOMPARE(f.copy(), stoppedAt.isEmpty());
+
+    QStringList present;
+    for (const char* name : {"a.txt", "sub/big.bin", "sub/deeper/z.txt"}) {
+        const QByteArray expected = readFile(f.prog() + name);
+        if (!expected.isEmpty() && expected != oldBig)
+            present << name;
+    }
+    QCOMPARE(present, copied);
+    QVERIFY(!QFileInfo::exists(f.prog() + "updates"));
+    if (stoppedAt.isEmpty()) {
+        QVERIFY(f.box.shown.empty());
+        return;
+    }
+    const QString target = f.prog() + stoppedAt;
+    QCOMPARE(f.box.shown.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(f.box.shown[0].text),
+             "Not enough space to copy '" + target + "', error code: 28\nError message: No space left on device");
+    QCOMPARE(linesStartingWith(f.logLines(), "Error: not enough space"),
+             QStringList{"Error: not enough space for '" + target + "': 1000 more bytes needed, 999 free"});
+    QCOMPARE(readFile(f.prog() + stoppedAt), oldBig);
 }
 
 void TestUpdateCopier::updateFolderOutsideProgramFolderIsNotTouched()

@@ -30,7 +30,7 @@ public:
         env.spawner = &spawner;
         env.selfExe = str(prog() + "Updater");
         env.logBaseDir = str(tmp.path());
-        env.copySettings = {3, 1};
+        env.copySettings = {3, 1, {}};
         std::vector<std::string> args;
         for (const QString& arg : argv)
             args.push_back(str(arg));

@@ -12,6 +12,7 @@
 
 #include "HttpGateway.h"
 #include "MeetingServer.h"
+#include "TlsIdentity.h"
 #include "WebApiSigner.h"
 
 StandInServer::StandInServer()
@@ -24,14 +25,25 @@ StandInServer::StandInServer()
 
 StandInServer::~StandInServer() = default;
 
-bool StandInServer::start(const WebApiService::Options& options)
+bool StandInServer::start(const WebApiService::Options& options, const QString& tlsFolder)
 {
     m_server.reset(new MeetingServer(m_catalog));
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         return false;
-    m_api = new WebApiService(m_catalog, m_server.get());
     QString error;
-    if (!m_api->configure(options, &error))
+    WebApiService::Options used = options;
+    if (!tlsFolder.isEmpty()) {
+        TlsIdentity identity;
+        if (!identity.loadOrCreate(tlsFolder + "/server.crt", tlsFolder + "/server.key", &error)
+            || !m_server->listenTls(QHostAddress::LocalHost, 0, identity.certificate(), identity.key())) {
+            qWarning().noquote() << "TLS port:" << error;
+            return false;
+        }
+        m_tlsCertificate = identity.certificate();
+        used.updateTlsPort = m_server->tlsPort();
+    }
+    m_api = new WebApiService(m_catalog, m_server.get());
+    if (!m_api->configure(used, &error))
         return false;
     m_server->httpGateway()->setWebApi(m_api);
     connect(m_api, &WebApiService::requestReceived, this,
@@ -187,4 +199,78 @@ TestKey makeTestKey(const QString& folder, const QString& name)
     if (signer.loadOrCreate(key.pemFile, &error))
         key.publicKeyBase64 = signer.publicKeyBase64();
     return key;
+}
+
+namespace {
+
+// The number encoding of 7z headers: leading one bits in the first byte say
+// how many little-endian bytes follow.
+QByteArray number7z(quint64 value)
+{
+    for (int extra = 0; extra < 8; ++extra) {
+        if (value < (Q_UINT64_C(1) << (7 * (extra + 1)))) {
+            QByteArray out(1, char(((0xFF00 >> extra) & 0xFF) | (value >> (8 * extra))));
+            for (int i = 0; i < extra; ++i)
+                out.append(char((value >> (8 * i)) & 0xFF));
+            return out;
+        }
+    }
+    QByteArray out(1, char(0xFF));
+    for (int i = 0; i < 8; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+QByteArray littleEndian(quint64 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// CRC-32 (IEEE), as 7z stores it.
+quint32 crc(const QByteArray& data)
+{
+    quint32 value = 0xFFFFFFFFu;
+    for (char byte : data) {
+        value ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+    }
+    return ~value;
+}
+
+} // namespace
+
+QByteArray craftStored7z(const QString& name, quint64 declaredSize, const QByteArray& data)
+{
+    QByteArray names(1, '\0'); // not external
+    for (QChar c : name)
+        names += littleEndian(c.unicode(), 2);
+    names += QByteArray(2, '\0');
+
+    QByteArray header;
+    header += '\x01';                                          // header
+    header += '\x04';                                          // main streams
+    header += '\x06' + number7z(0) + number7z(1);              // pack info: at 0, one stream
+    header += '\x09' + number7z(quint64(data.size())) + '\0'; // its size, end
+    header += '\x07';                                          // unpack info
+    header += '\x0B' + number7z(1) + '\0';                     // one folder, not external
+    header += number7z(1) + '\x01' + '\0';                     // one coder: id size 1, copy
+    header += '\x0C' + number7z(declaredSize);                 // the folder's unpacked size
+    header += '\0';                                            // end of unpack info
+    header += '\x08';                                          // substreams: one per folder,
+    header += '\x0A' + QByteArray(1, '\x01') + littleEndian(crc(data), 4) + '\0'; // with its CRC
+    header += '\0';                                            // end of streams
+    header += '\x05' + number7z(1);                            // one file
+    header += '\x11' + number7z(quint64(names.size())) + names;
+    header += '\0';                                            // end of files
+    header += '\0';                                            // end of header
+
+    QByteArray start = littleEndian(quint64(data.size()), 8) + littleEndian(quint64(header.size()), 8)
+                       + littleEndian(crc(header), 4);
+    QByteArray archive("7z\xBC\xAF\x27\x1C\x00\x04", 8);
+    archive += littleEndian(crc(start), 4) + start;
+    return archive + data + header;
 }

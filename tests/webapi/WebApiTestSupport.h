@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QStringList>
 #include <QTcpServer>
 #include <QVariant>
@@ -53,7 +54,11 @@ public:
     ~StandInServer() override;
 
     // Meeting "1001" (password "pw", 5000 of 10000 bytes free) is always there.
-    bool start(const WebApiService::Options& options = WebApiService::Options());
+    // With tlsFolder, a TLS port is opened too, with a certificate made in
+    // that folder, and the update package is offered there.
+    bool start(const WebApiService::Options& options = WebApiService::Options(), const QString& tlsFolder = QString());
+    // The TLS port's certificate, for a test to trust.
+    QSslCertificate tlsCertificate() const { return m_tlsCertificate; }
     QString base() const;
     quint16 port() const;
     WebApiService* api() const { return m_api; }
@@ -64,6 +69,7 @@ private:
     MeetingCatalog m_catalog;
     std::unique_ptr<MeetingServer> m_server;
     WebApiService* m_api = nullptr;
+    QSslCertificate m_tlsCertificate;
 };
 
 // A loopback server with canned answers per path, for the answers a real
@@ -118,6 +124,11 @@ struct PackageEntry
     Kind kind = File;
 };
 bool write7z(const QString& path, const QList<PackageEntry>& entries);
+
+// A stored (uncompressed) 7z archive written by hand, with one file whose
+// header declares declaredSize bytes while data, all of it packed, may be
+// longer; the CRC in the header is that of the whole data.
+QByteArray craftStored7z(const QString& name, quint64 declaredSize, const QByteArray& data);
 
 // A throw-away signing key: the PEM private key in a file and its public
 // key in the form deployment.ini takes.

@@ -1,14 +1,21 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QStorageInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
+#include "CClient.h"
 #include "LaunchParams.h"
+#include "ProxyLibrary.h"
+#include "RecordingListener.h"
 #include "Utilities.h"
 #include "WebApiTestSupport.h"
 #include "gui/LngTexts.h"
@@ -17,8 +24,19 @@
 #include "launcher/LiveUpdate.h"
 #include "launcher/PackageExtractor.h"
 #include "network/WebApiConstants.h"
+#include "platform/UrlOpener.h"
+#include "video/NetWorkSettingWidget.h"
 
 Q_DECLARE_METATYPE(QList<PackageEntry>)
+
+// One package for a test row: entries to build with libarchive, or bytes
+// as they are (a hand-made archive, or no archive at all).
+struct PackageRow
+{
+    QList<PackageEntry> entries;
+    QByteArray raw;
+};
+Q_DECLARE_METATYPE(PackageRow)
 
 namespace {
 
@@ -38,6 +56,31 @@ void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+QByteArray deployment(const QByteArray& key, const QByteArray& more = QByteArray())
+{
+    return "[deployment]\n" + (key.isEmpty() ? QByteArray() : "updatePublicKey=\"" + key + "\"\n") + more;
+}
+
+// Every file and folder below folder, as relative paths.
+QStringList treeOf(const QString& folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+int countLines(const QStringList& lines, const QString& text)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
 QString tipText(const LiveUpdate& launcher)
 {
     for (QLabel* label : launcher.findChildren<QLabel*>()) {
@@ -53,6 +96,10 @@ class LiveUpdateTest : public QObject
 {
     Q_OBJECT
 
+private:
+    // Confirms or cancels the proxy dialog that the next step opens.
+    static void answerProxyDialog(bool confirm);
+
 private slots:
     void initTestCase();
     void init();
@@ -60,9 +107,12 @@ private slots:
     void unreachableServerOffersRetryAndProxyLinks_data();
     void unreachableServerOffersRetryAndProxyLinks();
     void signedUpdateIsUnpackedAndHandedOver();
-    void refusedPackagesChangeNothingOutsideUpdates_data();
-    void refusedPackagesChangeNothingOutsideUpdates();
-    void withoutKeyTheCheckIsSkippedWithOneWarning();
+    void packagesWithinTheLimitsAreInstalled_data();
+    void packagesWithinTheLimitsAreInstalled();
+    void refusedPackagesLeaveNothingBehind_data();
+    void refusedPackagesLeaveNothingBehind();
+    void unsignedPackagesNeedHttps_data();
+    void unsignedPackagesNeedHttps();
     void damagedPackageFailsUnpackingAndIsDeleted();
     void onlyWebAddressesAreFetchedOrOpened();
 
@@ -73,6 +123,14 @@ private:
     QString programFolder() const { return m_program->path() + QStringLiteral("/program/"); }
     QString outside() const { return m_program->path() + QStringLiteral("/escaped"); }
     std::unique_ptr<StandInServer> updateServer(const QList<PackageEntry>& entries, const QString& keyName);
+    struct ServeAs
+    {
+        QString keyName; // empty: unsigned
+        bool tls = false;
+        bool withoutLength = false;
+    };
+    std::unique_ptr<StandInServer> updateServer(const PackageRow& package, const ServeAs& how);
+    bool meetingJoinable(quint16 port);
 
     std::unique_ptr<QTemporaryDir> m_program;
     QTemporaryDir m_keys;
@@ -80,7 +138,18 @@ private:
     QStringList m_started;
     QList<int> m_exits;
     QList<QUrl> m_opened;
+    struct RecordingOpener : UrlOpener
+    {
+        QList<QUrl>& opened;
+        explicit RecordingOpener(QList<QUrl>& list) : opened(list) {}
+        bool open(const QUrl& url) override
+        {
+            opened << url;
+            return true;
+        }
+    } m_opener{m_opened};
     bool m_confirmClose = false;
+    qint64 m_freeSpace = -1;
 };
 
 void LiveUpdateTest::initTestCase()
@@ -96,8 +165,12 @@ void LiveUpdateTest::initTestCase()
         return true;
     };
     hooks.exitProcess = [this](int code) { m_exits << code; };
-    hooks.openUrl = [this](const QUrl& url) { m_opened << url; };
+    UrlOpener::setInstance(&m_opener);
     hooks.confirmClose = [this](const QString&, const QString&, const QString&) { return m_confirmClose; };
+    // Read in the update worker's thread, only while a download runs.
+    hooks.freeSpace = [this](const QString& folder) {
+        return m_freeSpace >= 0 ? m_freeSpace : QStorageInfo(folder).bytesAvailable();
+    };
 }
 
 void LiveUpdateTest::init()
@@ -111,6 +184,7 @@ void LiveUpdateTest::init()
     m_started.clear();
     m_exits.clear();
     m_opened.clear();
+    m_freeSpace = -1;
 }
 
 void LiveUpdateTest::pointAt(quint16 port)
@@ -121,24 +195,58 @@ void LiveUpdateTest::pointAt(quint16 port)
 
 std::unique_ptr<StandInServer> LiveUpdateTest::updateServer(const QList<PackageEntry>& entries, const QString& keyName)
 {
-    QTemporaryDir packageDir;
-    const QString package = packageDir.path() + "/update.7z";
-    QList<PackageEntry> resolved = entries;
-    for (PackageEntry& entry : resolved) {
-        entry.name.replace(QLatin1String("@OUTSIDE@"), outside());
-        entry.data.replace("@OUTSIDE@", outside().toUtf8());
-    }
-    if (!write7z(package, resolved))
-        return nullptr;
+    return updateServer(PackageRow{entries, QByteArray()}, ServeAs{keyName});
+}
+
+std::unique_ptr<StandInServer> LiveUpdateTest::updateServer(const PackageRow& package, const ServeAs& how)
+{
     WebApiService::Options options;
     options.updateVersion = QStringLiteral("2099010100");
-    options.updatePackage = readFile(package);
-    options.updateKeyFile = m_keys.path() + QLatin1Char('/') + keyName + ".pem";
+    options.updatePackage = package.raw;
+    if (package.raw.isEmpty()) {
+        QTemporaryDir packageDir;
+        const QString path = packageDir.path() + "/update.7z";
+        QList<PackageEntry> resolved = package.entries;
+        for (PackageEntry& entry : resolved) {
+            entry.name.replace(QLatin1String("@OUTSIDE@"), outside());
+            entry.data.replace("@OUTSIDE@", outside().toUtf8());
+        }
+        if (!write7z(path, resolved))
+            return nullptr;
+        options.updatePackage = readFile(path);
+    }
+    if (!how.keyName.isEmpty())
+        options.updateKeyFile = m_keys.path() + QLatin1Char('/') + how.keyName + ".pem";
+    options.updateWithoutLength = how.withoutLength;
     std::unique_ptr<StandInServer> server(new StandInServer);
-    if (!server->start(options))
+    if (!server->start(options, how.tls ? m_keys.path() : QString()))
         return nullptr;
+    if (how.tls) {
+        // The test's own certificate authority is this one certificate.
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.setCaCertificates(trusted.caCertificates() << server->tlsCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusted);
+    }
     pointAt(server->port());
     return server;
+}
+
+// Another attendee can still join the meeting on the same server.
+bool LiveUpdateTest::meetingJoinable(quint16 port)
+{
+    ProxyLibrary proxy;
+    if (!proxy.load())
+        return false;
+    RecordingListener listener;
+    CClient* engine = proxy.newClient();
+    engine->SetListener(&listener);
+    engine->JoinMeeting("127.0.0.1", port, "late", "1001", "pw", 0, 0, TLVariant());
+    const bool joined = QTest::qWaitFor(
+        [&] { return listener.events().contains(QStringLiteral("OnConnect(NetConnection.Connect.Success,101)")); },
+        10000);
+    engine->LeaveMeeting();
+    proxy.deleteClients();
+    return joined;
 }
 
 void LiveUpdateTest::noUpdateOpensTheMeeting()
@@ -186,9 +294,25 @@ void LiveUpdateTest::unreachableServerOffersRetryAndProxyLinks()
     pointAt(server.port());
     launcher.linkClicked(QStringLiteral("refresh"));
     QTRY_COMPARE(m_meetings, 1);
-    // Without a proxy settings dialog the proxy link asks nothing again.
+    // The proxy link runs the proxy dialog: cancelled, nothing is asked
+    // again; confirmed, the launcher asks for the version again.
+    answerProxyDialog(false);
     launcher.linkClicked(QStringLiteral("agent"));
     QCOMPARE(server.requests.size(), 1);
+    answerProxyDialog(true);
+    launcher.linkClicked(QStringLiteral("agent"));
+    QTRY_COMPARE(server.requests.size(), 2);
+}
+
+void LiveUpdateTest::answerProxyDialog(bool confirm)
+{
+    QTimer::singleShot(0, [confirm] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<NetWorkSettingWidget*>(window);
+            if (dialog && dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, confirm ? "clickSure" : "clickCanncel");
+        }
+    });
 }
 
 void LiveUpdateTest::signedUpdateIsUnpackedAndHandedOver()
@@ -226,61 +350,170 @@ void LiveUpdateTest::signedUpdateIsUnpackedAndHandedOver()
     QVERIFY(installerLink);
 }
 
-void LiveUpdateTest::refusedPackagesChangeNothingOutsideUpdates_data()
+void LiveUpdateTest::packagesWithinTheLimitsAreInstalled_data()
 {
     QTest::addColumn<QList<PackageEntry>>("entries");
-    QTest::addColumn<bool>("wrongKey");
-    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QByteArray>("limits");
 
-    const QString outside = QStringLiteral("@OUTSIDE@");
-    const PackageEntry updater{"Updater", "evil updater"};
-    QTest::newRow("dot-dot name") << QList<PackageEntry>{updater, {"../../../escaped", "x"}} << false << "unpacking failed";
-    QTest::newRow("absolute name") << QList<PackageEntry>{updater, {outside, "x"}} << false << "unpacking failed";
-    QTest::newRow("symbolic link") << QList<PackageEntry>{updater, {"escaped", outside.toUtf8(), PackageEntry::Symlink}}
-                                   << false << "unpacking failed";
-    QTest::newRow("bad signature") << QList<PackageEntry>{updater, {"TalvoClient", "x"}} << true << "download failed";
+    const QByteArray mib(1024 * 1024, '\0');
+    QTest::newRow("exactly the entry limit") << QList<PackageEntry>{{"a", "1"}, {"b", "2"}, {"c", "3"}}
+                                             << QByteArray("updateMaxEntries=3\n");
+    QTest::newRow("exactly the byte limit") << QList<PackageEntry>{{"half1", mib.left(mib.size() / 2)},
+                                                                   {"half2", mib.left(mib.size() / 2)}}
+                                            << QByteArray("updateMaxUnpackedMiB=1\n");
 }
 
-void LiveUpdateTest::refusedPackagesChangeNothingOutsideUpdates()
+void LiveUpdateTest::packagesWithinTheLimitsAreInstalled()
 {
     QFETCH(QList<PackageEntry>, entries);
-    QFETCH(bool, wrongKey);
-    QFETCH(QString, failure);
+    QFETCH(QByteArray, limits);
 
-    auto server = updateServer(entries, "release");
+    auto server = updateServer(PackageRow{entries, QByteArray()}, ServeAs{"release"});
     QVERIFY(server);
-    const QByteArray key = wrongKey ? makeTestKey(m_keys.path(), "someone-else").publicKeyBase64
-                                    : server->api()->signer().publicKeyBase64();
-    writeFile(programFolder() + "deployment.ini", "[deployment]\nupdatePublicKey=\"" + key + "\"\n");
-    const QStringList before = QDir(programFolder() + "..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-
-    LiveUpdate launcher(kLaunchParam);
-    launcher.show();
-    QTRY_COMPARE_WITH_TIMEOUT(tipText(launcher), failure, 15000);
-    QVERIFY(m_started.isEmpty());
-    QVERIFY(m_exits.isEmpty());
-    QCOMPARE(readFile(programFolder() + "Updater"), QByteArray("old updater"));
-    QCOMPARE(QDir(programFolder() + "..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!QFileInfo::exists(outside()));
-    QVERIFY(!QFile::exists(programFolder() + "updates/update.7z"));
-    if (wrongKey)
-        QVERIFY(!QFile::exists(programFolder() + "updates"));
-}
-
-void LiveUpdateTest::withoutKeyTheCheckIsSkippedWithOneWarning()
-{
-    auto server = updateServer({{"TalvoClient", "new client"}}, "unused");
-    QVERIFY(server);
-    LogCapture log;
+    writeFile(programFolder() + "deployment.ini", deployment(server->api()->signer().publicKeyBase64(), limits));
     LiveUpdate launcher(kLaunchParam);
     launcher.show();
     QTRY_COMPARE_WITH_TIMEOUT(m_exits, QList<int>{0}, 15000);
-    int warnings = 0;
-    for (const QString& line : log.lines())
-        warnings += line.contains(QStringLiteral("signature is not checked")) ? 1 : 0;
-    QCOMPARE(warnings, 1);
-    QCOMPARE(readFile(programFolder() + "updates/ready/TalvoClient"), QByteArray("new client"));
+    for (const PackageEntry& entry : entries)
+        QCOMPARE(readFile(programFolder() + "updates/ready/" + entry.name), entry.data);
+}
+
+void LiveUpdateTest::refusedPackagesLeaveNothingBehind_data()
+{
+    QTest::addColumn<PackageRow>("package");
+    QTest::addColumn<QByteArray>("limits");
+    QTest::addColumn<qint64>("freeSpace");
+    QTest::addColumn<bool>("withoutLength");
+    QTest::addColumn<bool>("wrongKey");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("logged");
+
+    const QString outside = QStringLiteral("@OUTSIDE@");
+    const PackageEntry updater{"Updater", "evil updater"};
+    const QString unpacking = QStringLiteral("unpacking failed");
+    const QString download = QStringLiteral("download failed");
+    auto entries = [](const QList<PackageEntry>& list) { return PackageRow{list, QByteArray()}; };
+
+    // The entry before the refused one is unpacked first, then removed.
+    QTest::newRow("dot-dot name") << entries({updater, {"../../../escaped", "x"}}) << QByteArray() << qint64(-1)
+                                  << false << false << unpacking << "refused entry";
+    QTest::newRow("absolute name") << entries({updater, {outside, "x"}}) << QByteArray() << qint64(-1) << false
+                                   << false << unpacking << "refused entry";
+    QTest::newRow("symbolic link") << entries({updater, {"escaped", outside.toUtf8(), PackageEntry::Symlink}})
+                                   << QByteArray() << qint64(-1) << false << false << unpacking << "refused entry";
+    QTest::newRow("bad signature") << entries({updater, {"TalvoClient", "x"}}) << QByteArray() << qint64(-1)
+                                   << false << true << download << "signature does not match";
+
+    // Zeros pack small: 2 MiB declared by a package of a few hundred bytes.
+    QTest::newRow("declares more bytes than allowed")
+        << entries({updater, {"big", QByteArray(2 * 1024 * 1024, '\0')}}) << QByteArray("updateMaxUnpackedMiB=1\n")
+        << qint64(-1) << false << false << unpacking << "more than 1048576 bytes unpacked";
+    QList<PackageEntry> six;
+    for (int i = 0; i < 6; ++i)
+        six << PackageEntry{QStringLiteral("file%1").arg(i), "x"};
+    QTest::newRow("more entries than allowed") << entries(six) << QByteArray("updateMaxEntries=5\n") << qint64(-1)
+                                               << false << false << unpacking << "more than 5 entries";
+    QTest::newRow("more than the free space less 256 MiB")
+        << entries({{"file", QByteArray(4096, 'x')}}) << QByteArray() << qint64(256 * 1024 * 1024 + 4000) << false
+        << false << unpacking << "more than 4000 bytes unpacked";
+    QTest::newRow("writes more than its header declares")
+        << PackageRow{{}, craftStored7z("TalvoClient", 16, QByteArray(64 * 1024, 'x'))} << QByteArray() << qint64(-1)
+        << false << false << unpacking << "TalvoClient";
+    // Found by fuzzing: the start header puts the catalogue 2^63 bytes
+    // long, and the reader reserved memory for it before reading.
+    QTest::newRow("catalogue beyond the end of the file")
+        << PackageRow{{}, QByteArray::fromHex("377abcaf271c0003b1e84e1c070000000000000048000000000000802f94946765736361"
+                                              "7065640104060001090700070b010001377abcaf271c0a015b0cf89200000501111f002e"
+                                              "002e002f006f007500740073006900640065002e007400780074000000150601002080a4"
+                                              "810000")}
+        << QByteArray() << qint64(-1) << false << false << unpacking << "catalogue lies beyond the end";
+
+    QByteArray large(1536 * 1024, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char((quint32(i) * 7919u) >> 3);
+    QTest::newRow("larger than the download limit, announced")
+        << PackageRow{{}, large} << QByteArray("updateMaxDownloadMiB=1\n") << qint64(-1) << false << false
+        << download << "the server announces 1572864 bytes - the limit is 1048576 bytes (deployment/updateMaxDownloadMiB)";
+    QTest::newRow("larger than the download limit, not announced")
+        << PackageRow{{}, large} << QByteArray("updateMaxDownloadMiB=1\n") << qint64(-1) << true << false
+        << download << "more than 1048576 bytes arrived - the limit is 1048576 bytes (deployment/updateMaxDownloadMiB)";
+}
+
+void LiveUpdateTest::refusedPackagesLeaveNothingBehind()
+{
+    QFETCH(PackageRow, package);
+    QFETCH(QByteArray, limits);
+    QFETCH(qint64, freeSpace);
+    QFETCH(bool, withoutLength);
+    QFETCH(bool, wrongKey);
+    QFETCH(QString, failure);
+    QFETCH(QString, logged);
+
+    auto server = updateServer(package, ServeAs{"release", false, withoutLength});
+    QVERIFY(server);
+    const QByteArray key = wrongKey ? makeTestKey(m_keys.path(), "someone-else").publicKeyBase64
+                                    : server->api()->signer().publicKeyBase64();
+    writeFile(programFolder() + "deployment.ini", deployment(key, limits));
+    m_freeSpace = freeSpace;
+    const QStringList before = treeOf(m_program->path());
+
+    LogCapture log;
+    {
+        LiveUpdate launcher(kLaunchParam);
+        launcher.show();
+        QTRY_COMPARE_WITH_TIMEOUT(tipText(launcher), failure, 15000);
+        QVERIFY(launcher.isVisible());
+    }
+    QVERIFY2(log.contains(logged), qPrintable(log.lines().join('\n')));
+    QVERIFY(m_started.isEmpty());
+    QVERIFY(m_exits.isEmpty());
     QCOMPARE(readFile(programFolder() + "Updater"), QByteArray("old updater"));
+    QVERIFY(!QFileInfo::exists(outside()));
+    // Nothing but an empty "updates/ready" may have been added, and nothing
+    // else changed.
+    QStringList after = treeOf(m_program->path());
+    after.removeAll(QStringLiteral("program/updates"));
+    after.removeAll(QStringLiteral("program/updates/ready"));
+    QCOMPARE(after, before);
+    QVERIFY(meetingJoinable(server->port()));
+}
+
+void LiveUpdateTest::unsignedPackagesNeedHttps_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("unsigned over http") << false << false << false << "an unsigned update needs an https address";
+    QTest::newRow("unsigned over https") << true << false << true << "the package signature is not checked";
+    QTest::newRow("signed over http") << false << true << true << QString();
+}
+
+void LiveUpdateTest::unsignedPackagesNeedHttps()
+{
+    QFETCH(bool, tls);
+    QFETCH(bool, withKey);
+    QFETCH(bool, installed);
+    QFETCH(QString, logged);
+
+    auto server = updateServer(PackageRow{{{"TalvoClient", "new client"}}, QByteArray()}, ServeAs{"release", tls});
+    QVERIFY(server);
+    writeFile(programFolder() + "deployment.ini",
+              deployment(withKey ? server->api()->signer().publicKeyBase64() : QByteArray()));
+    LogCapture log;
+    LiveUpdate launcher(kLaunchParam);
+    launcher.show();
+    if (installed) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_exits, QList<int>{0}, 15000);
+        QCOMPARE(readFile(programFolder() + "updates/ready/TalvoClient"), QByteArray("new client"));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(tipText(launcher), QStringLiteral("download failed"), 15000);
+        QVERIFY(!QFileInfo::exists(programFolder() + "updates"));
+        QVERIFY(m_started.isEmpty());
+    }
+    if (!logged.isEmpty())
+        QCOMPARE(countLines(log.lines(), logged), 1);
 }
 
 void LiveUpdateTest::damagedPackageFailsUnpackingAndIsDeleted()
@@ -288,9 +521,11 @@ void LiveUpdateTest::damagedPackageFailsUnpackingAndIsDeleted()
     WebApiService::Options options;
     options.updateVersion = QStringLiteral("2099010100");
     options.updatePackage = QByteArray("7z\xBC\xAF\x27\x1C garbage that is no archive");
+    options.updateKeyFile = m_keys.path() + "/release.pem";
     StandInServer server;
     QVERIFY(server.start(options));
     pointAt(server.port());
+    writeFile(programFolder() + "deployment.ini", deployment(server.api()->signer().publicKeyBase64()));
     writeFile(programFolder() + "updates/ready/stale", "from an earlier attempt");
 
     LiveUpdate launcher(kLaunchParam);

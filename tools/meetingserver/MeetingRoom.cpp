@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ChairApprovals.h"
+#include "ChatRecord.h"
 #include "EngineConnection.h"
 #include "Protocol.h"
 #include "VariantMembers.h"
@@ -31,11 +32,12 @@ QString nickNameOf(TLVariant& properties)
 
 } // namespace
 
-MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes)
+MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes,
+                         ChatRecord* chats)
     : m_record(record), m_approvals(approvals),
       m_authority(!record.chairmanPassword.isEmpty(),
                   record.info.value(QLatin1String("meetingtype")).toVariant().toInt() == 2),
-      m_store(storeCapBytes)
+      m_chats(chats), m_store(storeCapBytes)
 {
     m_authority.setApprovalCheck([this](int userId) { return approvedClaim(userId); });
 }
@@ -200,8 +202,11 @@ void MeetingRoom::sendText(int senderId, const FrameReader& frame)
                          .add(senderId).add(isPrivate ? 2 : 0).add(text).addPacked(frame.packedArg(2))
                          .add(utf8(m_members.value(senderId).name))
                          .bytes();
-    if (!isPrivate)
+    if (!isPrivate) {
         sendOthers(senderId, out);
+        if (m_chats)
+            m_chats->add(m_record.id, m_members.value(senderId).name, QString::fromStdString(text));
+    }
     else if (target != senderId)
         sendTo(target, out);
 }

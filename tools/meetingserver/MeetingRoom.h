@@ -16,6 +16,7 @@
 namespace wire {
 class FrameReader;
 }
+class ChatRecord;
 class EngineConnection;
 class ChairApprovals;
 
@@ -27,9 +28,10 @@ class MeetingRoom
 {
 public:
     // approvals: the chairman passwords accepted by the web API (may be
-    // null); storeCapBytes: the cap of the stored room messages.
+    // null); storeCapBytes: the cap of the stored room messages; chats: where
+    // public messages are kept (may be null).
     explicit MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals = nullptr,
-                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes);
+                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes, ChatRecord* chats = nullptr);
 
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
@@ -82,6 +84,7 @@ private:
     MeetingRecord m_record;
     ChairApprovals* m_approvals;
     RoomAuthority m_authority;
+    ChatRecord* m_chats;
     QMap<int, Member> m_members;
     RoomStore m_store;
     QElapsedTimer m_sinceEvictionLog;

@@ -13,6 +13,7 @@
 #include "HttpGateway.h"
 #include "MeetingRoom.h"
 #include "Protocol.h"
+#include "TlsListener.h"
 #include "WireFrame.h"
 
 namespace {
@@ -66,9 +67,28 @@ bool MeetingServer::listen(const QHostAddress& address, quint16 port)
     return m_tcp.listen(address, port);
 }
 
+bool MeetingServer::listenTls(const QHostAddress& address, quint16 port, const QSslCertificate& certificate,
+                              const QSslKey& key)
+{
+    delete m_tls;
+    m_tls = new TlsListener(certificate, key, this);
+    connect(m_tls, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_tls->nextPendingConnection())
+            adopt(socket);
+    });
+    return m_tls->listen(address, port);
+}
+
+quint16 MeetingServer::tlsPort() const
+{
+    return m_tls ? m_tls->serverPort() : 0;
+}
+
 void MeetingServer::close()
 {
     m_tcp.close();
+    if (m_tls)
+        m_tls->close();
     // Connections first: they still leave their rooms on the way out.
     qDeleteAll(findChildren<EngineConnection*>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(m_rooms);
@@ -78,18 +98,22 @@ void MeetingServer::close()
 
 void MeetingServer::onNewTcpConnection()
 {
-    while (QTcpSocket* socket = m_tcp.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onHeadData(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // A client that never finishes its request head is dropped.
-        QTimer::singleShot(kHeadTimeoutMs, socket, [this, socket] {
-            if (socket->parent() == this)
-                socket->abort();
-        });
-        if (socket->bytesAvailable() > 0)
-            onHeadData(socket);
-    }
+    while (QTcpSocket* socket = m_tcp.nextPendingConnection())
+        adopt(socket);
+}
+
+void MeetingServer::adopt(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onHeadData(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    // A client that never finishes its request head is dropped.
+    QTimer::singleShot(kHeadTimeoutMs, socket, [this, socket] {
+        if (socket->parent() == this)
+            socket->abort();
+    });
+    if (socket->bytesAvailable() > 0)
+        onHeadData(socket);
 }
 
 void MeetingServer::onHeadData(QTcpSocket* socket)
@@ -169,7 +193,7 @@ void MeetingServer::join(EngineConnection* conn, const wire::FrameReader& frame)
         return refuse(wire::kRefuseRoomFull);
 
     if (!room) {
-        room = new MeetingRoom(*record, &m_chairApprovals, m_roomStoreCap);
+        room = new MeetingRoom(*record, &m_chairApprovals, m_roomStoreCap, &m_chats);
         m_rooms.insert(meetingId, room);
     }
     room->admit(conn, m_nextUserId++, nickname, thirdId, role, options);

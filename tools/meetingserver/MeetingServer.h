@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ChairApprovals.h"
+#include "ChatRecord.h"
 #include "MeetingCatalog.h"
 
 class QTcpSocket;
@@ -14,6 +15,9 @@ class QWebSocketServer;
 class EngineConnection;
 class MeetingRoom;
 class HttpGateway;
+class QSslCertificate;
+class QSslKey;
+class TlsListener;
 namespace wire {
 class FrameReader;
 }
@@ -32,6 +36,9 @@ public:
     bool listen(const QHostAddress& address, quint16 port);
     QString errorString() const { return m_tcp.errorString(); }
     quint16 port() const { return m_tcp.serverPort(); }
+    // A second port that speaks TLS and is served like the first; 0 when none.
+    bool listenTls(const QHostAddress& address, quint16 port, const QSslCertificate& certificate, const QSslKey& key);
+    quint16 tlsPort() const;
     void close();
 
     // A join from a connection; answers it (welcome or refuse) itself.
@@ -47,17 +54,21 @@ public:
     int onlineCount(const QString& meetingId) const;
     // The meeting's live room; null when nobody is in it.
     const MeetingRoom* room(const QString& meetingId) const { return m_rooms.value(meetingId); }
+    const ChatRecord& chatRecord() const { return m_chats; }
 
 private:
     void onNewTcpConnection();
+    void adopt(QTcpSocket* socket);
     void onHeadData(QTcpSocket* socket);
     void onNewWebSocket();
 
     const MeetingCatalog m_catalog;
     QTcpServer m_tcp;
+    TlsListener* m_tls = nullptr;
     QWebSocketServer* m_webSockets;
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;
+    ChatRecord m_chats;
     int m_nextUserId = 101;
     ChairApprovals m_chairApprovals;
     qint64 m_roomStoreCap;

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include "DocumentStore.h"
 #include "MeetingCatalog.h"
@@ -16,6 +18,8 @@
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
 const char* WebApiService::kInstallerPath = "/updates/install";
+const char* WebApiService::kChatRecordPath = "/ClientWeb/viewchat/id/";
+const char* WebApiService::kDemoPagesPath = "/demo/";
 
 namespace {
 
@@ -95,6 +99,9 @@ bool sameSecret(const QByteArray& typed, const QByteArray& secret)
 WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : QObject(parent), m_catalog(catalog)
 {
     qRegisterMetaType<WebApiFields>("WebApiFields");
+    // The pages live in this static library, whose resources the linker
+    // would otherwise leave out.
+    Q_INIT_RESOURCE(demopages);
 }
 
 WebApiService::~WebApiService() = default;
@@ -228,13 +235,17 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
     const QString path = request.path.section(QLatin1Char('?'), 0, 0);
     if (request.method == "GET") {
         if (path == QLatin1String(kPackagePath) && !m_options.updatePackage.isEmpty())
-            return {200, "application/octet-stream", m_options.updatePackage};
+            return {200, "application/octet-stream", m_options.updatePackage, m_options.updateWithoutLength};
         if (path == QLatin1String(kPackagePath) + QLatin1String(".sig") && !m_packageSignature.isEmpty())
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
         if (path.startsWith(QLatin1String(DocumentStore::kPathRoot) + QLatin1Char('/')))
             return serveDocument(path);
+        if (path.startsWith(QLatin1String(kChatRecordPath)))
+            return chatRecord(path);
+        if (path.startsWith(QLatin1String(kDemoPagesPath)))
+            return demoPage(path.mid(int(qstrlen(kDemoPagesPath))));
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -341,7 +352,12 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
             || !isOlder(version, m_options.updateVersion))
             return {200, "application/json", json({{"result", 1}})};
         const QString base = QStringLiteral("http://") + QString::fromLatin1(host);
-        answer.insert(QStringLiteral("update"), base + QLatin1String(kPackagePath));
+        QUrl package(base + QLatin1String(kPackagePath));
+        if (m_options.updateTlsPort != 0) {
+            package.setScheme(QStringLiteral("https"));
+            package.setPort(m_options.updateTlsPort);
+        }
+        answer.insert(QStringLiteral("update"), package.toString());
         answer.insert(QStringLiteral("install"), base + QLatin1String(kInstallerPath));
         answer.insert(QStringLiteral("version"), m_options.updateVersion);
     } else {
@@ -388,6 +404,17 @@ WebApiService::Response WebApiService::translate(const WebApiFields& fields)
                   {"trans_result", QJsonArray{result}}})};
 }
 
+// "/ClientWeb/viewchat/id/<meeting id, percent-encoded>/type/0".
+WebApiService::Response WebApiService::chatRecord(const QString& path) const
+{
+    const QStringList parts = path.mid(int(qstrlen(kChatRecordPath))).split(QLatin1Char('/'));
+    const QString meetingId = QUrl::fromPercentEncoding(parts.value(0).toLatin1());
+    if (parts.size() != 3 || parts.at(1) != QLatin1String("type") || parts.at(2) != QLatin1String("0")
+        || !m_chatPages || !m_catalog.find(meetingId))
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    return {200, "text/html; charset=utf-8", m_chatPages(meetingId)};
+}
+
 void WebApiService::respond(QTcpSocket* socket, const Response& response)
 {
     static const QHash<int, QByteArray> reasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
@@ -396,11 +423,24 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                             + reasons.value(response.status, "Error") + "\r\n"
                             "Content-Type: " + response.contentType + "\r\n"
-                            "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n"
-                            "Connection: close\r\n\r\n";
+                            + (response.withoutLength ? QByteArray()
+                                                      : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n")
+                            + "Connection: close\r\n\r\n";
     socket->write(head + response.body);
     socket->disconnectFromHost();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+WebApiService::Response WebApiService::demoPage(const QString& name)
+{
+    // The pages are compiled in; a name is one plain file name of them.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+\\.[a-z]+$"));
+    const QString file = name.isEmpty() ? QStringLiteral("index.html") : name;
+    QFile page(QStringLiteral(":/demo/") + file);
+    if (!plainName.match(file).hasMatch() || !page.open(QIODevice::ReadOnly))
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    const QByteArray type = file.endsWith(QLatin1String(".css")) ? "text/css; charset=utf-8" : "text/html; charset=utf-8";
+    return {200, type, page.readAll()};
 }

@@ -36,6 +36,12 @@ public:
         QByteArray updatePackage;
         // Signs the package; without a key no ".sig" is served.
         QString updateKeyFile;
+        // The package address names this TLS port (https) instead of the
+        // port the version check came in on.
+        quint16 updateTlsPort = 0;
+        // The package is sent without a Content-Length, ending when the
+        // connection closes, as some servers send large files.
+        bool updateWithoutLength = false;
         QString translateAppId;
         QString translateSecret;
         // Where uploaded documents are kept; a temporary folder when empty.
@@ -51,6 +57,8 @@ public:
     // the meeting and the address the request came from.
     using ChairApprovalSink = std::function<void(const QString& meetingId, const QHostAddress& from)>;
     void setChairApprovalSink(ChairApprovalSink sink) { m_chairApproved = std::move(sink); }
+    // Where the chat record pages come from; without it there are none.
+    void setChatPages(std::function<QByteArray(const QString& meetingId)> pages) { m_chatPages = std::move(pages); }
     const WebApiSigner& signer() const { return m_signer; }
     const DocumentStore* documents() const { return m_documents.get(); }
 
@@ -61,6 +69,9 @@ public:
     static const char* kTranslatePath;
     static const char* kPackagePath;
     static const char* kInstallerPath;
+    static const char* kChatRecordPath;
+    // A few static pages for web sharing without the internet.
+    static const char* kDemoPagesPath;
 
 signals:
     // Every form request that decoded, with its fields in the order sent.
@@ -89,6 +100,7 @@ private:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body;
+        bool withoutLength = false;
     };
 
     void onData(QTcpSocket* socket);
@@ -99,7 +111,9 @@ private:
     QJsonArray meetingFiles(const QString& meetingId, const MeetingRecord* record) const;
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
+    static Response demoPage(const QString& name);
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
+    Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
@@ -108,6 +122,7 @@ private:
     QByteArray m_packageSignature;
     std::function<int(const QString&)> m_onlineCounter;
     ChairApprovalSink m_chairApproved;
+    std::function<QByteArray(const QString&)> m_chatPages;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
     std::unique_ptr<DocumentStore> m_documents;

@@ -6,7 +6,8 @@
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
-// "meetingserver listening on HOST:PORT" to standard output. SIGINT and
+// "meetingserver listening on HOST:PORT" to standard output (and, with a TLS
+// port, "meetingserver listening with TLS on HOST:PORT" after it). SIGINT and
 // SIGTERM stop it cleanly (exit code 0).
 
 #include <QCommandLineParser>
@@ -83,7 +84,7 @@ int main(int argc, char* argv[])
                      qPrintable(server.errorString()));
         return 1;
     }
-    if (!attachWebApi(parser, catalog, server, &error)) {
+    if (!attachTls(parser, host, server, &error) || !attachWebApi(parser, catalog, server, &error)) {
         std::fprintf(stderr, "meetingserver: %s\n", qPrintable(error));
         return 2;
     }
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
         QCoreApplication::quit();
     });
     std::printf("meetingserver listening on %s:%u\n", qPrintable(host.toString()), server.port());
+    if (server.tlsPort() != 0)
+        std::printf("meetingserver listening with TLS on %s:%u\n", qPrintable(host.toString()), server.tlsPort());
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,0 +1,66 @@
+#include "AttendeeOrder.h"
+
+#include "AppAccessors.h"
+#include "CUser.h"
+#include "UserProperties.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr int kInvitedType = 20;
+constexpr int kStreamType = 21;
+constexpr int kObserverRole = 2;
+constexpr int kChairmanRole = 1;
+
+} // namespace
+
+AttendeeOrder::Key AttendeeOrder::keyOf(int userId)
+{
+    Key key;
+    SharedRef<CUser> user = getUserById(userId);
+    if (!user) {
+        key.rank = 4;
+        return key;
+    }
+    key.name = QString::fromUtf8(user->GetName()).toLower();
+    const int type = user->GetType();
+    const int role = user->GetRole();
+    if (type == kInvitedType) {
+        key.rank = 3;
+    } else if (role == kObserverRole) {
+        key.rank = 2;
+    } else if (type == kStreamType) {
+        key.rank = 1;
+    } else {
+        key.chairman = role == kChairmanRole ? 0 : 1;
+        key.control = getControlStatus(user) == 1 ? 0 : 1;
+        key.speaking = getAudioStatus(user) == 1 ? 0 : 1;
+    }
+    return key;
+}
+
+bool AttendeeOrder::less(const Key& a, int firstId, const Key& b, int secondId)
+{
+    return std::tie(a.rank, a.chairman, a.control, a.speaking, a.name, firstId)
+           < std::tie(b.rank, b.chairman, b.control, b.speaking, b.name, secondId);
+}
+
+bool AttendeeOrder::userLessThan(int first, int second)
+{
+    return less(keyOf(first), first, keyOf(second), second);
+}
+
+void AttendeeOrder::sort(std::vector<int>& ids)
+{
+    std::vector<std::pair<Key, int>> keyed;
+    keyed.reserve(ids.size());
+    for (int id : ids)
+        keyed.emplace_back(keyOf(id), id);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return less(a.first, a.second, b.first, b.second);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        ids[i] = keyed[i].second;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A system tip in the chat history: a small translucent rounded box with
+// the text centred in white.
+class TextTipWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TextTipWidget(QWidget* parent, const QString& text);
+
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};

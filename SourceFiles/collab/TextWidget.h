@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tlui/tlwidget.h"
+
+#include <QFont>
+#include <QString>
+
+class QFontMetrics;
+class TLLabel;
+
+// The speech bubble of one chat message: a rounded box with a tail towards
+// the sender's picture (left for others, right for the own messages),
+// holding the wrapped text as plain text.
+class TextWidget : public TLWidget
+{
+    Q_OBJECT
+
+public:
+    TextWidget(QWidget* parent, const QString& text, int own = 0);
+
+    // An empty text keeps the one shown; either way the bubble is laid out.
+    void setText(const QString& text);
+    // Wraps the text to the chat message width and fixes the bubble's size.
+    void layoutText();
+    int textHeight();
+    void setColors(const QFont& font, const QString& bubbleColor, const QString& textColor);
+    void setOwn(int own);
+
+    QString text() const { return m_text; }
+    int bubbleWidth() const { return m_bubbleWidth; }
+    int bubbleHeight() const { return m_bubbleHeight; }
+    QString bubbleColor() const { return m_bubbleColor; }
+    QString textColor() const { return m_textColor; }
+    TLLabel* label() const { return m_label; }
+
+    // The text broken where a line gets wider than the limit; a break
+    // inside a run of Latin-1 characters gets a line break of its own, since
+    // word wrapping would not break such a run.
+    static QString breakLines(const QString& text, const QFontMetrics& metrics, int limit);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeLabel();
+
+    int m_own;
+    TLLabel* m_label;
+    QFont m_font;
+    QString m_bubbleColor = QStringLiteral("#2bb2f2");
+    QString m_textColor = QStringLiteral("#ffffff");
+    QString m_text;
+    int m_bubbleHeight = 0;
+    int m_bubbleWidth = 0;
+};

@@ -1,0 +1,111 @@
+#include "TranslateWidget.h"
+
+#include "Utilities.h"
+#include "collab/ChatWidget.h"
+#include "gui/LngTexts.h"
+#include "meeting/MeetingWebApi.h"
+#include "tlui/stylelookup.h"
+#include "tlui/tlradiobutton.h"
+
+#include <QPainter>
+#include <QTextEdit>
+
+namespace {
+
+const QString kDirection = QStringLiteral(" >> ");
+
+} // namespace
+
+TranslateWidget::TranslateWidget(QWidget* parent)
+    : AnomalyWidget(parent),
+      m_input(new QTextEdit(this)),
+      m_result(new QTextEdit(this)),
+      m_zhToEn(new TLRadioButton(this, LngTexts::lng_chat_lang_zh + kDirection + LngTexts::lng_chat_lang_en)),
+      m_enToZh(new TLRadioButton(this, LngTexts::lng_chat_lang_en + kDirection + LngTexts::lng_chat_lang_zh)),
+      m_start(new TLButton(this, buttonStyle(QStringLiteral("#general.blod.button")), LngTexts::lng_chat_translate))
+{
+    m_input->setPlaceholderText(LngTexts::lng_chat_trans_hint);
+    m_input->setAcceptRichText(false);
+    m_input->setFocusPolicy(Qt::StrongFocus);
+    m_input->installEventFilter(this);
+    m_result->setReadOnly(true);
+    m_result->setAcceptRichText(false);
+    for (QTextEdit* box : {m_input, m_result})
+        box->setStyleSheet(ChatWidget::inputStyleSheet());
+    for (TLRadioButton* radio : {m_zhToEn, m_enToZh}) {
+        radio->setCheckable(true);
+        Utilities::ScaleButton(radio);
+    }
+    m_zhToEn->setChecked(true);
+    setMinimumSize(200, 150);
+    connect(m_start, &TLButton::clicked, this, &TranslateWidget::OnStartTranslateClick);
+    connect(m_zhToEn, &TLButton::clicked, this, &TranslateWidget::OnZh2EnClick);
+    connect(m_enToZh, &TLButton::clicked, this, &TranslateWidget::OnEn2ZhClick);
+    if (QObject* api = MeetingWebApi::instance())
+        connect(api, SIGNAL(translateResult(QString,QString,QString,QString)), this,
+                SLOT(OnTranslateResult(QString,QString,QString,QString)));
+}
+
+void TranslateWidget::OnStartTranslateClick()
+{
+    const QString text = m_input->toPlainText().trimmed();
+    if (text.isEmpty())
+        return;
+    const QString zh = QStringLiteral("zh");
+    const QString en = QStringLiteral("en");
+    if (m_zhToEn->isChecked())
+        MeetingWebApi::request("translate", Q_ARG(QString, text), Q_ARG(QString, zh), Q_ARG(QString, en));
+    if (m_enToZh->isChecked())
+        MeetingWebApi::request("translate", Q_ARG(QString, text), Q_ARG(QString, en), Q_ARG(QString, zh));
+}
+
+void TranslateWidget::OnZh2EnClick()
+{
+    m_zhToEn->setChecked(true);
+    m_enToZh->setChecked(false);
+}
+
+void TranslateWidget::OnEn2ZhClick()
+{
+    m_enToZh->setChecked(true);
+    m_zhToEn->setChecked(false);
+}
+
+void TranslateWidget::OnTranslateResult(QString source, QString translation, QString from, QString)
+{
+    if (source != m_input->toPlainText().trimmed() || from == QLatin1String("auto"))
+        return;
+    m_result->clear();
+    m_result->setPlainText(translation);
+}
+
+bool TranslateWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && ChatWidget::isSendKeyPress(event)) {
+        OnStartTranslateClick();
+        return true;
+    }
+    return AnomalyWidget::eventFilter(watched, event);
+}
+
+void TranslateWidget::resizeEvent(QResizeEvent* event)
+{
+    AnomalyWidget::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int half = (w - 20) / 2;
+    m_result->setGeometry(1, 1, w - 2, h - 87);
+    m_zhToEn->setGeometry(5, h - 86, half, 30);
+    m_enToZh->setGeometry(w - 5 - half, h - 86, half, 30);
+    m_input->setGeometry(1, h - 56, w - 42, 50);
+    m_start->setGeometry(w - 41, h - 56, 40, 50);
+}
+
+void TranslateWidget::paintEvent(QPaintEvent* event)
+{
+    AnomalyWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(224, 232, 240), 1));
+    painter.drawLine(0, height() - 86, width(), height() - 86);
+    painter.drawLine(0, height() - 57, width(), height() - 57);
+}

@@ -1,0 +1,245 @@
+#include "chatMenuBar.h"
+
+#include "AppAccessors.h"
+#include "CUser.h"
+#include "LaunchParams.h"
+#include "MeetingInfo.h"
+#include "ScaleFactor.h"
+#include "ServerConfig.h"
+#include "Utilities.h"
+#include "collab/AttendeeItem.h"
+#include "collab/AttendeeWidget.h"
+#include "collab/ChatRecordAddress.h"
+#include "collab/TranslateWidget.h"
+#include "gui/LngTexts.h"
+#include "platform/UrlOpener.h"
+#include "tlui/stylelookup.h"
+#include "tlui/tlradiobutton.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+void styleRadio(TLRadioButton* radio)
+{
+    TLButtonStyle style = buttonStyle(QStringLiteral("#radio.button"));
+    style.font.fontsize = scaledPixels(style.font.fontsize);
+    radio->setButtonStyle(style);
+    radio->setCheckable(true);
+    Utilities::ScaleButton(radio);
+}
+
+TLButtonStyle pictureButtonStyle()
+{
+    const TLStateColors none(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent);
+    const QPixmap up = themePixmap(QStringLiteral("#translate_up"));
+    const QPixmap over = themePixmap(QStringLiteral("#translate_over"));
+    return TLButtonStyle(TLStatePixmaps(up, over, up, over, up, up), none, none);
+}
+
+// Half of a difference, computed in floating point and rounded.
+int half(double value)
+{
+    return int(std::lround(value / 2));
+}
+
+bool isOfferedAsTarget(int userId, const SharedRef<CUser>& user)
+{
+    const int type = user->GetType();
+    return userId >= 0 && !isStreamUserId(userId) && type != 4 && type != 5 && type != 7;
+}
+
+} // namespace
+
+chatMenuBar::chatMenuBar(QWidget* parent)
+    : TLWidget(parent, TLWidgetStyle(QColor(255, 255, 255), 0, 0, Qt::transparent)),
+      m_historyButton(new TLButton(this, buttonStyle(QStringLiteral("#general.blod.button")),
+                                   LngTexts::lng_chat_history)),
+      m_allButton(new TLRadioButton(this, LngTexts::lng_chat_all)),
+      m_privateButton(new TLRadioButton(this, LngTexts::lng_chat_selattendee)),
+      m_picker(new AttendeeWidget(nullptr)),
+      m_translateButton(new TLButton(this, pictureButtonStyle()))
+{
+    styleRadio(m_allButton);
+    styleRadio(m_privateButton);
+    m_allButton->setChecked(true);
+    m_privateButton->setDisabled(true);
+    m_picker->setAnchorWidget(m_privateButton);
+    m_translateButton->hide();
+    connect(m_privateButton, &TLButton::clicked, this, &chatMenuBar::onClickSingleBtn);
+    connect(m_allButton, &TLButton::clicked, this, &chatMenuBar::onClickSingleAll);
+    connect(m_picker, &AttendeeWidget::retSelId, this, &chatMenuBar::setChatTarget);
+    connect(m_historyButton, &TLButton::clicked, this, &chatMenuBar::clickhistory);
+    connect(m_translateButton, &TLButton::clicked, this, &chatMenuBar::onClickTranslate);
+    connect(m_picker, &AnomalyWidget::sig_WidgetHide, this, &chatMenuBar::onPickerClosed);
+}
+
+chatMenuBar::~chatMenuBar()
+{
+    delete m_picker;
+    delete m_translatePopup;
+}
+
+void chatMenuBar::showEveryone()
+{
+    m_allButton->setChecked(true);
+    m_privateButton->setChecked(false);
+}
+
+void chatMenuBar::setChatTarget(int userId)
+{
+    m_picker->hide();
+    m_targetId = userId;
+    SharedRef<CUser> user = userId != 0 ? getUserById(userId) : SharedRef<CUser>();
+    if (user) {
+        m_allButton->setChecked(false);
+        m_privateButton->setChecked(true);
+        m_privateButton->setText(QString::fromUtf8(user->GetName()));
+    } else {
+        showEveryone();
+        m_privateButton->setText(LngTexts::lng_chat_selattendee);
+    }
+}
+
+void chatMenuBar::onClickSingleAll(bool)
+{
+    setChatTarget(0);
+    showEveryone();
+}
+
+void chatMenuBar::onClickSingleBtn(bool)
+{
+    m_allButton->setChecked(false);
+    m_privateButton->setChecked(true);
+    if (m_picker->isVisible()) {
+        m_picker->hide();
+        if (m_targetId == 0)
+            showEveryone();
+        return;
+    }
+    const QPoint corner(int((m_privateButton->width() - m_picker->width() - 40 * scaleFactor) * 0.5),
+                        -m_picker->height());
+    m_picker->move(m_privateButton->mapToGlobal(corner));
+    m_picker->show();
+}
+
+void chatMenuBar::onPickerClosed(int)
+{
+    if (m_targetId != 0)
+        return;
+    setChatTarget(0);
+    showEveryone();
+}
+
+void chatMenuBar::addTargetUser(int userId)
+{
+    SharedRef<CUser> user = getUserById(userId);
+    if (!user || !isOfferedAsTarget(userId, user) || m_picker->findItem(userId))
+        return;
+    if (++m_selectableCount == 1)
+        m_privateButton->setEnabled(true);
+    m_picker->addItem(userId, QString::fromUtf8(user->GetName()), getUserAvatar(userId));
+}
+
+void chatMenuBar::removeTargetUser(int userId)
+{
+    if (m_picker->findItem(userId) && --m_selectableCount == 0)
+        m_privateButton->setDisabled(true);
+    if (m_selectableCount == 0 || userId == m_targetId)
+        setChatTarget(0);
+    m_picker->removeItem(userId);
+}
+
+void chatMenuBar::updateTargetUser(int userId, const QString& name)
+{
+    if (AttendeeItem* row = m_picker->findItem(userId)) {
+        row->setName(name);
+        row->setAvatar(getUserAvatar(userId));
+    }
+    if (userId == m_targetId)
+        m_privateButton->setText(name);
+}
+
+void chatMenuBar::resetTargets()
+{
+    m_targetId = 0;
+    m_selectableCount = 0;
+    m_privateButton->setChecked(false);
+    m_privateButton->setDisabled(true);
+    m_privateButton->setText(LngTexts::lng_chat_selattendee);
+    m_allButton->setChecked(true);
+    m_picker->clearItems();
+}
+
+void chatMenuBar::onInitModule()
+{
+    const bool hide = getUserType() == 2 || isFixedProfileMeetingType() || isVersionType01();
+    m_privateButton->setVisible(!hide);
+    m_historyButton->setVisible(!hide);
+    if (isVersionType01()) {
+        m_allButton->hide();
+        m_privateButton->hide();
+        m_translateButton->show();
+    }
+}
+
+void chatMenuBar::clickhistory(bool)
+{
+    const QUrl address = ChatRecordAddress::forMeeting();
+    if (address.isEmpty()) {
+        qWarning("chat record: the launch data give no valid address on the meeting server");
+        return;
+    }
+    UrlOpener::instance()->open(address);
+}
+
+void chatMenuBar::onClickTranslate(bool)
+{
+    emit translateClicked();
+    if (!m_translatePopup)
+        m_translatePopup = new TranslateWidget(nullptr);
+    m_translatePopup->setFixedSize(220, 200);
+    m_translatePopup->setAnchorWidget(m_translateButton);
+    if (m_translatePopup->isVisible()) {
+        m_translatePopup->hide();
+        return;
+    }
+    const QPoint corner(m_translateButton->x(), m_translateButton->y() - m_translatePopup->height() - 5);
+    m_translatePopup->move(mapToGlobal(corner));
+    m_translatePopup->setArrow(1, m_translateButton->width() / 2, 5);
+    m_translatePopup->show();
+}
+
+void chatMenuBar::showEvent(QShowEvent* event)
+{
+    TLWidget::showEvent(event);
+    // Only a configuration that says "S" hides the record: without one the
+    // product type is not "S".
+    if (!serverConfig().config.isEmpty() && !isNotProductTypeS())
+        m_historyButton->hide();
+}
+
+void chatMenuBar::resizeEvent(QResizeEvent*)
+{
+    const int w = width();
+    const int h = height();
+    const double s = scaleFactor;
+    m_translateButton->setGeometry(roundedScaledPixels(15), half(h - 24 * s), roundedScaledPixels(24),
+                                   roundedScaledPixels(24));
+    m_allButton->setGeometry(15, half(h - 30 * s), roundedScaledPixels(60), roundedScaledPixels(30));
+    m_privateButton->setGeometry(roundedScaledPixels(100), half(h - 30 * s), roundedScaledPixels(85),
+                                 roundedScaledPixels(30));
+    m_historyButton->setGeometry(w - roundedScaledPixels(60), half(h - 25 * s), roundedScaledPixels(60),
+                                 roundedScaledPixels(25));
+}
+
+void chatMenuBar::paintEvent(QPaintEvent* event)
+{
+    TLWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(224, 232, 240), 1));
+    painter.drawLine(0, 1, width(), 1);
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+}

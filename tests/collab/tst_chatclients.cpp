@@ -1,0 +1,140 @@
+// Three whole clients in one meeting on the stand-in server: public and
+// private messages both ways, a private one unseen by the third, a
+// translation through the server's translation endpoint, each attendee list
+// showing the others in order and re-sorting on a change of chairman, and
+// the chat record page the server keeps.
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ClientProcess.h"
+#include "ServerProcess.h"
+
+namespace {
+
+const QString kAppId = QStringLiteral("demo-translate-app");
+const QString kSecret = QStringLiteral("demo-translate-secret");
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// A program folder of its own: the build's engine, theme and language
+// files, and a settings.ini that points translation at the server.
+bool makeProgramDir(const QString& dir, const QString& serverBase)
+{
+    const QString bin = QStringLiteral(TALVO_PROGRAM_DIR "/");
+    for (const char* name : {"libproxy.so", "skins.db", "language"}) {
+        if (!QFile::link(bin + QLatin1String(name), dir + QLatin1Char('/') + QLatin1String(name)))
+            return false;
+    }
+    const QByteArray settings = "[translate]\nurl=" + serverBase.toUtf8() + "/api/trans/vip/translate\nappid="
+                                + kAppId.toUtf8() + "\nsecretkey=" + kSecret.toUtf8() + "\n";
+    return writeFile(dir + QStringLiteral("/settings.ini"), settings);
+}
+
+QByteArray get(const QString& url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    delete reply;
+    return body;
+}
+
+QString rows(std::initializer_list<int> ids)
+{
+    QStringList keys;
+    for (int id : ids)
+        keys << QStringLiteral("%1:0").arg(id);
+    return QStringLiteral("rows ") + keys.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestChatClients : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chatBetweenClients()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        QVERIFY(writeFile(work.path() + "/secret", kSecret.toUtf8()));
+        ServerProcess server;
+        QVERIFY2(server.start({"--meeting", "1001", "--translate-appid", kAppId, "--translate-secret-file",
+                               work.path() + "/secret"}),
+                 qPrintable(server.error()));
+        const QString serverBase = QStringLiteral("http://%1:%2").arg(server.host()).arg(server.port());
+        QVERIFY(makeProgramDir(work.path(), serverBase));
+        const QStringList options{QStringLiteral("--program-dir"), work.path()};
+        const QString start =
+            QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+
+        ClientProcess bob(start + "&nickname=Bob&usertype=0&thirdid=2", options);
+        QVERIFY2(bob.waitFor("present"), qPrintable(bob.lines().join('|')));
+        ClientProcess cat(start + "&nickname=Cat&usertype=0&thirdid=3", options);
+        QVERIFY2(cat.waitFor("present"), qPrintable(cat.lines().join('|')));
+        // Zed joins as chairman: the chairman sorts first, before Cat.
+        ClientProcess zed(start + "&nickname=Zed&usertype=1&thirdid=1", options);
+        QVERIFY2(zed.waitFor("present"), qPrintable(zed.lines().join('|')));
+        const int b = bob.ownId();
+        const int c = cat.ownId();
+        const int z = zed.ownId();
+        QVERIFY(bob.askUntil("rows", rows({b, z, c})));
+        QVERIFY(cat.askUntil("rows", rows({c, z, b})));
+        QVERIFY(zed.askUntil("rows", rows({z, b, c})));
+
+        // Public both ways, markup as typed.
+        zed.send("chat 0 <b>hello</b> & all\n");
+        QVERIFY(bob.waitFor(QStringLiteral("text %1 0 <b>hello</b> & all").arg(z)));
+        QVERIFY(cat.waitFor(QStringLiteral("text %1 0 <b>hello</b> & all").arg(z)));
+        bob.send("chat 0 hi from bob\n");
+        QVERIFY(zed.waitFor(QStringLiteral("text %1 0 hi from bob").arg(b)));
+        QVERIFY(cat.waitFor(QStringLiteral("text %1 0 hi from bob").arg(b)));
+        // Private both ways, unseen by Cat.
+        zed.send(QStringLiteral("chat %1 secret for bob\n").arg(b).toUtf8().constData());
+        QVERIFY(bob.waitFor(QStringLiteral("text %1 2 secret for bob").arg(z)));
+        bob.send(QStringLiteral("chat %1 secret back\n").arg(z).toUtf8().constData());
+        QVERIFY(zed.waitFor(QStringLiteral("text %1 2 secret back").arg(b)));
+        zed.send("chat 0 after\n");
+        QVERIFY(cat.waitFor(QStringLiteral("text %1 0 after").arg(z)));
+        QVERIFY2(!cat.lines().join('|').contains("secret"), qPrintable(cat.lines().join('|')));
+
+        // A change of chairman re-sorts every list.
+        zed.send(QStringLiteral("chair %1\n").arg(c).toUtf8().constData());
+        QVERIFY(bob.askUntil("rows", rows({b, c, z})));
+        QVERIFY(zed.askUntil("rows", rows({z, c, b})));
+
+        // Translation through the server, which checks the signature.
+        bob.send("translate good morning\n");
+        QVERIFY2(bob.waitFor("translated [zh] good morning"), qPrintable(bob.lines().join('|')));
+
+        // The record page holds the public messages, escaped, and no private one.
+        const QByteArray page = get(serverBase + "/ClientWeb/viewchat/id/1001/type/0");
+        QVERIFY2(page.contains("<b>Zed</b>: &lt;b&gt;hello&lt;/b&gt; &amp; all"), page.constData());
+        QVERIFY(page.contains("<b>Bob</b>: hi from bob"));
+        QVERIFY(!page.contains("secret"));
+        QVERIFY(get(serverBase + "/ClientWeb/viewchat/id/9999/type/0").contains("not found"));
+
+        for (ClientProcess* client : {&bob, &cat, &zed}) {
+            client->send("leave\n");
+            QVERIFY(client->waitFor("end 0"));
+        }
+        QCOMPARE(server.stop(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChatClients)
+#include "tst_chatclients.moc"

@@ -1,0 +1,278 @@
+// The chat panel and its history: what is sent and to whom, what arrives,
+// the unread count, the layout of panel, bubbles and tips, the colours of
+// public and private messages, letter pictures, and markup shown as text.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include "CollabFixture.h"
+#include "LaunchParams.h"
+#include "collab/HistoryMessage.h"
+#include "collab/HistoryWidget.h"
+#include "collab/TextTipWidget.h"
+#include "collab/TextWidget.h"
+#include "collab/chatMenuBar.h"
+#include "gui/LngTexts.h"
+#include "tlui/tllabel.h"
+#include "tlui/tlscrollarea.h"
+
+namespace {
+
+HistoryMessage* lastMessage(ChatWidget* chat)
+{
+    const QList<QWidget*> rows = chat->history()->rows();
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        if (auto* message = qobject_cast<HistoryMessage*>(rows[i]))
+            return message;
+    }
+    return nullptr;
+}
+
+TextTipWidget* lastTip(ChatWidget* chat)
+{
+    const QList<QWidget*> rows = chat->history()->rows();
+    return rows.isEmpty() ? nullptr : qobject_cast<TextTipWidget*>(rows.last());
+}
+
+// A run of the character at least `width` pixels wide in the font.
+QString textOfWidth(const QFontMetrics& metrics, int width, QChar c = QLatin1Char('x'))
+{
+    QString text;
+    while (metrics.horizontalAdvance(text) < width)
+        text += c;
+    return text;
+}
+
+} // namespace
+
+class TestChatPanel : public QObject
+{
+    Q_OBJECT
+
+private:
+    CollabFixture f;
+
+    QStringList sent() const { return f.calls(QStringLiteral("SendTextMsg")); }
+
+    void type(const QString& text, int key = Qt::Key_Return, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        f.chat()->inputBox()->setPlainText(text);
+        QTest::keyClick(f.chat()->inputBox(), Qt::Key(key), modifiers);
+    }
+
+private slots:
+    void init()
+    {
+        f.reset();
+        f.join();
+        f.userIn(new ListUser(2, "amy"));
+        f.engine->calls.clear();
+    }
+
+    void longestText_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("isSent");
+        QTest::newRow("3420") << 3420 << true;
+        QTest::newRow("3421") << 3421 << false;
+    }
+
+    void longestText()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, isSent);
+        const QString text(length, QLatin1Char('a'));
+        type(text);
+        QCOMPARE(sent().size(), isSent ? 1 : 0);
+        QCOMPARE(f.chat()->inputBox()->toPlainText(), isSent ? QString() : text);
+        if (!isSent)
+            QCOMPARE(lastTip(f.chat())->text(), LngTexts::sys_tip_messagetoolong);
+    }
+
+    void returnAndEnterAreSwallowed_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    }
+
+    void returnAndEnterAreSwallowed()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        type(QString(), key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(f.chat()->inputBox()->toPlainText(), QString());
+        QVERIFY(sent().isEmpty());
+        type(QStringLiteral("hi"), key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(sent().size(), 1);
+        QCOMPARE(f.chat()->inputBox()->toPlainText(), QString());
+    }
+
+    void targets()
+    {
+        type(QStringLiteral("to all"));
+        emit f.window->signal_doChat(2);
+        type(QStringLiteral("to amy"));
+        QCOMPARE(sent(), QStringList({"SendTextMsg(0,to all,0,)", "SendTextMsg(2,to amy,0,amy)"}));
+        const QString header = lastMessage(f.chat())->header()->text();
+        QVERIFY2(header.startsWith(LngTexts::lng_chat_usertouser.arg(LngTexts::lng_chat_speaker, "amy", QString())),
+                 qPrintable(header));
+        QCOMPARE(lastMessage(f.chat())->header()->alignment() & Qt::AlignRight, Qt::AlignRight);
+    }
+
+    void targetWhoLeftIsNotSentTo()
+    {
+        // The bar still names an attendee the meeting no longer knows.
+        f.chat()->menuBar()->setChatTarget(99);
+        type(QStringLiteral("still here?"));
+        QVERIFY(sent().isEmpty());
+        QCOMPARE(f.chat()->inputBox()->toPlainText(), QStringLiteral("still here?"));
+        QCOMPARE(f.chat()->menuBar()->targetId(), 0);
+        QCOMPARE(lastTip(f.chat())->text(), LngTexts::sys_tip_chattargetleft);
+        type(QStringLiteral("still here?"));
+        QCOMPARE(sent(), QStringList{"SendTextMsg(0,still here?,0,)"});
+    }
+
+    void receivedMessages()
+    {
+        const int before = f.chat()->history()->rows().size();
+        emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("hello"), TLVariant(), QString());
+        HistoryMessage* message = lastMessage(f.chat());
+        QVERIFY(!message->isOwn());
+        QVERIFY2(message->header()->text().startsWith(LngTexts::lng_chat_usertoall.arg("amy", QString())),
+                 qPrintable(message->header()->text()));
+        QCOMPARE(message->bubble()->bubbleColor(), QStringLiteral("#e7eff4"));
+        QCOMPARE(message->bubble()->textColor(), QStringLiteral("#333333"));
+        // A sender who left shows under the name that came with the text ...
+        emit f.window->sig_OnReceiveTextMsg(77, 2, QStringLiteral("psst"), TLVariant(), QStringLiteral("Bo"));
+        message = lastMessage(f.chat());
+        QVERIFY2(message->header()->text().startsWith(
+                     LngTexts::lng_chat_usertouser.arg("Bo", LngTexts::lng_chat_speaker, QString())),
+                 qPrintable(message->header()->text()));
+        QCOMPARE(message->bubble()->bubbleColor(), QStringLiteral("#2ab2f1"));
+        QCOMPARE(message->bubble()->textColor(), QStringLiteral("#ffffff"));
+        // ... with the letter picture of that name: "B" is 66, colour 3.
+        QCOMPARE(message->picture().toImage(), HistoryMessage::makeLetterAvatar("Bo").toImage());
+        // Without a name nothing is shown.
+        emit f.window->sig_OnReceiveTextMsg(78, 0, QStringLiteral("who?"), TLVariant(), QString());
+        QCOMPARE(f.chat()->history()->rows().size(), before + 2);
+    }
+
+    void letterPicture()
+    {
+        const QImage picture = HistoryMessage::makeLetterAvatar(QStringLiteral("Bo")).toImage();
+        QCOMPARE(picture.size(), QSize(30, 30));
+        QCOMPARE(HistoryMessage::avatarLetterColor('B'), QColor(243, 124, 174));
+        QCOMPARE(picture.pixelColor(4, 15), QColor(243, 124, 174));
+        QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void labelNamingEveryoneIsPublic()
+    {
+        HistoryMessage message(QStringLiteral("hi"), false, f.chat()->history());
+        message.setInfo(QStringLiteral("10:00"), QStringLiteral("amy"), LngTexts::lng_chat_all + QStringLiteral(" fan"));
+        QCOMPARE(message.bubble()->bubbleColor(), QStringLiteral("#e7eff4"));
+        QCOMPARE(message.header()->text(), LngTexts::lng_chat_usertoall.arg("amy", "10:00"));
+    }
+
+    void unreadWhileHidden()
+    {
+        ChatWidget chat(nullptr);
+        QSignalSpy counts(&chat, &ChatWidget::unReadCountChange);
+        for (int i = 0; i < 3; ++i)
+            chat.OnReceiveTextMsg(2, 0, QStringLiteral("m%1").arg(i), TLVariant(), QString());
+        chat.addSysTipMsg(QStringLiteral("tip"));
+        chat.show();
+        QList<int> seen;
+        for (const QVariantList& args : qAsConst(counts))
+            seen << args.at(0).toInt();
+        QCOMPARE(seen, QList<int>({1, 2, 3, 4, 0}));
+        chat.OnReceiveTextMsg(2, 0, QStringLiteral("seen"), TLVariant(), QString());
+        QCOMPARE(counts.size(), 5);
+    }
+
+    void layoutAt400x600()
+    {
+        ChatWidget chat(nullptr);
+        chat.resize(400, 600);
+        chat.show();
+        QCOMPARE(chat.scrollArea()->geometry(), QRect(0, 0, 400, 491));
+        QCOMPARE(chat.menuBar()->geometry(), QRect(0, 491, 400, 36));
+        QCOMPARE(chat.inputBox()->geometry(), QRect(0, 527, 400, 73));
+        QCOMPARE(ChatWidget::chatMessageWidth(), 395);
+        QCOMPARE(chat.history()->width(), 395);
+    }
+
+    void bubbleWidths()
+    {
+        ChatWidget::setChatMessageWidth(395);
+        TextWidget bubble(nullptr, QStringLiteral("x"));
+        const QFontMetrics metrics = bubble.label()->fontMetrics();
+        const QString narrow = textOfWidth(metrics, 200);
+        bubble.setText(narrow);
+        QCOMPARE(bubble.bubbleWidth(), metrics.horizontalAdvance(narrow) + 30);
+        QVERIFY(qAbs(bubble.bubbleWidth() - 230) <= metrics.horizontalAdvance('x'));
+        // Wider than 295 wraps at 295: one run of Latin letters gets breaks.
+        bubble.setText(textOfWidth(metrics, 400));
+        QCOMPARE(bubble.bubbleWidth(), 325);
+        QVERIFY(bubble.label()->text().contains(QLatin1Char('\r')));
+        QVERIFY(bubble.bubbleHeight() > metrics.height() * 2);
+    }
+
+    void tipSize()
+    {
+        const QFontMetrics metrics(QApplication::font("QLabel"));
+        const QString text = textOfWidth(metrics, 600, QLatin1Char('m'));
+        QVERIFY(metrics.horizontalAdvance(text) < 645);
+        TextTipWidget tip(nullptr, text);
+        QCOMPARE(tip.size(), QSize(210, 61));
+    }
+
+    void markupIsShownAsText()
+    {
+        f.window->resize(1200, 800);
+        auto* user = new ListUser(3, "<b>Eve</b><img src=\"file:///etc/passwd\">");
+        f.userIn(user);
+        QString table = QStringLiteral("<table>");
+        for (int i = 0; i < 300; ++i)
+            table += QStringLiteral("<tr><td>cell</td></tr>");
+        table += QStringLiteral("</table>");
+        const QString texts[] = {QStringLiteral("<img src=\"http://127.0.0.1:1/x.png\">"), QStringLiteral("<b>bold</b>"),
+                                 table};
+        for (const QString& text : texts) {
+            emit f.window->sig_OnReceiveTextMsg(3, 0, text, TLVariant(), QString());
+            HistoryMessage* message = lastMessage(f.chat());
+            QCOMPARE(message->bubble()->label()->textFormat(), Qt::PlainText);
+            QCOMPARE(message->bubble()->label()->text().remove(QLatin1Char('\r')), text);
+            QCOMPARE(message->header()->textFormat(), Qt::PlainText);
+            QVERIFY(message->header()->text().startsWith(QString::fromUtf8(user->GetName())));
+            // The panel keeps its width whatever the text.
+            QVERIFY(message->bubble()->bubbleWidth() <= ChatWidget::chatMessageWidth() - 70);
+        }
+        QVERIFY(!f.chat()->inputBox()->acceptRichText());
+    }
+
+    void newRowsScrollToTheEnd()
+    {
+        f.chat()->resize(250, 300);
+        for (int i = 0; i < 20; ++i)
+            emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+        QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(f.chat()->history()->height(), f.chat()->history()->contentHeight());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    return runCollabTest<TestChatPanel>(argc, argv);
+}
+
+#include "tst_chatpanel.moc"

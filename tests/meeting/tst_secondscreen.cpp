@@ -1,0 +1,132 @@
+// The data area and the video area on a second screen. Runs in a virtual X
+// server with two screens of different sizes (see CMakeLists.txt), so the
+// screen an area moved to shows in its geometry.
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "AppAccessors.h"
+#include "Application.h"
+#include "FakeWhiteBroad.h"
+#include "MeetingFixture.h"
+#include "Utilities.h"
+#include "gui/LanguageLoader.h"
+#include "gui/LngTexts.h"
+#include "meeting/DataBtnWidget.h"
+#include "meeting/IxoMeeting.h"
+#include "meeting/dataareawidget.h"
+#include "video/videoareawidget.h"
+
+class TestSecondScreen : public QObject
+{
+    Q_OBJECT
+
+private:
+    MeetingFixture f;
+    FakeWhiteBroad* board = nullptr;
+
+    dataareawidget* area() const { return f.window->getDataAreaWidget(); }
+
+    // Opens the area's screen menu and picks its only entry when asked.
+    QStringList openScreenMenu(bool pick)
+    {
+        QStringList entries;
+        QTimer::singleShot(0, this, [&entries, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            if (pick && !menu->actions().isEmpty())
+                menu->actions().first()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), area()->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(area(), &event);
+        return entries;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::screens().size() < 2)
+            QSKIP("needs an X server with two screens");
+    }
+
+    void init()
+    {
+        f.reset();
+        dataareawidget::resetProcessState();
+        FakeWhiteBroad::install(&f.engine->calls, &board);
+        f.join();
+        f.window->setGeometry(QGuiApplication::screens().at(0)->geometry().adjusted(50, 50, -50, -50));
+        f.window->show();
+        f.window->slotOnLayoutChange(1);
+    }
+
+    void cleanupTestCase() { dataareawidget::setBoardFactory(nullptr); }
+
+    void dataAreaMovesToTheOtherScreenAndBack()
+    {
+        const QRect other = QGuiApplication::screens().at(1)->geometry();
+        QCOMPARE(openScreenMenu(true), QStringList{LngTexts::lng_ixomeeting_tosubscreen});
+        QVERIFY(area()->isSubScreen());
+        QVERIFY(!area()->parentWidget());
+        QCOMPARE(area()->geometry(), other);
+        // The tab strip comes along; the window shows the videos alone.
+        QCOMPARE(area()->getDataBtnWidget()->parentWidget(), static_cast<QWidget*>(area()));
+        QVERIFY(!f.window->getVideoAreaWidget()->isHidden());
+        QVERIFY(!f.window->isIntegratedOnPrimaryScreen());
+
+        QCOMPARE(openScreenMenu(false), QStringList{LngTexts::lng_ixomeeting_primersubscreen});
+        // A double click on the second screen brings the area back.
+        QTest::mouseDClick(area(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QVERIFY(!area()->isSubScreen());
+        QCOMPARE(area()->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        QVERIFY(!area()->isFullScreen());
+        QVERIFY(f.window->isIntegratedOnPrimaryScreen());
+    }
+
+    void aNewScreenMenuReplacesTheOld()
+    {
+        openScreenMenu(false);
+        QPointer<QMenu> first = area()->screenMenu();
+        QVERIFY(first);
+        openScreenMenu(false);
+        QVERIFY(area()->screenMenu() != first);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QVERIFY(area()->screenMenu());
+    }
+
+    void videoAreaMovesToTheOtherScreenAndBack()
+    {
+        videoareawidget* video = f.window->getVideoAreaWidget();
+        f.window->onShowVideoToSubScreen();
+        QVERIFY(!video->parentWidget());
+        QCOMPARE(video->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QCOMPARE(video->getScreenMode(), 1);
+        QVERIFY(!f.window->isIntegratedOnPrimaryScreen());
+        f.window->onShowVideoToPrimerScreen();
+        QCOMPARE(video->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        QCOMPARE(video->getScreenMode(), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir programDir;
+    appDirPath = programDir.path() + QLatin1Char('/');
+    Application app(argc, argv);
+    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+    TestSecondScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_secondscreen.moc"
