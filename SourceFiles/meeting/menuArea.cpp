@@ -1,6 +1,7 @@
 #include "menuArea.h"
 
 #include "collab/ChatWidget.h"
+#include "collab/DocListWidget.h"
 #include "collab/userlistwidget.h"
 #include "meeting/IxoMeeting.h"
 
@@ -9,13 +10,15 @@
 menuArea::menuArea(QWidget* parent)
     : QWidget(parent),
       m_userList(new userlistwidget(this, false, 0)),
-      m_chat(new ChatWidget(this))
+      m_chat(new ChatWidget(this)),
+      m_docList(new DocListWidget(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
     column->addWidget(m_userList, 2);
     column->addWidget(m_chat, 3);
+    column->addWidget(m_docList, 2);
     connectMainWindow();
     connect(m_userList, &userlistwidget::userCountChange, this, &menuArea::setUserCount);
     connect(m_chat, &ChatWidget::unReadCountChange, this, &menuArea::setUnReadCount);
@@ -50,6 +53,33 @@ void menuArea::connectMainWindow()
     connect(window, &IxoMeeting::sig_addSysTipMsg, chat, &ChatWidget::addSysTipMsg);
     connect(window, &IxoMeeting::sig_clearData, chat, &ChatWidget::clearCharWidget);
     connect(chat, &ChatWidget::unReadCountChange, window, &IxoMeeting::unReadCountChange);
+    connectDocuments(window);
+}
+
+void menuArea::connectDocuments(IxoMeeting* window)
+{
+    DocListWidget* docs = m_docList;
+    connect(window, &IxoMeeting::sig_OnLocalDocsChange, docs, &DocListWidget::onDocsChange);
+    connect(window, &IxoMeeting::sig_OnRemoteDocsChange, docs, &DocListWidget::onDocsChange);
+    connect(window, &IxoMeeting::sig_OnLocalPageChange, docs, &DocListWidget::onPageChange);
+    connect(window, &IxoMeeting::sig_OnRemotePageChange, docs, &DocListWidget::onPageChange);
+    connect(window, &IxoMeeting::sig_OnLocalShowPageACK, docs, &DocListWidget::onPageChange);
+    connect(window, &IxoMeeting::sig_OnHostChange, docs, &DocListWidget::OnHostChange);
+    connect(window, &IxoMeeting::sig_OnChairManChange, docs, &DocListWidget::OnChairManChange);
+    connect(window, &IxoMeeting::sig_uploadProgress, docs, &DocListWidget::OnDocumentProgress);
+    connect(window, &IxoMeeting::sig_uploadComplete, docs, &DocListWidget::OnDocumentReady);
+    connect(window, &IxoMeeting::sig_uploadFailed, docs, &DocListWidget::OnDocumentFailed);
+    connect(window, &IxoMeeting::sig_clearData, docs, &DocListWidget::clearDocListWidget);
+    connect(window, &IxoMeeting::sig_getStorageSizeResult, docs, &DocListWidget::OnGetStorageSizeAck);
+    connect(docs, &DocListWidget::shareDocument, this, &menuArea::onShareDocument);
+}
+
+void menuArea::onShareDocument(int req, QString filename)
+{
+    MeetingFile placeholder(req);
+    placeholder.pagecount = 1;
+    placeholder.filename = filename;
+    m_docList->onDocsChange(false, placeholder);
 }
 
 void menuArea::setUnReadCount(int count)
