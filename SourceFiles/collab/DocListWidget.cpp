@@ -107,19 +107,19 @@ void DocListWidget::onPageChange(int fileId, int page, int)
 {
     if (!isFeatureSwitch02())
         return;
-    const int previous = m_currentFileId;
     m_currentFileId = fileId;
     m_currentPage = page;
     docListItem* row = m_items.value(fileId);
     if (!row)
         return;
     row->setCurrentPage(page);
-    if (previous == fileId)
+    if (m_checkedFileId == fileId)
         return;
     if (IxoMeeting* window = getMainWindow())
         emit window->changeTabName(row->fileName());
-    if (docListItem* before = m_items.value(previous))
+    if (docListItem* before = m_items.value(m_checkedFileId))
         before->setCurrent(false);
+    m_checkedFileId = fileId;
 }
 
 // ---- rights
@@ -265,6 +265,7 @@ void DocListWidget::OnDocumentReady(int req, int, wb_file file)
     if (file.pagecount != 0) {
         for (docListItem* row : qAsConst(m_items))
             row->setCurrent(false);
+        m_checkedFileId = kNoRow;
         docListItem* row = m_items.take(req);
         if (!row)
             return;
@@ -298,6 +299,7 @@ void DocListWidget::OnGetStorageSizeAck(int result, qlonglong residualCapacity, 
 void DocListWidget::clearDocListWidget()
 {
     m_currentFileId = 0;
+    m_checkedFileId = kNoRow;
     m_list->clear();
     for (docListItem* row : qAsConst(m_items))
         row->deleteLater();

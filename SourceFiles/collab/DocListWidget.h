@@ -4,6 +4,8 @@
 #include "tlui/tlwidget.h"
 
 #include <QMap>
+
+#include <climits>
 #include <QString>
 
 class TLListWidget;
@@ -64,6 +66,10 @@ private:
     QMap<int, docListItem*> m_items;
     int m_currentFileId = 0;
     int m_currentPage = 1;
+    // The row marked current last; a page can name a document before its row
+    // exists, so this can differ from the current file id.
+    int m_checkedFileId = kNoRow;
+    static constexpr int kNoRow = INT_MIN;
     qlonglong m_residualCapacity = 0;
     qlonglong m_totalCapacity = 0;
 };

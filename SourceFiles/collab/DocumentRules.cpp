@@ -58,7 +58,15 @@ QString audioCacheFile(const QString& folder, const QString& address, const QStr
 
 QString plainShown(const QString& text)
 {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QString shown;
+    for (const QChar c : text) {
+        shown += c;
+        if (c == QLatin1Char('<') || c == QLatin1Char('&'))
+            shown += QChar(0x2060);
+    }
+    return shown;
 }
 
 QString timeLabel(int totalSeconds, double playedFraction)

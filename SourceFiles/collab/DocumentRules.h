@@ -27,8 +27,9 @@ QString convertedAudioAddress(const QString& server, const QString& url);
 QString audioCacheFile(const QString& folder, const QString& address, const QString& name);
 
 // Text from other attendees (file names) for a label or tool tip that
-// would take rich text: unchanged when Qt reads it as plain text, else in a
-// rich-text form that shows exactly these characters.
+// would take rich text: unchanged when Qt reads it as plain text, else with
+// an invisible word joiner after each "<" and "&", so that it reads as plain
+// text and shows the same characters.
 QString plainShown(const QString& text);
 
 // Played and total seconds as "hh:mm:ss/hh:mm:ss".

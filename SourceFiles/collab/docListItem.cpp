@@ -24,7 +24,9 @@ const QColor kProgressColour(43, 179, 241);
 // everything else transparent.
 TLButtonStyle pictureButtonStyle(const QString& key)
 {
-    const QPixmap picture = themePixmap(key).scaledToWidth(scaledPixels(18), Qt::SmoothTransformation);
+    QPixmap picture = themePixmap(key);
+    if (!picture.isNull())
+        picture = picture.scaledToWidth(scaledPixels(18), Qt::SmoothTransformation);
     const TLStateColors clear(Qt::transparent, Qt::transparent, Qt::transparent, Qt::transparent,
                               Qt::transparent);
     return TLButtonStyle(TLStatePixmaps(picture, picture, QPixmap(), QPixmap(), QPixmap(), QPixmap()), clear, clear,
