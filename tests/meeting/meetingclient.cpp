@@ -30,8 +30,9 @@
 // room's window layout, as a chairman sets it), "layout CODE" (a layout
 // button), "camera USER VIDEO ACTION" (the camera bar of that tile),
 // "allowcamera 0|1" (the own camera may be moved by others).
-// The whiteboard's commands and lines: meetingclientboard.h; the caption and
-// settings commands: MeetingClientCommands.h.
+// The whiteboard's commands and lines: meetingclientboard.h; the documents':
+// meetingclientdocs.h; the caption and settings commands:
+// MeetingClientCommands.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -71,6 +72,7 @@
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
+#include "meetingclientdocs.h"
 
 namespace {
 
@@ -213,7 +215,7 @@ bool videoCommand(IxoMeeting* window, const QString& line)
 }
 
 void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientCommands& commands,
-                const QString& line)
+                MeetingClientDocuments& documents, const QString& line)
 {
     if (line == QLatin1String("leave")) {
         if (getMeetingSession())
@@ -226,7 +228,8 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)) {
+    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)
+               && !documents.command(line)) {
         dataAreaCommand(window, line);
     }
 }
@@ -319,6 +322,7 @@ int main(int argc, char** argv)
 
     dataareawidget* area = window->getDataAreaWidget();
     MeetingClientBoard board(say, area->getWhiteBroad(), area);
+    MeetingClientDocuments documents(say, window);
     MeetingClientCommands::Engine hooks;
     hooks.client = client;
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
@@ -335,7 +339,7 @@ int main(int argc, char** argv)
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &documents] {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -346,7 +350,7 @@ int main(int argc, char** argv)
         for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
-            runCommand(window, board, commands, line);
+            runCommand(window, board, commands, documents, line);
         }
     });
     return app.exec();
