@@ -8,6 +8,8 @@
 //
 //   bench_attendees [rounds]   (default 5)
 
+#include "InterleavedRounds.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -114,12 +116,6 @@ Run measure(MeetingFixture& f, TimedApplication& app, int users, bool presentAtJ
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 
@@ -159,7 +155,7 @@ int main(int argc, char** argv)
     for (const Series& s : series) {
         std::printf("%-20s 1000: %6.3f s  2000: %6.3f s  ratio 2000/1000: %.2f (goal <= 2.2)  "
                     "longest turn: median %.1f ms, worst %.1f ms (goal <= 100)\n",
-                    s.mode, median(s.small), median(s.large), median(s.ratio), median(s.longest),
+                    s.mode, bench::median(s.small), bench::median(s.large), bench::median(s.ratio), bench::median(s.longest),
                     *std::max_element(s.longest.begin(), s.longest.end()));
     }
     return 0;

@@ -12,6 +12,8 @@
 // re-publishing one id of its own (the store does not grow). The summary
 // gives the medians of the per-round ratios of the two.
 
+#include "InterleavedRounds.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -317,12 +319,6 @@ void print(const char* name, const Result& r)
     std::fflush(stdout);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 
@@ -367,6 +363,6 @@ int main(int argc, char** argv)
         memoryRatio.push_back(double(fresh.endKiB - fresh.baseKiB + 1) / double(same.endKiB - same.baseKiB + 1));
     }
     std::printf("medians of per-round ratios, new ids / same id: drain %.2f, latency p99 %.2f, server growth %.2f\n",
-                median(drainRatio), median(p99Ratio), median(memoryRatio));
+                bench::median(drainRatio), bench::median(p99Ratio), bench::median(memoryRatio));
     return 0;
 }

@@ -1,20 +1,44 @@
-// Writes and reads one meeting-like JSON document of about 1 MB with
-// TLVariant and with QJsonDocument, so the two can be compared in one run.
+// Reads and writes JSON with TLVariant, QJsonDocument and RapidJSON on two
+// inputs: one meeting-like document of about 1 MB, and 10,000 separate room
+// messages of about 100 bytes handled one by one.
+//
+// The machine is shared and noisy, so the libraries run interleaved: every
+// round runs each library once on each piece of work, in an order that
+// rotates from round to round, and the figures are the medians (with min
+// and max) of the per-round ratios of TLVariant's time to the others'.
+// With --memory it also measures how much memory the tree kept after reading
+// the 1 MB document takes, each library in a fresh process of its own.
+//
+//   bench_tlvariant_json [--rounds N] [--memory]
+
+#include "InterleavedRounds.h"
 
 #include "TLVariant.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
-#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// ---- inputs ----------------------------------------------------------------
 
 TLString text(const std::string& s)
 {
@@ -65,134 +89,396 @@ TLVariant makeMeeting(int m)
     return meeting;
 }
 
-struct Document
+std::string serialized(TLVariant& value)
 {
-    TLVariant value;
-    TLString json;
-    QByteArray bytes;
-    QJsonDocument qt;
+    TLString out;
+    value.SerializeToJSON(out);
+    return std::string(out.c_str(), out.length());
+}
 
-    Document()
-    {
-        TLVariant root;
-        root["server"] = text("meeting.example.com");
-        root["version"] = 3;
-        for (unsigned int m = 0; json.length() < 1000000; ++m) {
-            root["meetings"][m] = makeMeeting(static_cast<int>(m));
-            if (m % 16 == 15)
-                root.SerializeToJSON(json);
-        }
-        root.SerializeToJSON(json);
-        // Both sides work on the same document: the one read back from text.
-        unsigned int pos = 0;
-        TLVariant::DeserializeFromJSON(json, value, pos);
-        bytes = QByteArray(json.c_str(), static_cast<int>(json.length()));
-        qt = QJsonDocument::fromJson(bytes);
+std::string meetingDocument()
+{
+    TLVariant root;
+    root["server"] = text("meeting.example.com");
+    root["version"] = 3;
+    for (unsigned int m = 0;; ++m) {
+        root["meetings"][m] = makeMeeting(static_cast<int>(m));
+        if (m % 16 == 15 && serialized(root).size() >= 1000000)
+            return serialized(root);
     }
+}
+
+// Room messages as the engine carries them: a name, a small body and the
+// publisher, about 100 bytes each.
+std::vector<std::string> roomMessages()
+{
+    static const char* const names[] = {"RequestSpeak", "SyncWatchVideo", "DataCurSel", "ShowWebPage", "LayoutMode"};
+    std::vector<std::string> messages;
+    for (int i = 0; i < 10000; ++i) {
+        TLVariant m;
+        m["name"] = text(std::string(names[i % 5]) + std::to_string(100000 + i));
+        m["from"] = 100000 + i % 50;
+        m["body"]["userid"] = 100000 + i;
+        m["body"]["allow"] = i % 3 == 0;
+        m["body"]["page"] = i % 40;
+        m["body"]["url"] = text("http://doc.example.com/f/" + std::to_string(i));
+        messages.push_back(serialized(m));
+    }
+    return messages;
+}
+
+// ---- the libraries ---------------------------------------------------------
+
+struct Inputs
+{
+    std::string document;
+    std::vector<std::string> messages;
 };
 
-const Document& document()
-{
-    static const Document doc;
-    return doc;
-}
-
-void BM_TLVariant_Write(benchmark::State& state)
-{
-    TLVariant value = document().value;
-    for (auto _ : state) {
-        TLString out;
-        benchmark::DoNotOptimize(value.SerializeToJSON(out));
-        benchmark::DoNotOptimize(out.c_str());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * document().json.length());
-}
-
-void BM_QJsonDocument_Write(benchmark::State& state)
-{
-    const QJsonDocument& doc = document().qt;
-    for (auto _ : state) {
-        QByteArray out = doc.toJson(QJsonDocument::Compact);
-        benchmark::DoNotOptimize(out.constData());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * document().json.length());
-}
-
-void BM_TLVariant_Read(benchmark::State& state)
-{
-    const TLString& json = document().json;
-    for (auto _ : state) {
-        TLVariant value;
-        unsigned int pos = 0;
-        benchmark::DoNotOptimize(TLVariant::DeserializeFromJSON(json, value, pos));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * json.length());
-}
-
-void BM_QJsonDocument_Read(benchmark::State& state)
-{
-    const QByteArray& bytes = document().bytes;
-    for (auto _ : state) {
-        QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(doc.isNull());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
-}
-
-} // namespace
-
-BENCHMARK(BM_TLVariant_Write)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonDocument_Write)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TLVariant_Read)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QJsonDocument_Read)->Unit(benchmark::kMillisecond);
-
-namespace {
-
-// Prints the usual table, then how many times faster TLVariant is than
-// QJsonDocument at writing and at reading (from the medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter
+// One library's four pieces of work. Each parses or writes everything once;
+// the trees that the writers write are read once before timing starts.
+class Library
 {
 public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    virtual ~Library() = default;
+    virtual const char* name() const = 0;
+    virtual void prepare(const Inputs& in) = 0;
+    virtual size_t readDocument() = 0;
+    virtual size_t writeDocument() = 0;
+    virtual size_t readMessages() = 0;
+    virtual size_t writeMessages() = 0;
+};
 
-    void ReportRuns(const std::vector<Run>& runs) override
+class TLVariantLibrary : public Library
+{
+public:
+    const char* name() const override { return "TLVariant"; }
+    void prepare(const Inputs& in) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (aggregate && run.aggregate_name != "median")
-                continue;
-            std::string name = run.run_name.function_name;
-            m_times[name] = run.GetAdjustedRealTime();
-        }
+        m_document = text(in.document);
+        for (const std::string& m : in.messages)
+            m_messages.push_back(text(m));
+        parse(m_document, m_documentTree);
+        m_messageTrees.resize(m_messages.size());
+        for (size_t i = 0; i < m_messages.size(); ++i)
+            parse(m_messages[i], m_messageTrees[i]);
     }
-
-    void Finalize() override
+    size_t readDocument() override
     {
-        ConsoleReporter::Finalize();
-        ratio("write", "BM_QJsonDocument_Write", "BM_TLVariant_Write");
-        ratio("read", "BM_QJsonDocument_Read", "BM_TLVariant_Read");
+        TLVariant v;
+        parse(m_document, v);
+        return v.Size();
+    }
+    size_t writeDocument() override
+    {
+        TLString out;
+        m_documentTree.SerializeToJSON(out);
+        return out.length();
+    }
+    size_t readMessages() override
+    {
+        size_t n = 0;
+        for (const TLString& m : m_messages) {
+            TLVariant v;
+            parse(m, v);
+            n += v.Size();
+        }
+        return n;
+    }
+    size_t writeMessages() override
+    {
+        size_t n = 0;
+        for (TLVariant& v : m_messageTrees) {
+            TLString out;
+            v.SerializeToJSON(out);
+            n += out.length();
+        }
+        return n;
     }
 
 private:
-    void ratio(const char* what, const std::string& qt, const std::string& tl)
+    static void parse(const TLString& json, TLVariant& out)
     {
-        if (!m_times.count(qt) || !m_times.count(tl) || m_times[tl] <= 0)
-            return;
-        std::printf("%s: QJsonDocument / TLVariant time = %.2f\n", what, m_times[qt] / m_times[tl]);
+        unsigned int pos = 0;
+        TLVariant::DeserializeFromJSON(json, out, pos);
     }
 
-    std::map<std::string, double> m_times;
+    TLString m_document;
+    std::vector<TLString> m_messages;
+    TLVariant m_documentTree;
+    std::vector<TLVariant> m_messageTrees;
 };
+
+class QtLibrary : public Library
+{
+public:
+    const char* name() const override { return "QJsonDocument"; }
+    void prepare(const Inputs& in) override
+    {
+        m_document = QByteArray::fromStdString(in.document);
+        for (const std::string& m : in.messages)
+            m_messages.push_back(QByteArray::fromStdString(m));
+        m_documentTree = QJsonDocument::fromJson(m_document);
+        for (const QByteArray& m : m_messages)
+            m_messageTrees.push_back(QJsonDocument::fromJson(m));
+    }
+    size_t readDocument() override { return QJsonDocument::fromJson(m_document).object().size(); }
+    size_t writeDocument() override { return m_documentTree.toJson(QJsonDocument::Compact).size(); }
+    size_t readMessages() override
+    {
+        size_t n = 0;
+        for (const QByteArray& m : m_messages)
+            n += QJsonDocument::fromJson(m).object().size();
+        return n;
+    }
+    size_t writeMessages() override
+    {
+        size_t n = 0;
+        for (const QJsonDocument& d : m_messageTrees)
+            n += d.toJson(QJsonDocument::Compact).size();
+        return n;
+    }
+
+private:
+    QByteArray m_document;
+    std::vector<QByteArray> m_messages;
+    QJsonDocument m_documentTree;
+    std::vector<QJsonDocument> m_messageTrees;
+};
+
+class RapidJsonLibrary : public Library
+{
+public:
+    const char* name() const override { return "RapidJSON"; }
+    void prepare(const Inputs& in) override
+    {
+        m_document = in.document;
+        m_messages = in.messages;
+        m_documentTree.Parse(m_document.c_str(), m_document.size());
+        m_messageTrees.resize(m_messages.size());
+        for (size_t i = 0; i < m_messages.size(); ++i)
+            m_messageTrees[i].Parse(m_messages[i].c_str(), m_messages[i].size());
+    }
+    size_t readDocument() override
+    {
+        rapidjson::Document d;
+        d.Parse(m_document.c_str(), m_document.size());
+        return d.MemberCount();
+    }
+    size_t writeDocument() override { return write(m_documentTree); }
+    size_t readMessages() override
+    {
+        size_t n = 0;
+        for (const std::string& m : m_messages) {
+            rapidjson::Document d;
+            d.Parse(m.c_str(), m.size());
+            n += d.MemberCount();
+        }
+        return n;
+    }
+    size_t writeMessages() override
+    {
+        size_t n = 0;
+        for (const rapidjson::Document& d : m_messageTrees)
+            n += write(d);
+        return n;
+    }
+
+private:
+    static size_t write(const rapidjson::Document& d)
+    {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        d.Accept(writer);
+        return buffer.GetSize();
+    }
+
+    std::string m_document;
+    std::vector<std::string> m_messages;
+    rapidjson::Document m_documentTree;
+    std::vector<rapidjson::Document> m_messageTrees;
+};
+
+// ---- timing ----------------------------------------------------------------
+
+volatile size_t g_sink;
+
+double millisecondsOf(const std::function<size_t()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    g_sink = work();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+struct Work
+{
+    const char* name;
+    size_t (Library::*run)();
+};
+
+const Work kWork[] = {
+    {"read the 1 MB document", &Library::readDocument},
+    {"write the 1 MB document", &Library::writeDocument},
+    {"read 10,000 messages", &Library::readMessages},
+    {"write 10,000 messages", &Library::writeMessages},
+};
+
+
+void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
+{
+    const size_t libs = libraries.size();
+    const size_t works = sizeof kWork / sizeof kWork[0];
+    // times[work][library] over the counted rounds
+    std::vector<std::vector<std::vector<double>>> times(works, std::vector<std::vector<double>>(libs));
+    for (int round = 0; round < warmUp + rounds; ++round) {
+        for (size_t w = 0; w < works; ++w) {
+            for (size_t k = 0; k < libs; ++k) {
+                const size_t l = (k + static_cast<size_t>(round)) % libs;
+                Library* lib = libraries[l];
+                const double ms = millisecondsOf([&] { return (lib->*kWork[w].run)(); });
+                if (round >= warmUp)
+                    times[w][l].push_back(ms);
+            }
+        }
+    }
+    std::printf("\n%d rounds after %d warm-up rounds; each round runs every library once, in a rotating order\n",
+                rounds, warmUp);
+    for (size_t w = 0; w < works; ++w) {
+        std::printf("\n%s\n", kWork[w].name);
+        for (size_t l = 0; l < libs; ++l)
+            std::printf("  %-14s median %8.2f ms\n", libraries[l]->name(), bench::median(times[w][l]));
+        for (size_t other = 1; other < libs; ++other) {
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r)
+                ratios.push_back(times[w][0][r] / times[w][other][r]);
+            std::printf("  %s / %s time: median %.2f (min %.2f, max %.2f)\n", libraries[0]->name(),
+                        libraries[other]->name(), bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                        *std::max_element(ratios.begin(), ratios.end()));
+        }
+    }
+}
+
+// ---- memory ----------------------------------------------------------------
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// In a fresh process: read the document from a file, then measure how much
+// the resident size grows while one library reads it and keeps the tree.
+int memoryChild(const char* library, const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string document = bytes.str();
+    const TLString tlText = text(document);
+    const QByteArray qtText = QByteArray::fromStdString(document);
+
+    const long before = residentBytes();
+    long after = 0;
+    if (std::strcmp(library, "TLVariant") == 0) {
+        TLVariant tree;
+        unsigned int pos = 0;
+        TLVariant::DeserializeFromJSON(tlText, tree, pos);
+        after = residentBytes();
+    } else if (std::strcmp(library, "QJsonDocument") == 0) {
+        const QJsonDocument tree = QJsonDocument::fromJson(qtText);
+        after = residentBytes();
+    } else {
+        rapidjson::Document tree;
+        tree.Parse(document.c_str(), document.size());
+        after = residentBytes();
+    }
+    std::printf("%ld\n", after - before);
+    return 0;
+}
+
+long measureIn(const char* self, const char* library, const std::string& path)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        execl(self, self, "--memory-child", library, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buf[64] = {};
+    const ssize_t n = read(pipeFds[0], buf, sizeof buf - 1);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 ? std::atol(buf) : -1;
+}
+
+void measureMemory(const std::string& document)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return;
+    char path[] = "/tmp/bench_tlvariant_json.XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return;
+    if (write(fd, document.data(), document.size()) != static_cast<ssize_t>(document.size())) {
+        close(fd);
+        unlink(path);
+        return;
+    }
+    close(fd);
+    std::printf("\nmemory of the tree kept after reading the 1 MB document (resident size grown, fresh process each)\n");
+    for (const char* library : {"TLVariant", "QJsonDocument", "RapidJSON"}) {
+        const long bytes = measureIn(self, library, path);
+        std::printf("  %-14s %6.2f MB (%.1f bytes per byte of text)\n", library, bytes / 1e6,
+                    double(bytes) / document.size());
+    }
+    unlink(path);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    std::printf("document: %u bytes\n", document().json.length());
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (argc == 4 && std::strcmp(argv[1], "--memory-child") == 0)
+        return memoryChild(argv[2], argv[3]);
+    int rounds = 31;
+    bool memory = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--memory") == 0)
+            memory = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--rounds N] [--memory]\n", argv[0]);
+            return 2;
+        }
+    }
+    Inputs in;
+    in.document = meetingDocument();
+    in.messages = roomMessages();
+    size_t messageBytes = 0;
+    for (const std::string& m : in.messages)
+        messageBytes += m.size();
+    std::printf("document: %zu bytes; messages: %zu, %zu bytes on average\n", in.document.size(), in.messages.size(),
+                messageBytes / in.messages.size());
+
+    TLVariantLibrary tl;
+    QtLibrary qt;
+    RapidJsonLibrary rapid;
+    std::vector<Library*> libraries{&tl, &rapid, &qt};
+    for (Library* lib : libraries)
+        lib->prepare(in);
+    runRounds(libraries, rounds, 3);
+    if (memory)
+        measureMemory(in.document);
     return 0;
 }

@@ -20,10 +20,10 @@ bool hasLongArray(const TLVariant& v)
     if (type != TLVariantType_Object && type != TLVariantType_Array)
         return false;
     const TLVariantContainer* c = TLVariantAccess::container(v);
-    if (type == TLVariantType_Array && c->members.size() > 10)
+    if (type == TLVariantType_Array && c->size() > 10)
         return true;
-    for (const auto& member : c->members) {
-        if (hasLongArray(member.second))
+    for (uint32_t i = 0; i < c->size(); ++i) {
+        if (hasLongArray(c->at(i).value))
             return true;
     }
     return false;

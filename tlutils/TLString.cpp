@@ -1,5 +1,7 @@
 #include "TLString.h"
 
+#include "TLStringValue.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,6 +36,13 @@ TLString::TLString()
 TLString::TLString(const char* data, int length)
 {
     initStr(data, length);
+}
+
+TLString::TLString(char* text, unsigned int length, int* count)
+    : m_text(text)
+    , m_length(length)
+    , m_count(count)
+{
 }
 
 TLString::TLString(const TLString& other)
@@ -116,6 +125,81 @@ void TLString::decUsed()
     m_count = nullptr;
     m_text = nullptr;
     m_length = 0;
+}
+
+// The text of a value's own string sits in one block with the string object,
+// after the count: [count, padding][TLString][text]. Copies of the string share
+// the block like any other, so it lives until the last of them is gone.
+constexpr size_t kObjectOffset = 8;
+static_assert(kObjectOffset >= sizeof(int) && kObjectOffset % alignof(TLString) == 0, "object placement");
+
+TLString* TLStringValue::create(const char* data, int length)
+{
+    const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
+    int* count = allocateBlock(kObjectOffset - kTextOffset + sizeof(TLString) + size + 1);
+    *count = 1;
+    char* object = reinterpret_cast<char*>(count) + kObjectOffset;
+    char* text = object + sizeof(TLString);
+    if (data)
+        std::memcpy(text, data, size);
+    else
+        std::memset(text, 0, size);
+    text[size] = '\0';
+    return new (object) TLString(text, static_cast<unsigned int>(size), count);
+}
+
+void TLStringValue::destroy(TLString* s)
+{
+    int* count = s->m_count;
+    if (reinterpret_cast<char*>(s) != reinterpret_cast<char*>(count) + kObjectOffset) {
+        delete s;
+        return;
+    }
+    // The object is part of the block: it needs no destructor of its own,
+    // only its share of the block given back.
+    if (__atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL) == 0)
+        std::free(count);
+}
+
+TLString TLStringValue::adopt(int* block, size_t length)
+{
+    *block = 1;
+    return TLString(textOf(block), static_cast<unsigned int>(length), block);
+}
+
+TLTextBuilder::TLTextBuilder()
+{
+    grow(256);
+}
+
+TLTextBuilder::~TLTextBuilder()
+{
+    std::free(m_block);
+}
+
+void TLTextBuilder::grow(size_t more)
+{
+    size_t capacity = m_capacity ? m_capacity * 2 : 0;
+    if (capacity < m_size + more)
+        capacity = m_size + more;
+    // Room for the count before the text and the NUL after it.
+    void* block = std::realloc(m_block, kTextOffset + capacity + 1);
+    if (!block)
+        throw std::bad_alloc();
+    m_block = static_cast<int*>(block);
+    m_text = textOf(m_block);
+    m_capacity = capacity;
+}
+
+TLString TLTextBuilder::take()
+{
+    m_text[m_size] = '\0';
+    int* block = m_block;
+    const size_t length = m_size;
+    m_block = nullptr;
+    m_text = nullptr;
+    m_size = m_capacity = 0;
+    return TLStringValue::adopt(block, length);
 }
 
 int* new_int(int value)

@@ -23,6 +23,10 @@ public:
     const char* c_str() const;
 
 private:
+    friend struct TLStringValue;
+    // Takes over a block made inside the library, count already set.
+    TLString(char* text, unsigned int length, int* count);
+
     void initStr(const char* data, int length);
     void decUsed();
 

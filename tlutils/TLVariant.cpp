@@ -1,5 +1,6 @@
 #include "TLVariant.h"
 
+#include "TLStringValue.h"
 #include "TLVariantAccess.h"
 
 #include <charconv>
@@ -110,65 +111,10 @@ void tlAppendNumberText(std::string& out, double value)
     out.append(digits, digitCount);
 }
 
-TLNodePool::~TLNodePool()
+uint32_t tlIndexKey(unsigned int index, char* buf)
 {
-    while (m_chunks) {
-        Chunk* next = m_chunks->next;
-        std::free(m_chunks);
-        m_chunks = next;
-    }
-}
-
-void* TLNodePool::allocate(size_t bytes)
-{
-    bytes = (bytes + 15) & ~size_t(15);
-    if (static_cast<size_t>(m_end - m_cur) < bytes)
-        addChunk(bytes);
-    void* p = m_cur;
-    m_cur += bytes;
-    return p;
-}
-
-void TLNodePool::deallocate(void* p, size_t bytes)
-{
-    bytes = (bytes + 15) & ~size_t(15);
-    if (static_cast<char*>(p) + bytes == m_cur)
-        m_cur = static_cast<char*>(p);
-}
-
-void TLNodePool::addChunk(size_t bytes)
-{
-    // Chunks double from two nodes, so a small object wastes little, up to
-    // just under 1 KB: glibc treats larger requests as large and consolidates
-    // its free lists for each one, which costs more than the extra chunks.
-    constexpr size_t kMaxChunkBytes = 1000;
-    size_t nodes = m_nextNodes;
-    while (nodes > 1 && sizeof(Chunk) + bytes * nodes > kMaxChunkBytes)
-        --nodes;
-    const size_t size = sizeof(Chunk) + bytes * nodes;
-    auto* chunk = static_cast<Chunk*>(std::malloc(size));
-    if (!chunk)
-        throw std::bad_alloc();
-    chunk->next = m_chunks;
-    m_chunks = chunk;
-    m_cur = reinterpret_cast<char*>(chunk + 1);
-    m_end = reinterpret_cast<char*>(chunk) + size;
-    if (m_nextNodes < 64)
-        m_nextNodes *= 2;
-}
-
-TLVariantContainer::TLVariantContainer(const TLVariantContainer& other)
-    : isArray(other.isArray)
-{
-    for (const auto& member : other.members)
-        members.emplace_hint(members.end(), member.first, member.second);
-}
-
-std::string tlIndexKey(unsigned int index)
-{
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int>(index));
-    return std::string(buf, r.ptr);
+    auto r = std::to_chars(buf, buf + 12, static_cast<int>(index));
+    return static_cast<uint32_t>(r.ptr - buf);
 }
 
 TLVariant::TLVariant()
@@ -180,11 +126,9 @@ TLVariant::TLVariant(_TLVariantType type)
 {
     A::setScalar<uint64_t>(*this, type, 0);
     if (isText(type)) {
-        A::setScalar(*this, type, new TLString());
+        A::setScalar(*this, type, TLStringValue::create(nullptr, 0));
     } else if (isContainer(type)) {
-        auto* c = new TLVariantContainer;
-        c->isArray = type == TLVariantType_Array;
-        A::setScalar(*this, type, c);
+        A::setScalar(*this, type, TLVariantContainer::create(type == TLVariantType_Array));
     }
 }
 
@@ -207,7 +151,7 @@ TLVariant::TLVariant(const double& v) { A::setScalar(*this, TLVariantType_Double
 TLVariant::TLVariant(const TLString& v) { A::setScalar(*this, TLVariantType_String, new TLString(v)); }
 TLVariant::TLVariant(const char* data, int length)
 {
-    A::setScalar(*this, TLVariantType_Binary, new TLString(data, length));
+    A::setScalar(*this, TLVariantType_Binary, TLStringValue::create(data, length));
 }
 
 TLVariant::~TLVariant()
@@ -301,29 +245,32 @@ bool TLVariant::operator!=(_TLVariantType type)
 TLVariant& TLVariant::operator[](const char* key)
 {
     if (m_type != TLVariantType_Object) {
+        // Build the new container first: the key may live in the old payload.
+        TLVariantContainer* c = TLVariantContainer::create(false);
+        TLVariant& member = c->member(key, static_cast<uint32_t>(std::strlen(key)));
         Reset();
-        A::setScalar(*this, TLVariantType_Object, new TLVariantContainer);
+        A::setScalar(*this, TLVariantType_Object, c);
+        return member;
     }
-    return A::container(*this)->members.try_emplace(std::string(key)).first->second;
+    return A::container(*this)->member(key, static_cast<uint32_t>(std::strlen(key)));
 }
 
 TLVariant& TLVariant::operator[](const unsigned int& index)
 {
+    char key[12];
+    const uint32_t size = tlIndexKey(index, key);
     if (m_type != TLVariantType_Array) {
         Reset();
-        auto* c = new TLVariantContainer;
-        c->isArray = true;
-        A::setScalar(*this, TLVariantType_Array, c);
+        A::setScalar(*this, TLVariantType_Array, TLVariantContainer::create(true));
     }
-    return A::container(*this)->members.try_emplace(tlIndexKey(index)).first->second;
+    return A::container(*this)->member(key, size);
 }
 
 bool TLVariant::HasKey(const char* key)
 {
     if (m_type != TLVariantType_Object)
         return false;
-    const auto& members = A::container(*this)->members;
-    return members.find(std::string(key)) != members.end();
+    return A::container(*this)->find(key, static_cast<uint32_t>(std::strlen(key))) != nullptr;
 }
 
 unsigned int TLVariant::Size()
@@ -331,16 +278,16 @@ unsigned int TLVariant::Size()
     if (isText(m_type))
         return A::string(*this)->length();
     if (isContainer(m_type))
-        return static_cast<unsigned int>(A::container(*this)->members.size());
+        return A::container(*this)->size();
     return 0;
 }
 
 void TLVariant::Reset()
 {
     if (isText(m_type))
-        delete A::string(*this);
+        TLStringValue::destroy(A::string(*this));
     else if (isContainer(m_type))
-        delete A::container(*this);
+        TLVariantContainer::destroy(A::container(*this));
     A::setScalar<uint64_t>(*this, TLVariantType_Null, 0);
 }
 
@@ -350,7 +297,7 @@ void TLVariant::InternalCopy(const TLVariant& other)
     if (isText(other.m_type)) {
         A::setScalar(*this, other.m_type, new TLString(*A::string(other)));
     } else if (isContainer(other.m_type)) {
-        A::setScalar(*this, other.m_type, new TLVariantContainer(*A::container(other)));
+        A::setScalar(*this, other.m_type, TLVariantContainer::copy(*A::container(other)));
     } else {
         m_type = other.m_type;
         std::memcpy(m_payload, other.m_payload, sizeof m_payload);

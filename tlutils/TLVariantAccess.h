@@ -5,102 +5,11 @@
 
 #include "TLVariant.h"
 
+#include "TLVariantContainer.h"
+
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
-
-// Byte-string order: unsigned bytes, shorter first on a common prefix. Keys
-// are short, so an inline loop beats a call to memcmp.
-struct TLKeyLess
-{
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        const size_t n = a.size() < b.size() ? a.size() : b.size();
-        const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data());
-        const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data());
-        for (size_t i = 0; i < n; ++i) {
-            if (pa[i] != pb[i])
-                return pa[i] < pb[i];
-        }
-        return a.size() < b.size();
-    }
-};
-
-// Bump allocator for the members of one container. A member is never
-// removed on its own, only with the whole container, so its node never needs
-// to be freed alone: nodes sit side by side in a few growing chunks, which
-// saves one heap allocation per member and keeps a container's members close
-// together in memory. The pool belongs to exactly one container and is used
-// by one thread at a time, like the container.
-class TLNodePool
-{
-public:
-    TLNodePool() = default;
-    TLNodePool(const TLNodePool&) = delete;
-    TLNodePool& operator=(const TLNodePool&) = delete;
-    ~TLNodePool();
-
-    void* allocate(size_t bytes);
-    // Only the most recent allocation can be given back (a node built for a
-    // key that turned out to exist); anything else waits for the container.
-    void deallocate(void* p, size_t bytes);
-
-private:
-    void addChunk(size_t bytes);
-
-    struct Chunk
-    {
-        Chunk* next;
-        size_t pad;
-    };
-
-    Chunk* m_chunks = nullptr;
-    char* m_cur = nullptr;
-    char* m_end = nullptr;
-    size_t m_nextNodes = 2;
-};
-
-template <typename T>
-struct TLPoolAllocator
-{
-    using value_type = T;
-
-    explicit TLPoolAllocator(TLNodePool* pool) : pool(pool) {}
-    template <typename U>
-    TLPoolAllocator(const TLPoolAllocator<U>& other) : pool(other.pool) {}
-
-    T* allocate(size_t n)
-    {
-        static_assert(alignof(T) <= alignof(void*) * 2, "pool chunks are 16-byte aligned");
-        return static_cast<T*>(pool->allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n) { pool->deallocate(p, n * sizeof(T)); }
-
-    template <typename U>
-    bool operator==(const TLPoolAllocator<U>& other) const { return pool == other.pool; }
-    template <typename U>
-    bool operator!=(const TLPoolAllocator<U>& other) const { return pool != other.pool; }
-
-    TLNodePool* pool;
-};
-
-using TLMembers = std::map<std::string, TLVariant, TLKeyLess,
-                           TLPoolAllocator<std::pair<const std::string, TLVariant>>>;
-
-// std::map keeps every member at a fixed address once it has been inserted,
-// so references handed out by operator[] stay valid. A container is owned by
-// one value and never shared; copying it copies every member.
-struct TLVariantContainer
-{
-    TLVariantContainer() = default;
-    TLVariantContainer(const TLVariantContainer& other);
-    TLVariantContainer& operator=(const TLVariantContainer&) = delete;
-
-    TLNodePool pool; // declared first: the members are destroyed before it
-    TLMembers members{TLMembers::allocator_type(&pool)};
-    bool isArray = false;
-};
 
 struct TLVariantAccess
 {
@@ -132,6 +41,21 @@ struct TLVariantAccess
     static TLString* string(const TLVariant& v) { return scalar<TLString*>(v); }
     static TLVariantContainer* container(const TLVariant& v) { return scalar<TLVariantContainer*>(v); }
 
+    // Lets go of the payload without releasing it: whoever read its type
+    // and bits owns it now. The value is left Null.
+    static void detach(TLVariant& v)
+    {
+        v.m_type = TLVariantType_Null;
+        std::memset(v.m_payload, 0, sizeof v.m_payload);
+    }
+
+    // Gives a Null value a payload that was detached from another.
+    static void attach(TLVariant& v, _TLVariantType type, uint64_t bits)
+    {
+        v.m_type = type;
+        std::memcpy(v.m_payload, &bits, sizeof bits);
+    }
+
     // Moves the payload of `from` into `to` (which must be Null) and leaves
     // `from` Null; no allocation, no copy.
     static void take(TLVariant& to, TLVariant& from)
@@ -147,5 +71,6 @@ struct TLVariantAccess
 // exponent widened to at least three digits ("1.23457e+006").
 void tlAppendNumberText(std::string& out, double value);
 
-// Key text of an array element: the index as a signed 32-bit decimal.
-std::string tlIndexKey(unsigned int index);
+// Key text of an array element: the index as a signed 32-bit decimal,
+// written into `buf` (at least 12 bytes); returns its length.
+uint32_t tlIndexKey(unsigned int index, char* buf);

@@ -1,11 +1,14 @@
 #include "TLVariant.h"
 
+#include "TLStringValue.h"
 #include "TLVariantAccess.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <tuple>
+#include <string>
+#include <vector>
 
 using A = TLVariantAccess;
 
@@ -20,25 +23,36 @@ void report(const char* message)
 
 // ---- writing -------------------------------------------------------------
 
-void appendQuoted(std::string& out, const char* text, size_t length)
+// The letter after the backslash for each byte that is written escaped, 0
+// for the bytes written as they are.
+struct EscapeTable
+{
+    char letter[256] = {};
+    constexpr EscapeTable()
+    {
+        letter[static_cast<unsigned char>('\\')] = '\\';
+        letter[static_cast<unsigned char>('/')] = '/';
+        letter[static_cast<unsigned char>('"')] = '"';
+        letter[static_cast<unsigned char>('\b')] = 'b';
+        letter[static_cast<unsigned char>('\f')] = 'f';
+        letter[static_cast<unsigned char>('\n')] = 'n';
+        letter[static_cast<unsigned char>('\r')] = 'r';
+        letter[static_cast<unsigned char>('\t')] = 't';
+    }
+};
+constexpr EscapeTable kEscapes;
+
+void appendQuoted(TLTextBuilder& out, const char* text, size_t length)
 {
     out.push_back('"');
     const char* runStart = text;
     const char* end = text + length;
     for (const char* p = text; p != end; ++p) {
-        const char* escape = nullptr;
-        switch (*p) {
-        case '\\': escape = "\\\\"; break;
-        case '/': escape = "\\/"; break;
-        case '"': escape = "\\\""; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        default: continue;
-        }
+        const char letter = kEscapes.letter[static_cast<unsigned char>(*p)];
+        if (!letter)
+            continue;
         out.append(runStart, static_cast<size_t>(p - runStart));
+        const char escape[2] = {'\\', letter};
         out.append(escape, 2);
         runStart = p + 1;
     }
@@ -47,14 +61,14 @@ void appendQuoted(std::string& out, const char* text, size_t length)
 }
 
 template <typename T>
-void appendInteger(std::string& out, T value)
+void appendInteger(TLTextBuilder& out, T value)
 {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-void appendDouble(std::string& out, double value)
+void appendDouble(TLTextBuilder& out, double value)
 {
     // Infinity and NaN have no JSON number form; null reads back cleanly.
     if (!std::isfinite(value)) {
@@ -66,34 +80,36 @@ void appendDouble(std::string& out, double value)
     // double needs about 315 characters.
     char buf[4096];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-bool writeValue(const TLVariant& v, std::string& out);
+bool writeValue(const TLVariant& v, TLTextBuilder& out);
 
-bool writeContainer(const TLVariantContainer& c, std::string& out)
+bool writeContainer(const TLVariantContainer& c, TLTextBuilder& out)
 {
-    out.push_back(c.isArray ? '[' : '{');
-    if (c.members.empty()) {
-        out.push_back(c.isArray ? ']' : '}');
+    const bool isArray = c.isArray();
+    out.push_back(isArray ? '[' : '{');
+    if (c.empty()) {
+        out.push_back(isArray ? ']' : '}');
         return true;
     }
-    for (const auto& member : c.members) {
-        if (!c.isArray) {
-            appendQuoted(out, member.first.data(), member.first.size());
+    for (uint32_t i = 0; i < c.size(); ++i) {
+        const TLMember& member = c.at(i);
+        if (!isArray) {
+            appendQuoted(out, member.key.data(), member.key.size());
             out.push_back(':');
         }
-        if (!writeValue(member.second, out)) {
+        if (!writeValue(member.value, out)) {
             report("Unable to serialize to JSON");
             return false;
         }
         out.push_back(',');
     }
-    out.back() = c.isArray ? ']' : '}';
+    out.back() = isArray ? ']' : '}';
     return true;
 }
 
-bool writeValue(const TLVariant& v, std::string& out)
+bool writeValue(const TLVariant& v, TLTextBuilder& out)
 {
     switch (static_cast<int>(A::type(v))) {
     case TLVariantType_Null:
@@ -130,6 +146,16 @@ bool writeValue(const TLVariant& v, std::string& out)
 
 // ---- reading -------------------------------------------------------------
 
+// A member read but not yet placed: its value, owned until it is, and where
+// its key lies in the key stack.
+struct Pending
+{
+    _TLVariantType type;
+    uint64_t bits;
+    uint32_t keyOffset;
+    uint32_t keySize;
+};
+
 class Reader
 {
 public:
@@ -151,20 +177,80 @@ private:
             ++m_pos;
     }
 
-    bool scanString(unsigned int& close, bool& escaped);
+    bool scanString(unsigned int& close, bool& special);
     void unescape(unsigned int start, unsigned int close, std::string& plain) const;
     bool readString(TLVariant& out);
-    bool readKey(std::string& key, TLVariant& scratch);
+    bool readKey(TLVariant& scratch);
     bool readNumber(TLVariant& out);
     bool readKeyword(TLVariant& out, const char* word, unsigned int size, const char* error);
     bool readContainer(TLVariant& out, bool isArray);
     bool readDelimiter(char& c);
-    static void store(TLMembers& members, const std::string& key, TLVariant& value);
+    bool finishContainer(TLVariant& out, bool isArray, size_t base, bool sorted, bool result);
+    int compareKeys(const Pending& a, const Pending& b) const
+    {
+        return tlCompareKeys(m_keys.data() + a.keyOffset, a.keySize, m_keys.data() + b.keyOffset, b.keySize);
+    }
 
     const char* m_text;
     unsigned int m_length;
     unsigned int& m_pos;
     unsigned int m_depth = 0;
+    // The members of the containers being read, innermost last, and their
+    // key bytes: a container is built in one piece once its members are
+    // known, so the stacks only ever grow at their ends. They are kept per
+    // thread between reads, so reading a small message allocates nothing
+    // but the value itself.
+    // Bytes appended and dropped at the end only, appended inline.
+    class ByteStack
+    {
+    public:
+        const char* data() const { return m_bytes.data(); }
+        size_t size() const { return m_size; }
+        void clear() { m_size = 0; }
+        void resize(size_t n) { m_size = n; }
+        void append(const char* p, size_t n)
+        {
+            // Sixteen spare bytes past the end: a short key is copied out
+            // of here as one fixed-size block.
+            if (m_bytes.size() - m_size < n + 16)
+                m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
+            char* to = m_bytes.data() + m_size;
+            for (size_t i = 0; i < n; ++i)
+                to[i] = p[i];
+            m_size += n;
+        }
+        size_t find(char c, size_t from) const
+        {
+            for (size_t i = from; i < m_size; ++i) {
+                if (m_bytes[i] == c)
+                    return i;
+            }
+            return std::string::npos;
+        }
+
+    private:
+        std::vector<char> m_bytes;
+        size_t m_size = 0;
+    };
+
+    struct Scratch
+    {
+        std::vector<Pending> pending;
+        ByteStack keys;
+        std::vector<uint32_t> order;
+    };
+    static Scratch& scratch()
+    {
+        thread_local Scratch s;
+        s.pending.clear();
+        s.keys.clear();
+        return s;
+    }
+
+    Scratch& m_scratch = scratch();
+    std::vector<Pending>& m_pending = m_scratch.pending;
+    ByteStack& m_keys = m_scratch.keys;
+    std::vector<uint32_t>& m_order = m_scratch.order;
 };
 
 // Each nested container costs a few stack frames; text nested deeper than
@@ -173,7 +259,8 @@ constexpr unsigned int kMaxDepth = 1024;
 
 bool Reader::readValue(TLVariant& out)
 {
-    out.Reset();
+    if (A::type(out) != TLVariantType_Null)
+        out.Reset();
     if (atEnd())
         return false;
     skipSpace();
@@ -196,20 +283,43 @@ bool Reader::readValue(TLVariant& out)
 }
 
 // Finds the string that opens at m_pos. On success `close` is the index of
-// its closing quote and `escaped` tells whether any backslash occurs inside.
-bool Reader::scanString(unsigned int& close, bool& escaped)
+// its closing quote and `special` tells whether a backslash or a NUL byte
+// occurs inside: only then do its bytes need a second look.
+// Inlined into its two callers: it runs for every key and string.
+__attribute__((always_inline)) inline bool Reader::scanString(unsigned int& close, bool& special)
 {
     if (left() < 2) {
         report("Invalid JSON string");
         return false;
     }
-    escaped = false;
+    special = false;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the lowest byte of a word comes first");
+    // Most strings have no quote, backslash or NUL but the closing quote:
+    // look at eight bytes at a time for the next of those three.
+    constexpr uint64_t ones = 0x0101010101010101ULL;
+    constexpr uint64_t highs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](uint64_t x) { return (x - ones) & ~x & highs; };
     for (close = m_pos + 1; close < m_length; ++close) {
+        while (m_length - close >= 8) {
+            uint64_t word;
+            std::memcpy(&word, m_text + close, sizeof word);
+            // Exact at its lowest set bit, which is all that is used.
+            const uint64_t found = zeroBytes(word ^ (ones * '"')) | zeroBytes(word ^ (ones * '\\')) | zeroBytes(word);
+            if (found) {
+                close += static_cast<unsigned int>(__builtin_ctzll(found)) / 8;
+                break;
+            }
+            close += 8;
+        }
+        if (close >= m_length)
+            break;
         const char c = m_text[close];
         if (c == '"')
             return true;
-        if (c == '\\') {
-            escaped = true;
+        if (c == '\0') {
+            special = true;
+        } else if (c == '\\') {
+            special = true;
             // The character after a backslash can never close the string.
             if (++close == m_length)
                 break;
@@ -257,43 +367,47 @@ bool Reader::readString(TLVariant& out)
     const unsigned int start = m_pos + 1;
     TLString* text;
     if (!escaped) {
-        text = new TLString(m_text + start, static_cast<int>(close - start));
+        text = TLStringValue::create(m_text + start, static_cast<int>(close - start));
     } else {
         std::string plain;
         unescape(start, close, plain);
-        text = new TLString(plain.data(), static_cast<int>(plain.size()));
+        text = TLStringValue::create(plain.data(), static_cast<int>(plain.size()));
     }
     A::setScalar(out, TLVariantType_String, text);
     m_pos = close + 1;
     return true;
 }
 
-// Reads a member key as readValue would and turns it into the text that
-// operator[] would use: up to the first NUL. String keys, by far the usual
-// case, go straight into `key` without a temporary value.
-bool Reader::readKey(std::string& key, TLVariant& scratch)
+// Reads a member key as readValue would and appends to the key stack the
+// text that operator[] would use: up to the first NUL. String keys, by far
+// the usual case, go straight onto the stack without a temporary value.
+bool Reader::readKey(TLVariant& scratch)
 {
+    const size_t start = m_keys.size();
     if (!atEnd())
         skipSpace();
     if (atEnd() || m_text[m_pos] != '"') {
         if (!readValue(scratch))
             return false;
         TLString t = scratch;
-        key.assign(t.c_str(), std::strlen(t.c_str()));
+        m_keys.append(t.c_str(), std::strlen(t.c_str()));
         return true;
     }
     unsigned int close;
     bool escaped;
     if (!scanString(close, escaped))
         return false;
-    const unsigned int start = m_pos + 1;
-    if (escaped)
-        unescape(start, close, key);
-    else
-        key.assign(m_text + start, close - start);
-    const size_t nul = key.find('\0');
-    if (nul != std::string::npos)
-        key.resize(nul);
+    const unsigned int begin = m_pos + 1;
+    if (escaped) {
+        std::string plain;
+        unescape(begin, close, plain);
+        m_keys.append(plain.data(), plain.size());
+        const size_t nul = m_keys.find('\0', start);
+        if (nul != std::string::npos)
+            m_keys.resize(nul);
+    } else {
+        m_keys.append(m_text + begin, close - begin);
+    }
     m_pos = close + 1;
     return true;
 }
@@ -305,23 +419,31 @@ bool Reader::readNumber(TLVariant& out)
     if (negative)
         ++p;
     const unsigned int runStart = p;
-    while (p < m_length && ((m_text[p] >= '0' && m_text[p] <= '9') || m_text[p] == '.'))
-        ++p;
-    if (p == runStart) {
-        report("Invalid JSON number");
-        return false;
-    }
     // Digits up to the first point count; the value is held to the 32-bit
     // range the stored records were written with.
     const long long limit = negative ? 2147483648LL : 2147483647LL;
     long long magnitude = 0;
-    for (unsigned int i = runStart; i < p && m_text[i] != '.'; ++i) {
-        magnitude = magnitude * 10 + (m_text[i] - '0');
-        if (magnitude > limit) {
-            magnitude = limit;
-            // Further digits only make it larger; skip them.
+    bool counting = true;
+    for (; p < m_length; ++p) {
+        const char c = m_text[p];
+        if (c >= '0' && c <= '9') {
+            if (counting) {
+                magnitude = magnitude * 10 + (c - '0');
+                // Further digits only make it larger.
+                if (magnitude > limit) {
+                    magnitude = limit;
+                    counting = false;
+                }
+            }
+        } else if (c == '.') {
+            counting = false;
+        } else {
             break;
         }
+    }
+    if (p == runStart) {
+        report("Invalid JSON number");
+        return false;
     }
     const long long value = negative ? -magnitude : magnitude;
     A::setScalar(out, TLVariantType_Int64, value);
@@ -371,12 +493,10 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
     const char close = isArray ? ']' : '}';
     const char* error = isArray ? "Invalid JSON array" : "Invalid JSON object";
 
-    auto* container = new TLVariantContainer;
-    container->isArray = isArray;
-    A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, container);
+    const size_t base = m_pending.size();
     if (left() < 2 || m_text[m_pos] != open || m_depth >= kMaxDepth) {
         report(error);
-        return false;
+        return finishContainer(out, isArray, base, true, false);
     }
     ++m_pos;
     struct DepthGuard
@@ -386,70 +506,115 @@ bool Reader::readContainer(TLVariant& out, bool isArray)
         ~DepthGuard() { --depth; }
     } guard(m_depth);
 
-    auto& members = container->members;
+    // Text written by SerializeToJSON has its keys in ascending order; only
+    // other text needs sorting when the container is built.
+    bool sorted = true;
     TLVariant scratch;
     TLVariant value;
-    std::string keyText;
     for (;;) {
         if (atEnd())
-            return false;
+            return finishContainer(out, isArray, base, sorted, false);
         if (m_text[m_pos] == close) {
             ++m_pos;
-            return true;
+            return finishContainer(out, isArray, base, sorted, true);
         }
+        const size_t keyOffset = m_keys.size();
         char delimiter = 0;
         if (!isArray) {
-            if (!readKey(keyText, scratch)) {
+            if (!readKey(scratch)) {
+                m_keys.resize(keyOffset);
                 report(error);
-                return false;
+                return finishContainer(out, isArray, base, sorted, false);
             }
             if (!readDelimiter(delimiter) || delimiter != ':') {
+                m_keys.resize(keyOffset);
                 report(error);
-                return false;
+                return finishContainer(out, isArray, base, sorted, false);
             }
         }
         if (!readValue(value)) {
+            m_keys.resize(keyOffset);
             report(error);
-            return false;
+            return finishContainer(out, isArray, base, sorted, false);
         }
-        if (isArray)
-            keyText = tlIndexKey(static_cast<unsigned int>(members.size()));
-        store(members, keyText, value);
+        if (isArray) {
+            // The index is the array's size before the element: no element
+            // of an array read from text repeats a key.
+            char index[12];
+            m_keys.append(index, tlIndexKey(static_cast<unsigned int>(m_pending.size() - base), index));
+        }
+        Pending p{A::type(value), A::bits(value), static_cast<uint32_t>(keyOffset),
+                  static_cast<uint32_t>(m_keys.size() - keyOffset)};
+        if (sorted && m_pending.size() > base && compareKeys(m_pending.back(), p) >= 0)
+            sorted = false;
+        m_pending.push_back(p);
+        A::detach(value);
         if (!readDelimiter(delimiter)) {
             report(error);
-            return false;
+            return finishContainer(out, isArray, base, sorted, false);
         }
         if (delimiter == close)
-            return true;
+            return finishContainer(out, isArray, base, sorted, true);
         if (delimiter != ',') {
             report(error);
-            return false;
+            return finishContainer(out, isArray, base, sorted, false);
         }
     }
 }
 
-// Text written by SerializeToJSON has its keys in ascending order, so a new
-// key usually belongs at the end: the hint makes that a single comparison.
-// A repeated key keeps the last value.
-void Reader::store(TLMembers& members, const std::string& key, TLVariant& value)
+// Builds the container from the members read since `base` (what a failed
+// read leaves behind too), in key order, a repeated key keeping the last
+// value, and pops them off the stacks.
+bool Reader::finishContainer(TLVariant& out, bool isArray, size_t base, bool sorted, bool result)
 {
-    const size_t before = members.size();
-    auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(key),
-                                   std::forward_as_tuple());
-    if (members.size() == before)
-        it->second.Reset();
-    A::take(it->second, value);
+    const size_t count = m_pending.size() - base;
+    m_order.clear();
+    if (!sorted) {
+        for (uint32_t i = 0; i < count; ++i)
+            m_order.push_back(static_cast<uint32_t>(base + i));
+        std::stable_sort(m_order.begin(), m_order.end(), [this](uint32_t a, uint32_t b) {
+            return compareKeys(m_pending[a], m_pending[b]) < 0;
+        });
+        // Of a run of equal keys, the last one read stays.
+        size_t kept = 0;
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            const Pending& p = m_pending[m_order[i]];
+            if (i + 1 < m_order.size() && compareKeys(p, m_pending[m_order[i + 1]]) == 0) {
+                TLVariant dropped;
+                A::attach(dropped, p.type, p.bits);
+            } else {
+                m_order[kept++] = m_order[i];
+            }
+        }
+        m_order.resize(kept);
+    }
+    const size_t kept = sorted ? count : m_order.size();
+    const auto pendingAt = [&](size_t i) -> const Pending& { return m_pending[sorted ? base + i : m_order[i]]; };
+    size_t keyBytes = 0;
+    for (size_t i = 0; i < kept; ++i) {
+        if (pendingAt(i).keySize > TLMemberKey::kInline)
+            keyBytes += pendingAt(i).keySize;
+    }
+    TLVariantContainer* c = TLVariantContainer::reserve(isArray, static_cast<uint32_t>(kept), keyBytes);
+    for (size_t i = 0; i < kept; ++i) {
+        const Pending& p = pendingAt(i);
+        A::attach(c->place(m_keys.data() + p.keyOffset, p.keySize, true).value, p.type, p.bits);
+    }
+    A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, c);
+    const size_t keyBase = count ? m_pending[base].keyOffset : m_keys.size();
+    m_pending.resize(base);
+    m_keys.resize(keyBase);
+    return result;
 }
 
 } // namespace
 
 bool TLVariant::SerializeToJSON(TLString& out)
 {
-    std::string text;
-    text.reserve(256);
+    TLTextBuilder text;
     if (!writeValue(*this, text))
         return false;
-    out = TLString(text.data(), static_cast<int>(text.size()));
+    out = text.take();
     return true;
 }
 

@@ -1,10 +1,30 @@
 #include "TitleWidget.h"
 
+#include "LaunchParams.h"
+#include "meeting/SignInCodeWidget.h"
+#include "network/NetWorker.h"
+#include "network/WebApiConstants.h"
+#include "tlui/tlbutton.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QUrl>
+
 TitleWidget::TitleWidget(QWidget* parent)
     : QWidget(parent)
+    , m_signButton(new TLButton(this))
+    , m_signInCode(new SignInCodeWidget(nullptr))
 {
+    m_signButton->hide();
+    connect(m_signButton, &TLButton::clicked, this, &TitleWidget::onBtnClickSign);
 }
 
+TitleWidget::~TitleWidget()
+{
+    delete m_signInCode;
+}
 
 void TitleWidget::updateSettingWidget()
 {
@@ -16,6 +36,36 @@ void TitleWidget::stopLiveStream()
 
 void TitleWidget::onBtnClickFileCabinet(bool)
 {
+}
+
+void TitleWidget::onBtnClickSign(bool)
+{
+    const QString meetingId = QString::fromLatin1(QUrl::toPercentEncoding(getMeetingId()));
+    NetWorker::fetch(getWebBaseUrl() + WebApi::kSignQrCodePage + meetingId, this,
+                     [this](QNetworkReply* reply) { onSignInCodeReply(reply); });
+}
+
+void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "translate error = " << reply->error();
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.isEmpty()) {
+        qDebug("translate data = null ");
+        return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return;
+    const QJsonObject answer = document.object();
+    // Only the text "0" means a sign-in activity; the number 0 does not.
+    const QJsonValue result = answer.value(QLatin1String("result"));
+    const bool hasCode = result.isString() && result.toString() == QLatin1String("0");
+    m_signInCode->move(m_signButton->mapToGlobal(
+        QPoint((m_signButton->width() - m_signInCode->width()) / 2, m_signButton->height())));
+    m_signInCode->showSignInCode(hasCode, hasCode ? answer.value(QLatin1String("qrCode")).toString() : QString());
 }
 
 void TitleWidget::setLeftWidget(QWidget* widget)

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+class QNetworkReply;
+class SignInCodeWidget;
+class TLButton;
+
 // The title bar of the meeting window.
 class TitleWidget : public QWidget
 {
@@ -9,6 +13,7 @@ class TitleWidget : public QWidget
 
 public:
     explicit TitleWidget(QWidget* parent);
+    ~TitleWidget() override;
 
     // Passes the refresh of the camera list on to the settings dialog.
     void updateSettingWidget();
@@ -18,12 +23,22 @@ public:
     void setLeftWidget(QWidget* widget);
     QWidget* leftWidget() const { return m_leftWidget; }
 
+    SignInCodeWidget* getSignInCodeWidget() const { return m_signInCode; }
+
 public slots:
     void onBtnClickFileCabinet(bool show);
+    // Asks the web server for the meeting's sign-in code and shows it under
+    // the sign button.
+    void onBtnClickSign(bool checked);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void onSignInCodeReply(QNetworkReply* reply);
+
     QWidget* m_leftWidget = nullptr;
+    // Hidden: the sign-in code is reached from the web side.
+    TLButton* m_signButton;
+    SignInCodeWidget* m_signInCode;
 };

@@ -2,6 +2,7 @@
 
 #include "collab/ChatWidget.h"
 #include "collab/DocListWidget.h"
+#include "collab/moderatorCtlWidget.h"
 #include "collab/userlistwidget.h"
 #include "meeting/IxoMeeting.h"
 
@@ -90,4 +91,13 @@ void menuArea::setUnReadCount(int count)
 void menuArea::setUserCount(int count)
 {
     m_userCount = count;
+}
+
+moderatorCtlWidget* menuArea::getModeratorCtlWidget()
+{
+    if (!m_moderatorCtl) {
+        m_moderatorCtl = new moderatorCtlWidget(this);
+        m_moderatorCtl->hide();
+    }
+    return m_moderatorCtl;
 }

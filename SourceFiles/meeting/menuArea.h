@@ -5,6 +5,7 @@
 class ChatWidget;
 class DocListWidget;
 class IxoMeeting;
+class moderatorCtlWidget;
 class userlistwidget;
 
 // The side panel: attendee list, chat, documents and moderator panel. Until
@@ -22,6 +23,8 @@ public:
     DocListWidget* getDocListWidget() const { return m_docList; }
     int unreadCount() const { return m_unreadCount; }
     int userCount() const { return m_userCount; }
+    // The moderator panel, created hidden on first use.
+    moderatorCtlWidget* getModeratorCtlWidget();
 
 public slots:
     void setUnReadCount(int count);
@@ -38,4 +41,5 @@ private:
     DocListWidget* m_docList;
     int m_unreadCount = 0;
     int m_userCount = 0;
+    moderatorCtlWidget* m_moderatorCtl = nullptr;
 };

@@ -16,7 +16,9 @@ namespace {
 // nested far deeper than any answer never reaches it.
 constexpr int kMaxDepth = 32;
 
-bool nestedTooDeep(const QByteArray& body)
+} // namespace
+
+bool nestedDeeperThan(const QByteArray& body, int maxDepth)
 {
     int depth = 0;
     bool inString = false;
@@ -30,7 +32,7 @@ bool nestedTooDeep(const QByteArray& body)
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
-            if (++depth > kMaxDepth)
+            if (++depth > maxDepth)
                 return true;
         } else if (c == '}' || c == ']') {
             --depth;
@@ -39,11 +41,9 @@ bool nestedTooDeep(const QByteArray& body)
     return false;
 }
 
-} // namespace
-
 bool parseObject(const QByteArray& body, QVariantMap* object)
 {
-    if (nestedTooDeep(body)) {
+    if (nestedDeeperThan(body, kMaxDepth)) {
         object->clear();
         return false;
     }

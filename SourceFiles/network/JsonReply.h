@@ -15,6 +15,10 @@ namespace JsonReply {
 // is nested more than 32 levels deep, far beyond any answer.
 bool parseObject(const QByteArray& body, QVariantMap* object);
 
+// Whether the text nests objects or arrays more than maxDepth levels deep
+// (brackets inside strings do not count).
+bool nestedDeeperThan(const QByteArray& text, int maxDepth);
+
 int toInt(const QVariant& value);
 qlonglong toLongLong(const QVariant& value);
 QString toText(const QVariant& value);

@@ -44,6 +44,19 @@ void NetWorker::onManagerFinished(QNetworkReply* reply)
     emit finished(reply);
 }
 
+void NetWorker::fetch(const QString& url, QObject* context, std::function<void(QNetworkReply*)> handler)
+{
+    auto* worker = new NetWorker();
+    QPointer<QObject> alive(context);
+    connect(worker, &NetWorker::finished, worker, [worker, alive, handler](QNetworkReply* reply) {
+        if (alive)
+            handler(reply);
+        reply->deleteLater();
+        worker->deleteLater();
+    });
+    worker->get(url);
+}
+
 QNetworkReply* NetWorker::get(const QString& url)
 {
     return m_manager.get(requestFor(url));

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QHttpMultiPart;
 class QNetworkReply;
 class QTimerEvent;
@@ -40,6 +42,11 @@ public:
     QNetworkReply* getAndWait(const QString& url);
 
     void setProxy(const QNetworkProxy& proxy);
+
+    // A one-off GET on a worker of its own: the handler gets the finished
+    // reply unless the context is gone by then; worker and reply are
+    // released afterwards either way.
+    static void fetch(const QString& url, QObject* context, std::function<void(QNetworkReply*)> handler);
 
 signals:
     void finished(QNetworkReply* reply);

@@ -12,8 +12,11 @@ std::vector<std::pair<std::string, const TLVariant*>> objectMembers(const TLVari
     std::vector<std::pair<std::string, const TLVariant*>> out;
     if (TLVariantAccess::type(object) != TLVariantType_Object)
         return out;
-    for (const auto& member : TLVariantAccess::container(object)->members)
-        out.emplace_back(member.first, &member.second);
+    const TLVariantContainer* c = TLVariantAccess::container(object);
+    for (uint32_t i = 0; i < c->size(); ++i) {
+        const TLMember& member = c->at(i);
+        out.emplace_back(std::string(member.key.data(), member.key.size()), &member.value);
+    }
     return out;
 }
 
@@ -23,9 +26,12 @@ std::vector<std::pair<unsigned, const TLVariant*>> arrayElements(const TLVariant
     if (TLVariantAccess::type(array) != TLVariantType_Array)
         return out;
     // Elements are keyed by the index written as a signed 32-bit number.
-    for (const auto& element : TLVariantAccess::container(array)->members) {
-        long long index = std::strtoll(element.first.c_str(), nullptr, 10);
-        out.emplace_back(static_cast<unsigned>(static_cast<int>(index)), &element.second);
+    const TLVariantContainer* c = TLVariantAccess::container(array);
+    for (uint32_t i = 0; i < c->size(); ++i) {
+        const TLMember& element = c->at(i);
+        const std::string key(element.key.data(), element.key.size());
+        long long index = std::strtoll(key.c_str(), nullptr, 10);
+        out.emplace_back(static_cast<unsigned>(static_cast<int>(index)), &element.value);
     }
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

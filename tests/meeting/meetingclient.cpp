@@ -20,7 +20,9 @@
 // ends the program), "chat TARGET TEXT" (typed into the chat and sent with
 // Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
 // to Chinese in the chat's translation pop-up), "chair ID" (the session makes
-// user ID chairman, as the moderator panel does).
+// user ID chairman, as the moderator panel does), "ctrlcode" (the moderator
+// panel's remote-control code), "signcode" (the title bar's sign-in code),
+// "signdialog" (the sign-in activity dialog).
 // Data area output: "view CODE" (the data area shows that view), "page FILE
 // PAGE" (another client turned the board's page), "url ADDRESS" (the web view
 // loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
@@ -57,12 +59,14 @@
 #include "collab/ChatWidget.h"
 #include "collab/TranslateWidget.h"
 #include "collab/chatMenuBar.h"
+#include "collab/moderatorCtlWidget.h"
 #include "collab/userlistwidget.h"
 #include "gui/LanguageLoader.h"
 #include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/menuArea.h"
 #include "meeting/ShareWebWidget.h"
+#include "meeting/TitleWidget.h"
 #include "meeting/dataareawidget.h"
 #include "platform/WebBrowser.h"
 #include "tlui/tlbutton.h"
@@ -228,6 +232,12 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (line == QLatin1String("ctrlcode")) {
+        window->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
+    } else if (line == QLatin1String("signcode")) {
+        window->getTitleWidget()->onBtnClickSign(false);
+    } else if (line == QLatin1String("signdialog")) {
+        window->getMenuArea()->getModeratorCtlWidget()->OnClickSignCode();
     } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)
                && !documents.command(line)) {
         dataAreaCommand(window, line);

@@ -28,6 +28,53 @@ _TLVariantType code(int c)
     return static_cast<_TLVariantType>(c);
 }
 
+// The member at a path such as "a/#3/b": a segment "#n" indexes an array,
+// any other names an object member.
+TLVariant& at(TLVariant& root, const QByteArray& path)
+{
+    TLVariant* v = &root;
+    if (path.isEmpty())
+        return *v;
+    for (const QByteArray& segment : path.split('/')) {
+        if (segment.startsWith('#'))
+            v = &(*v)[segment.mid(1).toUInt()];
+        else
+            v = &(*v)[segment.constData()];
+    }
+    return *v;
+}
+
+// Runs steps separated by ";" on a value:
+//   read TEXT      the value read from JSON
+//   PATH=N         an Int at the path; PATH="T" a String
+//   reset PATH     Reset of the value at the path
+//   copy           the value replaced by a copy of itself, the old one
+//                  destroyed, so everything after works on the copy
+void run(TLVariant& v, const QByteArray& script)
+{
+    for (const QByteArray& step : script.split(';')) {
+        if (step.startsWith("read ")) {
+            const QByteArray text = step.mid(5);
+            unsigned int pos = 0;
+            QVERIFY(TLVariant::DeserializeFromJSON(TLString(text.constData(), text.size()), v, pos));
+        } else if (step.startsWith("reset ")) {
+            at(v, step.mid(6)).Reset();
+        } else if (step == "copy") {
+            TLVariant copy(v);
+            v.Reset();
+            v = copy;
+        } else {
+            const int eq = step.indexOf('=');
+            const QByteArray value = step.mid(eq + 1);
+            TLVariant& target = at(v, step.left(eq));
+            if (value.startsWith('"'))
+                target = TLString(value.constData() + 1, value.size() - 2);
+            else
+                target = value.toInt();
+        }
+    }
+}
+
 } // namespace
 
 class TestTLVariant : public QObject
@@ -47,6 +94,9 @@ private slots:
     void arrayIndexOrder();
     void wrongContainerDiscardsMembers();
     void memberReferenceSurvivesInsertions();
+    void containerSemantics_data();
+    void containerSemantics();
+    void readMembersStayPutAndShareTheirText();
     void copiesAreDeep();
     void stringPayloadSharesBuffer();
     void selfAndMemberAssignment();
@@ -345,6 +395,84 @@ void TestTLVariant::selfAndMemberAssignment()
     TLVariant s(TLString("keep", 4));
     s = TLString(s);
     QCOMPARE(textOf(s), QByteArray("keep"));
+}
+
+void TestTLVariant::containerSemantics_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<unsigned int>("size");
+
+    QTest::newRow("inserted out of order") << QByteArray("b=1;c=2;a=3") << QByteArray("{\"a\":3,\"b\":1,\"c\":2}") << 3u;
+    QTest::newRow("replaced in place") << QByteArray("b=1;a=2;b=\"x\";a=4") << QByteArray("{\"a\":4,\"b\":\"x\"}") << 2u;
+    QTest::newRow("scalar replaced by object") << QByteArray("a=1;a/x=2") << QByteArray("{\"a\":{\"x\":2}}") << 1u;
+    QTest::newRow("reset member stays as null") << QByteArray("a=1;b=2;reset a") << QByteArray("{\"a\":null,\"b\":2}") << 2u;
+    QTest::newRow("byte order of keys")
+        << QByteArray("b=1;B=2;\xc3\xa9=3;a=4;ab=6")
+        << QByteArray("{\"B\":2,\"a\":4,\"ab\":6,\"b\":1,\"\xc3\xa9\":3}") << 5u;
+    QTest::newRow("long and short keys")
+        << QByteArray("abcdefghijklm=1;abcdefghijkl=2;abcdefghijklmnopqrstuvwxyz=3;abc=4")
+        << QByteArray("{\"abc\":4,\"abcdefghijkl\":2,\"abcdefghijklm\":1,\"abcdefghijklmnopqrstuvwxyz\":3}") << 4u;
+    QTest::newRow("array index text order")
+        << QByteArray("#0=0;#1=1;#2=2;#3=3;#4=4;#5=5;#6=6;#7=7;#8=8;#9=9;#10=10;#11=11")
+        << QByteArray("[0,1,10,11,2,3,4,5,6,7,8,9]") << 12u;
+    QTest::newRow("array holes") << QByteArray("#5=5;#2=2;#40=40") << QByteArray("[2,40,5]") << 3u;
+    QTest::newRow("read then inserted")
+        << QByteArray("read {\"b\":1,\"d\":2};c=3;a=0;e=4") << QByteArray("{\"a\":0,\"b\":1,\"c\":3,\"d\":2,\"e\":4}") << 5u;
+    QTest::newRow("read then replaced")
+        << QByteArray("read {\"b\":1,\"d\":2};d=\"y\";b/x=1") << QByteArray("{\"b\":{\"x\":1},\"d\":\"y\"}") << 2u;
+    QTest::newRow("read out of order, repeated key keeps the last")
+        << QByteArray("read {\"b\":1,\"a\":[1],\"b\":{\"c\":2},\"a\":\"z\"}") << QByteArray("{\"a\":\"z\",\"b\":{\"c\":2}}") << 2u;
+    QTest::newRow("read array of twelve then appended")
+        << QByteArray("read [0,1,2,3,4,5,6,7,8,9,10,11];#12=12;#3=33")
+        << QByteArray("[0,1,10,11,12,2,33,4,5,6,7,8,9]") << 13u;
+    QTest::newRow("read long keys then inserted")
+        << QByteArray("read {\"a-very-long-key-one\":1,\"a-very-long-key-two\":2};a-very-long-key-onf=3")
+        << QByteArray("{\"a-very-long-key-one\":1,\"a-very-long-key-onf\":3,\"a-very-long-key-two\":2}") << 3u;
+    QTest::newRow("copy then modified")
+        << QByteArray("read {\"l\":[{\"n\":\"a\"}],\"z\":1};copy;l/#0/n=\"b\";l/#1=2;m=\"new\"")
+        << QByteArray("{\"l\":[{\"n\":\"b\"},2],\"m\":\"new\",\"z\":1}") << 3u;
+    QTest::newRow("copy of a grown container")
+        << QByteArray("c=1;a=2;b/#1=3;copy;aa=4") << QByteArray("{\"a\":2,\"aa\":4,\"b\":[3],\"c\":1}") << 4u;
+}
+
+void TestTLVariant::containerSemantics()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, expected);
+    QFETCH(unsigned int, size);
+
+    TLVariant v;
+    run(v, script);
+    QCOMPARE(json(v), expected);
+    QCOMPARE(v.Size(), size);
+}
+
+// Members of a container that was read from text keep their place when more
+// are inserted, and copies share string bytes until one is given a new text.
+void TestTLVariant::readMembersStayPutAndShareTheirText()
+{
+    const QByteArray text("{\"b\":\"bee\",\"d\":{\"e\":[1,2]}}");
+    TLVariant v;
+    unsigned int pos = 0;
+    QVERIFY(TLVariant::DeserializeFromJSON(TLString(text.constData(), text.size()), v, pos));
+    TLVariant& b = v["b"];
+    TLVariant& e1 = v["d"]["e"][1u];
+    for (int i = 0; i < 300; ++i)
+        v[QByteArray::number(i).constData()] = i;
+    QCOMPARE(&v["b"], &b);
+    QCOMPARE(&v["d"]["e"][1u], &e1);
+    QCOMPARE(QByteArray(static_cast<const char*>(b)), QByteArray("bee"));
+
+    TLVariant copy(v);
+    const char* shared = static_cast<const char*>(v["b"]);
+    QCOMPARE(static_cast<const char*>(copy["b"]), shared);
+    copy["b"] = TLString("wasp", 4);
+    QCOMPARE(QByteArray(static_cast<const char*>(v["b"])), QByteArray("bee"));
+    v.Reset();
+    QCOMPARE(QByteArray(static_cast<const char*>(copy["b"])), QByteArray("wasp"));
+    QCOMPARE(int(copy["d"]["e"][1u]), 2);
+    QCOMPARE(copy.Size(), 302u);
 }
 
 void TestTLVariant::resetLeavesNull()

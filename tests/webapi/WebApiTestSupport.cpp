@@ -51,6 +51,12 @@ bool StandInServer::start(const WebApiService::Options& options, const QString& 
     return true;
 }
 
+bool StandInServer::addMeeting(const QJsonObject& meeting)
+{
+    QString error;
+    return m_catalog.addMeeting(meeting, &error);
+}
+
 QString StandInServer::base() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port());

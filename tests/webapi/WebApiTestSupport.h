@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -59,6 +60,8 @@ public:
     bool start(const WebApiService::Options& options = WebApiService::Options(), const QString& tlsFolder = QString());
     // The TLS port's certificate, for a test to trust.
     QSslCertificate tlsCertificate() const { return m_tlsCertificate; }
+    // Another meeting record, as the server's meetings file holds them.
+    bool addMeeting(const QJsonObject& meeting);
     QString base() const;
     quint16 port() const;
     WebApiService* api() const { return m_api; }

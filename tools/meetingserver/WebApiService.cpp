@@ -14,6 +14,7 @@
 #include "DocumentStore.h"
 #include "MeetingCatalog.h"
 #include "MultipartForm.h"
+#include "SignPages.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
 const char* WebApiService::kPackagePath = "/updates/update.7z";
@@ -246,6 +247,9 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return chatRecord(path);
         if (path.startsWith(QLatin1String(kDemoPagesPath)))
             return demoPage(path.mid(int(qstrlen(kDemoPagesPath))));
+        const SignPages::Page sign = SignPages::answer(m_catalog, request.path, request.host);
+        if (sign.found)
+            return {200, sign.contentType, sign.body};
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")

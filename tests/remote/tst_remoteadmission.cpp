@@ -1,0 +1,125 @@
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+#include "network/RemoteAdmission.h"
+#include "network/RemoteRateLimit.h"
+
+// The checks in front of the remote control, as plain functions.
+class TestRemoteAdmission : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tokensAreLongRandomAndUrlSafe()
+    {
+        QSet<QString> seen;
+        for (int i = 0; i < 50; ++i) {
+            const QString token = RemoteAdmission::makeToken();
+            QVERIFY(token.size() >= 22); // 128 bits or more in base64
+            QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(token).hasMatch());
+            seen.insert(token);
+        }
+        QCOMPARE(seen.size(), 50);
+    }
+
+    void tokenComparison_data()
+    {
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("same") << "abcDEF_-12" << "abcDEF_-12" << true;
+        QTest::newRow("one character off") << "abcDEF_-12" << "abcDEF_-13" << false;
+        QTest::newRow("prefix") << "abcDEF_-12" << "abcDEF" << false;
+        QTest::newRow("longer") << "abcDEF_-12" << "abcDEF_-123" << false;
+        QTest::newRow("empty given") << "abc" << "" << false;
+        QTest::newRow("nothing expected") << "" << "" << false;
+    }
+
+    void tokenComparison()
+    {
+        QFETCH(QString, expected);
+        QFETCH(QString, given);
+        QFETCH(bool, match);
+        QCOMPARE(RemoteAdmission::tokenMatches(expected, given), match);
+    }
+
+    void hostAndOrigin_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("hostOk");
+        QTest::addColumn<bool>("originOk");
+        QTest::newRow("ours") << QByteArray("192.168.1.5:8118") << "http://192.168.1.5:8116" << true << true;
+        QTest::newRow("rebinding name") << QByteArray("evil.example:8118") << "http://evil.example:8116" << false << false;
+        QTest::newRow("localhost") << QByteArray("localhost:8118") << "http://localhost:8116" << false << false;
+        QTest::newRow("no port") << QByteArray("192.168.1.5") << "http://192.168.1.5" << false << false;
+        QTest::newRow("other port") << QByteArray("192.168.1.5:80") << "http://192.168.1.5:8118" << false << false;
+        QTest::newRow("https") << QByteArray("192.168.1.5:8118") << "https://192.168.1.5:8116" << true << false;
+        QTest::newRow("missing") << QByteArray() << QString() << false << false;
+        QTest::newRow("null origin") << QByteArray("192.168.1.5:8118 ") << "null" << false << false;
+    }
+
+    void hostAndOrigin()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QString, origin);
+        QFETCH(bool, hostOk);
+        QFETCH(bool, originOk);
+        const QHostAddress bound(QStringLiteral("192.168.1.5"));
+        QCOMPARE(RemoteAdmission::hostMatches(host, bound, 8118), hostOk);
+        QCOMPARE(RemoteAdmission::originMatches(origin, bound, 8116), originOk);
+    }
+
+    void peers_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("loopback") << "127.0.0.1" << true;
+        QTest::newRow("10/8") << "10.1.2.3" << true;
+        QTest::newRow("172.16/12") << "172.31.255.1" << true;
+        QTest::newRow("172.32 is public") << "172.32.0.1" << false;
+        QTest::newRow("192.168/16") << "192.168.0.9" << true;
+        QTest::newRow("169.254/16") << "169.254.3.4" << true;
+        QTest::newRow("public v4") << "8.8.8.8" << false;
+        QTest::newRow("mapped private") << "::ffff:192.168.1.2" << true;
+        QTest::newRow("mapped public") << "::ffff:8.8.4.4" << false;
+        QTest::newRow("v6 loopback") << "::1" << true;
+        QTest::newRow("unique local") << "fd12:3456::1" << true;
+        QTest::newRow("link-local v6") << "fe80::1" << true;
+        QTest::newRow("public v6") << "2001:db8::1" << false;
+        QTest::newRow("null") << "" << false;
+    }
+
+    void peers()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, local);
+        QCOMPARE(RemoteAdmission::isLocalNetworkPeer(QHostAddress(address)), local);
+    }
+
+    void rateWindows()
+    {
+        RemoteRateLimit limit(3, 1000);
+        QVERIFY(limit.admit("a", 0));
+        QVERIFY(limit.admit("a", 10));
+        QVERIFY(limit.admit("a", 20));
+        QVERIFY(!limit.admit("a", 30));
+        QVERIFY(limit.admit("b", 30)); // per key
+        QVERIFY(!limit.admit("a", 999)); // refused for the rest of the window
+        QVERIFY(limit.admit("a", 1000));
+        limit.clear();
+        QVERIFY(limit.admit("b", 31));
+    }
+
+    void rateTableStaysBounded()
+    {
+        RemoteRateLimit limit(1, 100);
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(limit.admit(QString::number(i), i * 1000));
+        QVERIFY(!limit.admit(QStringLiteral("1999"), 1999 * 1000 + 1));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRemoteAdmission)
+#include "tst_remoteadmission.moc"
