@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -40,8 +41,49 @@ QString textOf(const QJsonValue& value)
     return QString();
 }
 
+// No answer nests deeper than a few levels; Qt's reader spends a stack
+// frame per level, so a body nested far deeper never reaches it.
+constexpr int kMaxDepth = 32;
+
+bool withinDepth(const QByteArray& body)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (int i = 0; i < body.size(); ++i) {
+        const char c = body.at(i);
+        if (quoted) {
+            i += c == '\\';
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if ((c == '{' || c == '[') && ++depth > kMaxDepth) {
+            return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Other fields read leniently as 0, but a "result" that is no whole number
+// must not pass for success.
+int resultOf(const QJsonValue& value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        return ok ? n : -1;
+    }
+    const double d = value.isDouble() ? value.toDouble() : 0.5;
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+        return -1;
+    return static_cast<int>(d);
+}
+
 bool objectOf(const QByteArray& body, QJsonObject* object)
 {
+    if (!withinDepth(body))
+        return false;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -57,7 +99,7 @@ int DocumentAnswer::result(const QByteArray& body)
     QJsonObject object;
     if (!objectOf(body, &object))
         return -1;
-    return intOf(object.value(QLatin1String("result")));
+    return resultOf(object.value(QLatin1String("result")));
 }
 
 int DocumentAnswer::readList(const QByteArray& body, QList<DocumentEntry>* entries)
@@ -65,7 +107,7 @@ int DocumentAnswer::readList(const QByteArray& body, QList<DocumentEntry>* entri
     QJsonObject object;
     if (!objectOf(body, &object))
         return -1;
-    const int code = intOf(object.value(QLatin1String("result")));
+    const int code = resultOf(object.value(QLatin1String("result")));
     if (code != 0)
         return code;
     const QJsonArray files = object.value(QLatin1String("meetingfile")).toArray();
@@ -94,7 +136,7 @@ int DocumentAnswer::readUpload(const QByteArray& body, ReadyFile* file)
     QJsonObject object;
     if (!objectOf(body, &object))
         return -1;
-    const int code = intOf(object.value(QLatin1String("result")));
+    const int code = resultOf(object.value(QLatin1String("result")));
     if (code != 0)
         return code;
     file->fileid = intOf(object.value(QLatin1String("fileid")));

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "DocumentAnswer.h"
 #include "DocumentServer.h"
 #include "FileUpload.h"
 #include "PageKey.h"
@@ -21,6 +22,8 @@ private slots:
     void init();
     void cleanup();
     void listFillsTheTable();
+    void answers_data();
+    void answers();
     void deleteAnswers_data();
     void deleteAnswers();
     void uploadsNewestFirst();
@@ -127,6 +130,45 @@ void TestDocTransfer::listFillsTheTable()
     QCOMPARE(QString::fromUtf8(m_board->frame()->document(50)->fileurl), server.base() + QStringLiteral("//x/plan.pdf"));
     QVERIFY(!m_board->frame()->document(51));
     QCOMPARE(server.process.stop(), 0);
+}
+
+void TestDocTransfer::answers_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("entries");
+    const QByteArray deep = QByteArray(1000, '[') + QByteArray(1000, ']');
+    QTest::newRow("list") << QByteArray(R"({"result":0,"meetingfile":[{"fileid":7,"pagenum":"3"},5,{}]})") << 0 << 2;
+    QTest::newRow("result as text") << QByteArray(R"({"result":" 0 ","meetingfile":[{}]})") << 0 << 1;
+    QTest::newRow("refused") << QByteArray(R"({"result":2,"meetingfile":[{}]})") << 2 << 0;
+    QTest::newRow("no result") << QByteArray(R"({"meetingfile":[{}]})") << -1 << 0;
+    QTest::newRow("array") << QByteArray("[0]") << -1 << 0;
+    QTest::newRow("html error page") << QByteArray("<html>502</html>") << -1 << 0;
+    QTest::newRow("empty") << QByteArray() << -1 << 0;
+    QTest::newRow("huge result") << QByteArray(R"({"result":1e300,"meetingfile":[{}]})") << -1 << 0;
+    QTest::newRow("fractional result") << QByteArray(R"({"result":0.5,"meetingfile":[{}]})") << -1 << 0;
+    QTest::newRow("text result") << QByteArray(R"({"result":"ok","meetingfile":[{}]})") << -1 << 0;
+    QTest::newRow("nested far too deep")
+        << QByteArray(R"({"result":0,"meetingfile":[{}],"x":)") + deep + "}" << -1 << 0;
+    QTest::newRow("brackets in a name")
+        << QByteArray(R"({"result":0,"meetingfile":[{"filename":")") + QByteArray(100, '[') + R"(\\"}]})" << 0 << 1;
+}
+
+// The server's answers are outside input: only an object whose "result" is
+// 0 counts as success, and a body nested deeper than any answer is refused
+// before Qt's reader, which recurses once per level, gets to it.
+void TestDocTransfer::answers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, result);
+    QFETCH(int, entries);
+    QList<DocumentEntry> list;
+    QCOMPARE(DocumentAnswer::readList(body, &list), result);
+    QCOMPARE(list.size(), entries);
+    ReadyFile file;
+    QCOMPARE(DocumentAnswer::readUpload(body, &file), result);
+    if (result != 0)
+        QCOMPARE(file.fileid, 0);
 }
 
 void TestDocTransfer::deleteAnswers_data()
