@@ -92,22 +92,27 @@ bool objectOf(const QByteArray& body, QJsonObject* object)
     return object->contains(QLatin1String("result"));
 }
 
+// The answer's result, -1 for a body that is no answer; object holds the
+// answer's fields.
+int codeOf(const QByteArray& body, QJsonObject* object)
+{
+    if (!objectOf(body, object))
+        return -1;
+    return resultOf(object->value(QLatin1String("result")));
+}
+
 } // namespace
 
 int DocumentAnswer::result(const QByteArray& body)
 {
     QJsonObject object;
-    if (!objectOf(body, &object))
-        return -1;
-    return resultOf(object.value(QLatin1String("result")));
+    return codeOf(body, &object);
 }
 
 int DocumentAnswer::readList(const QByteArray& body, QList<DocumentEntry>* entries)
 {
     QJsonObject object;
-    if (!objectOf(body, &object))
-        return -1;
-    const int code = resultOf(object.value(QLatin1String("result")));
+    const int code = codeOf(body, &object);
     if (code != 0)
         return code;
     const QJsonArray files = object.value(QLatin1String("meetingfile")).toArray();
@@ -134,9 +139,7 @@ int DocumentAnswer::readList(const QByteArray& body, QList<DocumentEntry>* entri
 int DocumentAnswer::readUpload(const QByteArray& body, ReadyFile* file)
 {
     QJsonObject object;
-    if (!objectOf(body, &object))
-        return -1;
-    const int code = resultOf(object.value(QLatin1String("result")));
+    const int code = codeOf(body, &object);
     if (code != 0)
         return code;
     file->fileid = intOf(object.value(QLatin1String("fileid")));

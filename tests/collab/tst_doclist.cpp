@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 
 #include "CollabFixture.h"
 #include "CMeetingSession.h"
@@ -22,7 +21,6 @@
 #include "collab/docListItem.h"
 #include "gui/BubbleWidget.h"
 #include "gui/LngTexts.h"
-#include "gui/QMessageBoxEx.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tllistwidget.h"
 
@@ -44,25 +42,6 @@ QStringList rowNames(DocListWidget* docs)
     for (int i = 0; i < docs->list()->count(); ++i)
         names << qobject_cast<docListItem*>(docs->list()->item(i))->text();
     return names;
-}
-
-// Answers the next question box, keeping its text.
-void answer(bool accept, QString* text)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, text] {
-        auto* box = qobject_cast<QMessageBoxEx*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        *text = box->text();
-        if (accept)
-            box->onClickSure(false);
-        else
-            box->onClickCannel(false);
-    });
-    poll->start(5);
 }
 
 void drop(QWidget* target, const QList<QUrl>& urls)
@@ -258,7 +237,7 @@ private slots:
         emit f.window->sig_OnRemotePageChange(current, 1, 0);
         QSignalSpy pages(f.window.data(), &IxoMeeting::sig_OnLocalPageChange);
         QString question;
-        answer(true, &question);
+        MeetingFixture::answerNextQuestion(true, &question);
         docs()->item(deleted)->deleteClicked();
         QTRY_VERIFY(!docs()->item(deleted));
         const QMap<int, QString> names{{12, "photo.png"}, {13, "notes.docx"}, {-10042, "up.pdf"}};
@@ -275,7 +254,7 @@ private slots:
     {
         join(1);
         QString question;
-        answer(false, &question);
+        MeetingFixture::answerNextQuestion(false, &question);
         docs()->item(11)->deleteClicked();
         QCOMPARE(question, QStringLiteral("Delete the document plan.pdf?"));
         QVERIFY(docs()->item(11));
@@ -297,7 +276,7 @@ private slots:
         };
         QVERIFY(plainAs(row->toolTip(), name));
         QString question;
-        answer(false, &question);
+        MeetingFixture::answerNextQuestion(false, &question);
         row->deleteClicked();
         QVERIFY(plainAs(question, QStringLiteral("Delete the document %1?").arg(name)));
         QVERIFY(plainAs(DocumentRules::plainShown(QStringLiteral("&lt;b&gt;.pdf")), QStringLiteral("&lt;b&gt;.pdf")));

@@ -3,31 +3,12 @@
 // is converted into pages, appears in the other's list and on its board,
 // a page turn follows, and a delete removes it on both.
 
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "ClientProcess.h"
+#include "DocumentServer.h"
 #include "ServerProcess.h"
-
-namespace {
-
-QString makePdf(const QString& path, int pages)
-{
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    QPainter painter(&writer);
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            writer.newPage();
-        painter.fillRect(QRect(300, 300, 2000, 1000 * page), QColor(20, 90, 200));
-    }
-    return path;
-}
-
-} // namespace
 
 class TestTwoClientDocs : public QObject
 {
@@ -51,7 +32,7 @@ private slots:
         QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
         QVERIFY(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())));
 
-        const QString pdf = makePdf(files.filePath(QStringLiteral("Quarterly plan.pdf")), 3);
+        const QString pdf = makePdf(files.path(), QStringLiteral("Quarterly plan.pdf"), 3);
         ann.send(QStringLiteral("upload %1").arg(pdf));
         const QString added = ann.waitForPrefix(QStringLiteral("doc "), 30000);
         QVERIFY2(added.endsWith(QLatin1String(" 3 Quarterly plan.pdf")), qPrintable(ann.lines().join('|')));
