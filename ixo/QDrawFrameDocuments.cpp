@@ -334,7 +334,9 @@ void QDrawFrame::returnPressed()
 void QDrawFrame::Getfile()
 {
     const QByteArray body = "serial=" + QByteArray::number(serial());
-    auto* worker = new CNetWorker;
+    // Owned by the frame too, so a request still running when the frame
+    // goes leaves nothing behind.
+    auto* worker = new CNetWorker(this);
     connect(worker, &CNetWorker::finished, this, [this, worker](QNetworkReply* reply) {
         worker->deleteLater();
         onListAnswer(reply);
@@ -376,7 +378,7 @@ void QDrawFrame::DeleteFile(int id)
         return;
     }
     const QByteArray body = "serial=" + QByteArray::number(serial()) + "&fileid=" + QByteArray::number(id);
-    auto* worker = new CNetWorker;
+    auto* worker = new CNetWorker(this);
     connect(worker, &CNetWorker::finished, this, [this, worker, id](QNetworkReply* reply) {
         worker->deleteLater();
         onDeleteAnswer(id, reply);
