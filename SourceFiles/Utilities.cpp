@@ -202,6 +202,12 @@ QPixmap scaledByFactor(const QPixmap& picture)
                           Qt::SmoothTransformation);
 }
 
+std::function<QStringList()>& driveSource()
+{
+    static std::function<QStringList()> source;
+    return source;
+}
+
 enum class DialogKind { Save, OpenOne, OpenMany };
 
 // Qt's own dialog limited to the drives offered in its side bar: the path
@@ -307,14 +313,25 @@ VideoGridLayout CalcVideoGrid(float width, float height, unsigned count, unsigne
 
 QStringList GetDefaultDirs(bool excludeSystem)
 {
+    QStringList roots;
+    if (driveSource()) {
+        roots = driveSource()();
+    } else {
+        for (const QFileInfo& drive : QDir::drives())
+            roots << drive.absoluteFilePath();
+    }
     QStringList dirs;
-    for (const QFileInfo& drive : QDir::drives()) {
-        const QString path = drive.absoluteFilePath();
+    for (const QString& path : qAsConst(roots)) {
         if (excludeSystem && (path == QLatin1String("C:/") || path == QLatin1String("D:/")))
             continue;
         dirs << path;
     }
     return dirs;
+}
+
+void SetDriveSource(std::function<QStringList()> source)
+{
+    driveSource() = std::move(source);
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 
@@ -99,6 +101,9 @@ VideoGridLayout CalcVideoGrid(float width, float height, unsigned count, unsigne
 // Root path of every drive, in the system's order; without the system drives
 // "C:/" and "D:/" when excludeSystem is set.
 QStringList GetDefaultDirs(bool excludeSystem);
+// Replaces where GetDefaultDirs reads the drive roots (a machine without a
+// removable disk, for instance); null reads the system's again.
+void SetDriveSource(std::function<QStringList()> source);
 
 // File dialogs. The normal ones open in rememberedDir and remember the folder
 // of the choice. The restricted ones (terminal devices) offer only the

@@ -1,9 +1,10 @@
 // Web API answers: any bytes as the body of an answer, read the lenient way
 // every answer handler reads it, with the conversions the handlers apply to
 // the members, and applied as the server configuration the "getconfig"
-// answer fills.
+// answer fills, and the chairman application's answer.
 #include "FuzzSupport.h"
 #include "ServerConfig.h"
+#include "meeting/ChairmanRequest.h"
 #include "network/JsonReply.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 20)
         return 0;
     const QByteArray body(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    // The chairman application's strict reading: only a number 0 accepts.
+    if (ChairmanRequest::read(false, body) == ChairmanRequest::Answer::Accepted)
+        FUZZ_CHECK(body.contains('0'));
     QVariantMap object;
     object.insert(QStringLiteral("stale"), 1);
     if (!JsonReply::parseObject(body, &object)) {

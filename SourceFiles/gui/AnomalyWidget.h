@@ -20,6 +20,7 @@ public:
     // position: x of the tip (out of range centres it); size: 0 to 10 (else 5).
     // Takes effect at the next resize or paint.
     void setArrow(int side, int position, int size);
+    int arrowSide() const { return m_arrowSide; }
     void setAnchorWidget(QWidget* anchor);
     void setBorderVisible(bool visible);
     void setHideOnFocusOut(bool hide);

@@ -29,6 +29,7 @@ public:
     void setContentWidget(QWidget* content);
     void setHintText(const QString& text, const QColor& color);
     void clearHintText();
+    QString hintText() const { return m_hintText; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

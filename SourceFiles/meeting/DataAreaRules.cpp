@@ -1,6 +1,8 @@
 #include "DataAreaRules.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace DataAreaRules {
 
@@ -37,8 +39,19 @@ QString clockText(int seconds)
 
 bool isAudioOnly(const QString& path, const QString& audioSuffixes)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix.isEmpty() || audioSuffixes.contains(suffix);
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return true;
+    // Whole suffixes only: "wm" (a video) must not match inside "*.wma".
+    static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+    const QStringList patterns = audioSuffixes.split(separators, Qt::SkipEmptyParts);
+    for (QString pattern : patterns) {
+        if (pattern.startsWith(QLatin1String("*.")))
+            pattern.remove(0, 2);
+        if (pattern.compare(suffix, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace DataAreaRules

@@ -25,8 +25,10 @@ int boardWorkMode(bool may, bool fixedProfileCreator, bool hasBroadcaster);
 // "hh:mm:ss" of a number of seconds (negative counts as 0).
 QString clockText(int seconds);
 
-// A local media file is played without picture when its lower-case suffix
-// is one of the audio-only suffixes; a file without suffix always is.
+// A local media file is played without picture, on this client only, when
+// its suffix is one of the audio suffixes; a file without suffix always is.
+// The list holds whole suffixes or file patterns ("mp3 wav" or
+// "*.wma *.wav;*.mpa"), separated by blanks or ";", compared without case.
 bool isAudioOnly(const QString& path, const QString& audioSuffixes);
 
 } // namespace DataAreaRules

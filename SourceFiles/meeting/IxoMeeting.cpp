@@ -31,6 +31,7 @@
 #include "meeting/dataareawidget.h"
 #include "meeting/dockWidget.h"
 #include "meeting/dockfullwidget.h"
+#include "meeting/DataAreaRules.h"
 #include "meeting/menuArea.h"
 #include "network/WebSocketManger.h"
 #include "platform/CompanionWindow.h"
@@ -399,6 +400,9 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
             m_dockFullWidget = new dockfullwidget();
         m_dockFullWidget->hide();
         MeetingWebApi::request("getStreamUsers");
+        // The invitees who have not joined, for the attendee list and the
+        // meeting summary.
+        MeetingWebApi::request("getInviteUsers");
         emit sig_CheckMeetingComplete();
         emit sig_OnLayoutChange(isInstantMeeting() ? 2 : getMeetingLayout());
         if (isFixedProfileMeetingType() && !isNotMeetingCreator()) {
@@ -1218,10 +1222,16 @@ void IxoMeeting::handleClientFunction(const QString& name, int fromId, const TLV
         handleFileChange(fromId, param);
     } else if (name == QLatin1String("ClientFunc_MoveCamera")) {
         handleMoveCamera("ClientFunc_MoveCamera", fromId, param);
-    } else if (name == QLatin1String("ClientFunc_HandsUp")) {
-        handleHandsUp(fromId);
-    } else if (name == QLatin1String("ClientFunc_StopHands")) {
-        if (g_handsUpBox) {
+    } else if (name == QLatin1String("ClientFunc_HandsUp") || name == QLatin1String("ClientFunc_StopHands")) {
+        // Only the chairman polls the room; anybody else's poll would put a
+        // question before every attendee.
+        if (!isRoomChairman(fromId)) {
+            qWarning("%s from user %d ignored: not the chairman", qPrintable(name), fromId);
+            return;
+        }
+        if (name == QLatin1String("ClientFunc_HandsUp")) {
+            handleHandsUp(fromId);
+        } else if (g_handsUpBox) {
             QMessageBoxEx* box = g_handsUpBox;
             g_handsUpBox = nullptr;
             box->clickClose(false);
@@ -1243,9 +1253,7 @@ void IxoMeeting::handleFileChange(int fromId, const TLVariant& param)
     if (isDel) {
         // Only the chairman or whoever announced the file may remove it from
         // everybody's list.
-        const bool fromChairman = isChairman(getUserById(fromId))
-                                  || (getMeetingSession() && getMeetingSession()->roomState().chairman == fromId);
-        if (!fromChairman && m_fileAnnouncers.value(fileId, 0) != fromId) {
+        if (!isRoomChairman(fromId) && m_fileAnnouncers.value(fileId, 0) != fromId) {
             qWarning("file removal of %d ignored: user %d neither chairs nor announced it", fileId, fromId);
             return;
         }
@@ -1270,10 +1278,7 @@ void IxoMeeting::handleMoveCamera(const char* origin, int fromId, const TLVarian
         return;
     }
     if (qstrcmp(origin, "ClientFunc_MoveCamera") == 0) {
-        SharedRef<CUser> caller = getUserById(fromId);
-        const bool chairman = isChairman(caller)
-                              || (getMeetingSession() && getMeetingSession()->roomState().chairman == fromId);
-        if (!chairman && getControlStatus(caller) != 1) {
+        if (!isRoomChairman(fromId) && getControlStatus(getUserById(fromId)) != 1) {
             qWarning("ClientFunc_MoveCamera from user %d ignored: neither chairman nor in control", fromId);
             return;
         }
@@ -1283,6 +1288,12 @@ void IxoMeeting::handleMoveCamera(const char* origin, int fromId, const TLVarian
     qDebug() << origin << "dir = " << type << "index = " << index;
     if (CMeetingSession* session = getMeetingSession())
         session->MoveCamera(index, type);
+}
+
+bool IxoMeeting::isRoomChairman(int userId) const
+{
+    CMeetingSession* session = getMeetingSession();
+    return isChairman(getUserById(userId)) || (session && session->roomState().chairman == userId);
 }
 
 void IxoMeeting::handleHandsUp(int fromId)
@@ -1623,8 +1634,7 @@ void IxoMeeting::stopAppShare()
 
 void IxoMeeting::startMediaShare(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!m_localMediaTypes.contains(suffix)) {
+    if (!DataAreaRules::isAudioOnly(path, m_localMediaTypes)) {
         if (CMeetingSession* session = getMeetingSession()) {
             const QByteArray id = ownShareId("StartMediaShare").toLatin1();
             TLVariant body = utf8String(path);

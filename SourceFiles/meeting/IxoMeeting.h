@@ -341,6 +341,8 @@ private:
     void handleBroadcastEnded(int userId);
     void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
     void handleHandsUp(int fromId);
+    // The user holds the chair: by its role or by the room's last change.
+    bool isRoomChairman(int userId) const;
     void handleFileChange(int fromId, const TLVariant& param);
     void handleMoveCamera(const char* origin, int fromId, const TLVariant& param);
     void openVideosOfRoom();

@@ -4,6 +4,7 @@
 
 class QNetworkReply;
 class SignInCodeWidget;
+class SummaryWidget;
 class TLButton;
 
 // The title bar of the meeting window.
@@ -24,12 +25,15 @@ public:
     QWidget* leftWidget() const { return m_leftWidget; }
 
     SignInCodeWidget* getSignInCodeWidget() const { return m_signInCode; }
+    SummaryWidget* getSummaryWidget() const { return m_summary; }
+    TLButton* summaryButton() const { return m_summaryButton; }
 
 public slots:
     void onBtnClickFileCabinet(bool show);
     // Asks the web server for the meeting's sign-in code and shows it under
     // the sign button.
     void onBtnClickSign(bool checked);
+    void onBtnClickSummary(bool checked);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,4 +45,8 @@ private:
     // Hidden: the sign-in code is reached from the web side.
     TLButton* m_signButton;
     SignInCodeWidget* m_signInCode;
+    TLButton* m_summaryButton;
+    // One summary for the whole meeting, so its edit lock and confirmation
+    // survive closing the dialog.
+    SummaryWidget* m_summary;
 };

@@ -229,11 +229,16 @@ void TLTabWidget::onButtonToggled(TLButton* button, bool checked)
 {
     QWidget* page = m_pages.value(button, nullptr);
     if (page) {
+        // A page lent to another window (a panel popped out) is that
+        // window's to show or hide until it comes back.
+        const bool own = page->parentWidget() == this;
         if (!checked) {
-            page->hide();
+            if (own)
+                page->hide();
             return;
         }
-        page->show();
+        if (own)
+            page->show();
         const int index = m_buttons.indexOf(button);
         if (index != m_lastIndex) {
             m_lastIndex = index;

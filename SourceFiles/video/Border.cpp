@@ -1,5 +1,7 @@
 #include "Border.h"
 
+#include "VideoBorderInfo.h"
+
 #include <QSet>
 #include <QWidget>
 
@@ -15,18 +17,17 @@ QSet<Border*>& registry()
 } // namespace
 
 Border::Border(QWidget* owner)
-    : color(Qt::black)
+    : color(getVideoBorderInfo().color)
     , left(new QWidget(owner))
     , top(new QWidget(owner))
     , right(new QWidget(owner))
     , bottom(new QWidget(owner))
     , owner(owner)
 {
-    // The lines are the owner's children and go with it; a border without a
-    // stored style is opaque black and zero wide, so it shows nothing.
+    // The lines are the owner's children and go with it.
     registry().insert(this);
     setColor(color);
-    setWidth(width);
+    setWidth(getVideoBorderInfo().width);
 }
 
 Border::~Border()

@@ -15,12 +15,14 @@
 #include "tlui/tlcheckbox.h"
 #include "tlui/tllabel.h"
 #include "video/BannerMgr.h"
+#include "video/Border.h"
 #include "video/CameraTimer.h"
 #include "video/NoFocusFrameDelegate.h"
 #include "video/SettingsLook.h"
 #include "video/VideoBorderInfo.h"
 #include "video/VideoQuality.h"
 #include "video/bannerDialog.h"
+#include "video/videoareawidget.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -707,12 +709,17 @@ void MultiVideoWidget::confirmSingleCamera()
 
 void MultiVideoWidget::confirmCommonEnding()
 {
-    // The tiles take the new border and ratio when they are created; the
-    // video area's live update is the video area's own.
-    Utilities::SetConfigValue(QStringLiteral("VideoBorder"), QStringLiteral("ratio"), m_ratioList->currentText());
+    const QString ratio = m_ratioList->currentText();
+    Utilities::SetConfigValue(QStringLiteral("VideoBorder"), QStringLiteral("ratio"), ratio);
+    if (IxoMeeting* main = getMainWindow()) {
+        if (videoareawidget* area = main->getVideoAreaWidget())
+            area->onRatioChanged(ratio);
+    }
     VideoBorderInfo& border = getVideoBorderInfo();
     border.color = m_pendingColor;
     border.width = m_borderWidthList->currentIndex();
+    Border::setColorAll(border.color);
+    Border::setWidthAll(border.width);
     border.save();
 }
 

@@ -28,6 +28,7 @@
 #include "meeting/dataareawidget.h"
 #include "tlui/tlbutton.h"
 #include "video/Border.h"
+#include "video/bannerDialog.h"
 #include "video/SnapshotFile.h"
 #include "video/VideoTooolBar.h"
 #include "video/usermaskwidget.h"
@@ -71,7 +72,15 @@ bool insideDataArea(const QWidget* widget)
 // The data area shows a video tile in the whiteboard's place.
 bool dataAreaShowsTile()
 {
-    return false;
+    const dataareawidget* data = dataArea();
+    const uservideowidget* tile = data ? data->getDataVideoWidget() : nullptr;
+    return tile && data->isAncestorOf(tile);
+}
+
+void refreshDataVideo()
+{
+    if (dataareawidget* data = dataArea())
+        data->updateDataVideo();
 }
 
 QAction* addMenuAction(QMenu* menu, const QString& text, QObject* receiver, const char* member)
@@ -435,18 +444,23 @@ void uservideowidget::startDrag()
     drag->exec(Qt::MoveAction);
 }
 
-void uservideowidget::mouseReleaseEvent(QMouseEvent*)
+void uservideowidget::mouseReleaseEvent(QMouseEvent* event)
 {
     g_dragVideo = nullptr;
     m_bPressed = false;
     m_resizeEdge = DragResize::Inside;
     setCursor(Qt::ArrowCursor);
+    // On the second screen the area drops the pressed tile itself.
+    const videoareawidget* a = area();
+    if (a && a->getScreenMode() == 1)
+        event->ignore();
 }
 
 void uservideowidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !videoareawidget::hasRearrangeRight())
         return;
+    refreshDataVideo();
     fullScreen();
 }
 
@@ -541,8 +555,7 @@ QMenu* uservideowidget::buildContextMenu()
     if (isVersionType01())
         return nullptr;
     deleteContextMenu();
-    m_menu = new QMenu(this);
-    QMenu* menu = m_menu;
+    QMenu* menu = newContextMenu();
     const int layout = mainLayout();
     const bool rearrange = videoareawidget::hasRearrangeRight();
     const bool videoControl = videoareawidget::hasVideoControlRight();
@@ -584,6 +597,12 @@ QMenu* uservideowidget::buildContextMenu()
     return menu;
 }
 
+QMenu* uservideowidget::newContextMenu()
+{
+    m_menu = new QMenu(this);
+    return m_menu;
+}
+
 void uservideowidget::deleteContextMenu()
 {
     // The menu may be running the very action that closes the tile.
@@ -616,7 +635,9 @@ void uservideowidget::changeOtherUserBanner(bool)
 
 void uservideowidget::changeOtherUserBanner()
 {
-    // The caption editor of this video opens here once it exists.
+    // A window of its own that deletes itself when it is done.
+    auto* dialog = new bannerDialog(uint(m_userId), m_videoId, nullptr);
+    dialog->show();
 }
 
 void uservideowidget::changeMainVideo()
@@ -667,9 +688,31 @@ void uservideowidget::fullScreen()
 {
     if (inherits("WhiteBordShellWidget"))
         return;
-    // Entering and leaving a tile's own full screen is completed with the
-    // area's full screen; the area's slot is the one entry point.
+    if (!m_bFullScreen)
+        m_normalGeometry = geometry();
+    // The area reads the state before the toggle.
     emit sig_fullScreen(this);
+    SharedRef<CUser> self = getSelfUser();
+    CMeetingSession* session = getMeetingSession();
+    if (session && isChairman(self)
+        && (session->HasLayoutMode() || (m_bManualSync && session->GetSyncVideoMode() == 2))) {
+        TLVariant body(TLVariantType_Object);
+        body["userId"] = m_userId;
+        body["index"] = m_videoId;
+        body["fullScreen"] = !m_bFullScreen;
+        session->PubRoomMsg("VideoFullScreen", 0, 0, "VideoFullScreen", "", &body);
+    }
+    m_bFullScreen = !m_bFullScreen;
+    const bool hideClose =
+        !isChairman(self) && session && session->GetSyncVideoMode() != 0 && m_bFullScreen;
+    if (!isVersionType01()) {
+        m_closeBtn->setVisible(!hideClose);
+        if (!hideClose)
+            m_closeBtn->raise();
+    }
+    relayout();
+    if (IxoMeeting* main = getMainWindow())
+        emit main->sig_OnVideoUpdate(m_userId, m_videoId, false);
 }
 
 void uservideowidget::allowVideoControl()
@@ -703,22 +746,54 @@ void uservideowidget::activateVideo()
 }
 
 // ---------------------------------------------------------------------------
-// Whiteboard swap: the tile's part arrives with the whiteboard tile.
+// Whiteboard swap
 
 void uservideowidget::changeBordVideo()
 {
+    const dataareawidget* data = dataArea();
+    const QWidget* current = data ? data->getCurrentWidget() : nullptr;
+    if (!current || current->isHidden())
+        return;
+    m_bBordVideo = true;
+    uservideowidget* tile = this;
+    if (g_dragVideo && !g_dragVideo->isInDataArea())
+        tile = g_dragVideo;
+    emit sig_changeLayout(tile);
+    emit sig_changeMainVideo(m_userId, m_videoId);
+    sendChangeWhitebdMsg(true, m_userId, m_videoId);
 }
 
 void uservideowidget::reductionBordVideo()
 {
+    if (m_bFullScreen)
+        return;
+    m_bBordVideo = false;
+    emit sig_reductionBordVideo();
+    sendChangeWhitebdMsg(false, m_userId, m_videoId);
 }
 
-void uservideowidget::sendChangeWhitebdMsg(bool, int, int)
+void uservideowidget::sendChangeWhitebdMsg(bool toMain, int userId, int videoId)
 {
+    CMeetingSession* session = getMeetingSession();
+    if (!session || !isChairman(getSelfUser()))
+        return;
+    const int mode = session->GetSyncVideoMode();
+    if (!((mode == 1 && session->HasLayoutMode()) || (m_bManualSync && mode == 2)))
+        return;
+    TLVariant body(TLVariantType_Object);
+    body["userId"] = userId;
+    body["vid"] = videoId;
+    body["toMain"] = toMain;
+    session->PubRoomMsg("ChangeWhitebd", 0, 0, "ChangeWhitebd", "", &body);
 }
 
 void uservideowidget::switchBordVideo()
 {
+    if (!videoareawidget::hasRearrangeRight() || !g_dragVideo)
+        return;
+    videoareawidget* a = g_dragVideo->area();
+    if (a && a->hasBordShell())
+        emit sig_switchVideo(g_dragVideo, a->getBordShell());
 }
 
 // ---------------------------------------------------------------------------

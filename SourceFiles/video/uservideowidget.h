@@ -69,11 +69,12 @@ public:
     QString nameLabelText() const;
     TLButton* closeButton() const { return m_closeBtn; }
     VideoTooolBar* cameraBar() const { return m_cameraBar; }
+    const Border* border() const { return m_border; }
     QPushButton* directionButton() const { return m_directionBtn; }
 
     // Builds the context menu of the current state (none in the "01"
     // edition) and keeps it as the tile's menu.
-    QMenu* buildContextMenu();
+    virtual QMenu* buildContextMenu();
     QMenu* contextMenu() const { return m_menu; }
     void deleteContextMenu();
     void deleteMasks();
@@ -127,6 +128,9 @@ public:
     virtual void showContextMenu(const QPoint& globalPos);
 
 protected:
+    // A new empty menu kept as the tile's menu.
+    QMenu* newContextMenu();
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,7 +1,12 @@
 #include "videoareawidget.h"
 
+#include <QContextMenuEvent>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -9,6 +14,7 @@
 #include "CMeetingSession.h"
 #include "CUserEx.h"
 #include "CUserMgrEx.h"
+#include "LaunchParams.h"
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
@@ -16,12 +22,17 @@
 #include "gui/LngTexts.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/StartWidget.h"
 #include "meeting/dataareawidget.h"
+#include "meeting/dockfullwidget.h"
 #include "platform/DebugOutput.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "video/BannerMgr.h"
+#include "video/CameraTimer.h"
 #include "video/VideoBtnWidget.h"
+#include "video/VideoRotation.h"
+#include "video/WhiteBordShellWidget.h"
 #include "video/uservideowidget.h"
 
 namespace {
@@ -53,7 +64,7 @@ QString tileName(SharedRef<CUser> user, int videoId)
 videoareawidget::videoareawidget(QWidget* mainWindow)
     : QWidget(mainWindow)
     , m_fullScreenBtn(nullptr)
-    , m_startWidget(new QWidget(this))
+    , m_startWidget(new StartWidget(this))
     , m_popWindow(nullptr)
     , m_main(qobject_cast<IxoMeeting*>(mainWindow))
 {
@@ -70,8 +81,6 @@ videoareawidget::videoareawidget(QWidget* mainWindow)
     m_fullScreenBtn->setCheckable(true);
     m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
     connect(m_fullScreenBtn, &TLButton::clicked, this, &videoareawidget::fullScreenClicked);
-    // The start page's own content and its meeting-information slots join
-    // with the start page itself.
     m_startWidget->hide();
 }
 
@@ -106,6 +115,10 @@ void videoareawidget::connectMainWindow()
     connect(main, &IxoMeeting::sig_videoFullScreen, this, &videoareawidget::setVideoFullScreen);
     connect(main, &IxoMeeting::sig_onVideoLayout, this, &videoareawidget::onSyncVideoLayout);
     connect(main, &IxoMeeting::sig_onChangeWhitebd, this, &videoareawidget::onChangeWhitebd);
+    connect(main, &IxoMeeting::sig_CheckMeetingComplete, m_startWidget, &StartWidget::onMeetingInfo);
+    connect(main, &IxoMeeting::sig_OnUserIn, m_startWidget, &StartWidget::onUpdateMeetingInfo);
+    connect(main, &IxoMeeting::sig_OnUserOut, m_startWidget, &StartWidget::onUpdateMeetingInfo);
+    connect(main, &IxoMeeting::sig_broadcast, m_startWidget, &StartWidget::onBroadCast);
 }
 
 // ---------------------------------------------------------------------------
@@ -501,6 +514,8 @@ bool videoareawidget::openVideo(int userId, int videoId)
     tile->setUserName(tileName(user, videoId));
     tile->setUserId(userId);
     tile->setVideoId(videoId);
+    if (own)
+        startCameraControl(videoId);
     tile->show();
     if (own)
         BannerMgr::getInstance()->applyBanner(videoId);
@@ -614,6 +629,10 @@ void videoareawidget::resizePopUp()
 
 void videoareawidget::ClearVideo()
 {
+    // The whiteboard goes back to the data area first: a shell cleared with
+    // the tiles would keep it hidden in the cache.
+    if (hasBordShell())
+        removeDataWidget();
     for (uservideowidget* tile : qAsConst(m_videoList)) {
         const int userId = tile->getUserId();
         const int videoId = tile->getVideoId();
@@ -668,6 +687,7 @@ void videoareawidget::clearVideoAreaWidget()
     m_roomLayoutKnown = false;
     ClearVideo();
     m_startWidget->hide();
+    VideoRotation::shared().reset();
 }
 
 void videoareawidget::OnReleaseWidget(int userId, int videoId)
@@ -828,8 +848,7 @@ void videoareawidget::setStartPageVisible(bool visible)
 }
 
 // ---------------------------------------------------------------------------
-// Whiteboard tile, full screen, pop-out, second screen and rotation: their
-// entry points, completed with those features.
+// Whiteboard tile
 
 bool videoareawidget::hasBordShell() const
 {
@@ -854,38 +873,266 @@ uservideowidget* videoareawidget::getBordNeighbour() const
 
 uservideowidget* videoareawidget::dataVideoTile() const
 {
-    return nullptr;
+    const dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr;
+    uservideowidget* tile = data ? data->getDataVideoWidget() : nullptr;
+    // The data area may still name a tile of the grid from an earlier swap.
+    return tile && !m_videoList.contains(tile) ? tile : nullptr;
 }
 
-void videoareawidget::addDataWidget(uservideowidget*)
+void videoareawidget::refreshDataVideo()
 {
+    if (dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr)
+        data->updateDataVideo();
+}
+
+void videoareawidget::raiseBordOverlay()
+{
+    if (m_bordShell)
+        m_bordShell->setOverlayRaised(m_screenMode == 1);
+}
+
+void videoareawidget::addDataWidget(uservideowidget* tile)
+{
+    if (!tile)
+        return;
+    if (hasBordShell())
+        removeDataWidget();
+    tile->setBordVideo(true);
+    m_bordIndex = m_videoList.indexOf(tile);
+    if (m_bordIndex < 0)
+        return;
+    m_bordShell = new WhiteBordShellWidget(this);
+    raiseBordOverlay();
+    connect(m_bordShell, &uservideowidget::sig_reductionBordVideo, this, &videoareawidget::removeDataWidget);
+    m_videoList.insert(m_bordIndex, m_bordShell);
+    m_bordShell->setIndex(m_bordIndex);
+    // The data area takes the tile right after the shell before it leaves
+    // the list; the tile stays in the map.
+    refreshDataVideo();
+    m_videoList.removeAt(m_bordIndex + 1);
+    relayout();
+    m_bBordRemoved = false;
+    if (m_main)
+        emit m_main->sig_OnVideoUpdate(tile->getUserId(), tile->getVideoId(), false);
 }
 
 void videoareawidget::removeDataWidget()
 {
-    if (!hasBordShell())
+    if (!hasBordShell() || !m_bordShell)
         return;
+    WhiteBordShellWidget* shell = m_bordShell;
+    m_bordIndex = m_videoList.indexOf(shell);
+    uservideowidget* dv = dataVideoTile();
+    if (dv) {
+        dv->setParent(this);
+        dv->setBordVideo(false);
+        m_videoList.insert(m_bordIndex, dv);
+        dv->setIndex(m_bordIndex);
+        if (m_main)
+            emit m_main->sig_OnVideoUpdate(dv->getUserId(), dv->getVideoId(), false);
+    }
+    m_dataWidget = shell->dataWidget();
+    refreshDataVideo();
+    m_videoList.removeAt(dv ? m_bordIndex + 1 : m_bordIndex);
+    m_bordIndex = -1;
+    relayout();
+    m_bBordRemoved = true;
+    m_bordShell = nullptr;
+    // The shell may be running the menu action that removes it.
+    shell->hide();
+    shell->deleteLater();
 }
 
-void videoareawidget::onChangeWhitebd(bool, int, int)
+void videoareawidget::onChangeWhitebd(bool toMain, int userId, int videoId)
 {
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer, toMain, userId, videoId] {
+        timer->deleteLater();
+        applyChangeWhitebd(toMain, userId, videoId);
+    });
+    timer->start(1000);
+}
+
+void videoareawidget::applyChangeWhitebd(bool toMain, int userId, int videoId)
+{
+    if (toMain) {
+        const int i = listIndex(userId, videoId);
+        if (i >= 0)
+            m_videoList[i]->changeBordVideo();
+        return;
+    }
+    uservideowidget* dv = dataVideoTile();
+    if (!dv || dv->isFullScreen())
+        return;
+    if (userId != 0 && (dv->getUserId() != userId || dv->getVideoId() != videoId))
+        return;
+    dv->setBordVideo(false);
+    emit dv->sig_reductionBordVideo();
+    dv->sendChangeWhitebdMsg(false, dv->getUserId(), dv->getVideoId());
 }
 
 void videoareawidget::videoTovideo(uservideowidget*)
 {
 }
 
+// ---------------------------------------------------------------------------
+// Full screen of the whole area
+
 void videoareawidget::fullScreenClicked(bool on)
 {
+    if (layout() == 2) {
+        if (on)
+            enterAreaFullScreen();
+        else
+            leaveAreaFullScreen();
+    }
+    if (!on && m_main) {
+        dockfullwidget* bar = m_main->getFullScreenBar();
+        if (bar && !bar->isHidden())
+            bar->exitFull(false);
+    }
+    // The button ends in the state asked for: a checked button whose press
+    // leaves full screen would otherwise stay checked and swallow the next.
     m_fullScreenBtn->setChecked(on);
 }
 
-void videoareawidget::OnVideoFullScreen(QWidget*)
+void videoareawidget::enterAreaFullScreen()
 {
+    if (m_bFullScreen || !m_main)
+        return;
+    if (hasBordShell())
+        removeDataWidget();
+    sortVideoWidgets();
+    const QRect screenGeometry = m_main->screen() ? m_main->screen()->geometry() : QRect();
+    m_main->hide();
+    setParent(nullptr);
+    VideoBtnWidget* buttons = getVideoBtnWidget();
+    buttons->setParent(this);
+    buttons->setVisible(!isFixedProfileMeetingType());
+    m_bFullScreen = true;
+    m_main->setVideoFullScreenBar(true);
+    m_popWindow->setCentralWidget(this);
+    m_popWindow->setGeometry(screenGeometry);
+    setGeometry(QRect(QPoint(0, 0), screenGeometry.size()));
+    m_popWindow->show();
+    show();
+    m_fullScreenBtn->hide();
+    m_startWidget->hide();
+    setFocus();
 }
 
-void videoareawidget::setVideoFullScreen(int, int, bool)
+void videoareawidget::leaveAreaFullScreen()
 {
+    if (!m_bFullScreen || !m_main)
+        return;
+    m_popWindow->hide();
+    m_main->show();
+    if (m_popWindow->centralWidget() == this)
+        m_popWindow->takeCentralWidget();
+    setParent(m_main);
+    m_bFullScreen = false;
+    m_fullScreenBtn->show();
+    m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
+    if (layout() == 1 || !m_videoList.isEmpty())
+        m_startWidget->hide();
+    m_main->OnLayoutChange(layout());
+}
+
+void videoareawidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_bFullScreen) {
+        fullScreenClicked(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void videoareawidget::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (isVersionType01() || !m_main || m_main->isDockWidgetVisible() || !m_main->isPresentComplete())
+        return;
+    if (m_screenMode == 1) {
+        m_main->onShowVideoToPrimerScreen();
+        return;
+    }
+    fullScreenClicked(!m_bFullScreen);
+    m_fullScreenBtn->setChecked(m_bFullScreen);
+}
+
+void videoareawidget::showFullScreenButton(bool show)
+{
+    m_fullScreenBtn->setVisible(show);
+}
+
+// ---------------------------------------------------------------------------
+// One tile full screen
+
+QWidget* videoareawidget::hostWindow() const
+{
+    if (!parentWidget())
+        return const_cast<videoareawidget*>(this);
+    if (m_bFullScreen && m_popWindow)
+        return m_popWindow;
+    return m_main;
+}
+
+void videoareawidget::OnVideoFullScreen(QWidget* widget)
+{
+    auto* tile = qobject_cast<uservideowidget*>(widget);
+    if (!tile)
+        return;
+    refreshDataVideo();
+    const bool listed = m_videoList.contains(tile);
+    QWidget* host = hostWindow();
+    if (tile->isFullScreen()) {
+        tile->setListFullScreen(false);
+        if (host && !(m_main && m_main->isDockWidgetVisible()))
+            host->show();
+        if (listed) {
+            tile->setParent(this);
+            tile->setGeometry(tile->getNormalGeometry());
+        }
+        relayout();
+        m_fullScreenVideo = nullptr;
+        return;
+    }
+    if (listed)
+        tile->setListFullScreen(true);
+    if (host)
+        host->hide();
+    QScreen* screen = this->screen();
+    const QRect screenGeometry = screen ? screen->geometry() : QRect();
+    const Qt::WindowFlags flags = windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    tile->setParent(nullptr);
+    tile->setWindowFlags(flags | Qt::Window);
+    tile->setGeometry(screenGeometry);
+    tile->show();
+    tile->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
+    tile->activateWindow();
+    tile->setFocus();
+    m_fullScreenVideo = tile;
+}
+
+void videoareawidget::setVideoFullScreen(int userId, int videoId, bool on)
+{
+    const int i = listIndex(userId, videoId);
+    if (i >= 0) {
+        uservideowidget* tile = m_videoList[i];
+        if (on && tile->isFullScreen())
+            return;
+        const QVector<uservideowidget*> tiles = m_videoList;
+        for (uservideowidget* t : tiles) {
+            if (t->isFullScreen())
+                t->fullScreen();
+        }
+        if (on)
+            tile->fullScreen();
+        return;
+    }
+    uservideowidget* dv = dataVideoTile();
+    if (dv && dv->getUserId() == userId && dv->getVideoId() == videoId && dv->isFullScreen() != on)
+        dv->fullScreen();
 }
 
 void videoareawidget::exitVideoFullScreen()
@@ -894,25 +1141,16 @@ void videoareawidget::exitVideoFullScreen()
         OnVideoFullScreen(m_fullScreenVideo);
 }
 
-void videoareawidget::showFullScreenButton(bool show)
-{
-    m_fullScreenBtn->setVisible(show);
-}
-
-void videoareawidget::setScreenMode(int mode)
-{
-    m_screenMode = mode;
-    relayout();
-}
+// ---------------------------------------------------------------------------
+// Pop-out window
 
 void videoareawidget::setPopVideoArea(bool popped)
 {
     m_bPopped = popped;
-}
-
-void videoareawidget::setOnSubScreen(bool)
-{
-    relayout();
+    if (isVersionType01())
+        return;
+    m_fullScreenBtn->setVisible(!popped);
+    setStartPageVisible(m_videoList.isEmpty() && layout() == 2 && !popped);
 }
 
 int videoareawidget::getVideoAreaHeight(int width)
@@ -920,14 +1158,143 @@ int videoareawidget::getVideoAreaHeight(int width)
     return VideoAreaLayout::popOutHeight(width, m_videoList.size(), getVideoRatio());
 }
 
-void videoareawidget::StartLoopVideo(int, int)
+// ---------------------------------------------------------------------------
+// Second screen
+
+void videoareawidget::setScreenMode(int mode)
 {
+    m_screenMode = mode;
+    raiseBordOverlay();
+    relayout();
+}
+
+void videoareawidget::setOnSubScreen(bool on)
+{
+    if (on) {
+        m_startWidget->hide();
+        m_fullScreenBtn->hide();
+        m_fullScreenBtn->setChecked(false);
+        VideoBtnWidget* buttons = getVideoBtnWidget();
+        buttons->setParent(this);
+        buttons->setVisible(!isFixedProfileMeetingType());
+    } else {
+        if (!isVersionType01())
+            m_fullScreenBtn->show();
+        setWindowFlags(Qt::SubWindow);
+        if (layout() == 1 || !m_videoList.isEmpty() || !m_bConnected)
+            m_startWidget->hide();
+    }
+    relayout();
+}
+
+void videoareawidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QGuiApplication::screens().size() < 2)
+        return;
+    if (m_screenMode == 0)
+        m_screenMode = 2;
+    raiseBordOverlay();
+    relayout();
+    showScreenMenu(event->globalPos());
+    event->accept();
+}
+
+void videoareawidget::showScreenMenu(const QPoint& globalPos)
+{
+    if (m_screenMode == 0 || !m_main)
+        return;
+    if (m_screenMenu)
+        m_screenMenu->deleteLater();
+    m_screenMenu = new QMenu(this);
+    if (m_screenMode == 2)
+        m_screenMenu->addAction(LngTexts::lng_ixomeeting_tosubscreen, m_main, &IxoMeeting::onShowVideoToSubScreen);
+    else
+        m_screenMenu->addAction(LngTexts::lng_ixomeeting_primersubscreen, m_main,
+                                &IxoMeeting::onShowVideoToPrimerScreen);
+    m_screenMenu->exec(globalPos);
+}
+
+void videoareawidget::mousePressEvent(QMouseEvent* event)
+{
+    if (m_screenMode == 1)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void videoareawidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_screenMode == 1)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void videoareawidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_screenMode != 1) {
+        event->ignore();
+        return;
+    }
+    if (m_bVideoInVideo)
+        m_dragWidget = nullptr;
+    else
+        dropOnVideo(event->pos());
+    event->accept();
+}
+
+void videoareawidget::dropOnVideo(const QPoint& pos)
+{
+    if (!hasRearrangeRight())
+        return;
+    m_dropWidget = nullptr;
+    for (uservideowidget* tile : qAsConst(m_videoList)) {
+        if (tile->geometry().contains(pos)) {
+            m_dropWidget = tile;
+            break;
+        }
+    }
+    if (!m_dropWidget || m_dropWidget == m_dragWidget)
+        return;
+    uservideowidget::setDraggedVideo(m_dragWidget);
+    m_dropWidget->applyDrop();
+    uservideowidget::setDraggedVideo(nullptr);
+    m_dragWidget = nullptr;
+    m_dropWidget = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Video rotation
+
+void videoareawidget::StartLoopVideo(int seconds, int count)
+{
+    m_loopCount = count;
+    OnLoopVideo();
+    m_loopTimer.start(seconds * 1000);
 }
 
 void videoareawidget::StopLoopVideo()
 {
+    m_loopTimer.stop();
+    m_loopCount = 0;
 }
 
 void videoareawidget::OnLoopVideo()
 {
+    const int n = getUserIdCount();
+    ClearVideo();
+    const VideoRotation::Videos videos = VideoRotation::shared().step(n, m_loopCount, [](int index) {
+        VideoRotation::User entry;
+        SharedRef<CUser> user = getUserByIndex(index);
+        if (!user || !user->HasVideo() || user->GetRole() == 2)
+            return entry;
+        entry.usable = true;
+        entry.id = user->GetUserId();
+        entry.multiCamera = getMultiCameraEnable(user);
+        entry.cameraCount = getCameraCount(user);
+        entry.cameraEnabled = [user](int camera) { return isCameraEnabled(user, unsigned(camera)); };
+        return entry;
+    });
+    for (const auto& video : videos)
+        controlVideo(video.first, video.second, true, false);
 }

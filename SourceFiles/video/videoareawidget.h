@@ -13,8 +13,10 @@
 class IxoMeeting;
 class QMainWindow;
 class QMenu;
+class StartWidget;
 class TLButton;
 class VideoBtnWidget;
+class WhiteBordShellWidget;
 class uservideowidget;
 
 // The pane of the main window that shows the attendees' videos as tiles. It
@@ -59,7 +61,7 @@ public:
     void sortVideoWidgets();
     void controlVideo(int userId, int videoId, bool open, bool sync);
     TLButton* fullScreenButton() const { return m_fullScreenBtn; }
-    QWidget* startPage() const { return m_startWidget; }
+    StartWidget* startPage() const { return m_startWidget; }
 
     // Whiteboard tile.
     bool hasBordShell() const;
@@ -79,6 +81,18 @@ public:
     int getVideoAreaHeight(int width);
     // The tile pressed last, for the second screen's own drop.
     void setDragWidget(uservideowidget* tile) { m_dragWidget = tile; }
+    // On the second screen: drops the pressed tile on the tile at pos.
+    void dropOnVideo(const QPoint& pos);
+    QMenu* screenMenu() const { return m_screenMenu; }
+    uservideowidget* fullScreenVideo() const { return m_fullScreenVideo; }
+    QMainWindow* popWindow() const { return m_popWindow; }
+
+    // Video rotation: the step timer and the videos per step (0: stopped).
+    const QTimer& loopTimer() const { return m_loopTimer; }
+    int loopCount() const { return m_loopCount; }
+
+    // What a received "ChangeWhitebd" does once its second has passed.
+    void applyChangeWhitebd(bool toMain, int userId, int videoId);
 
 signals:
     void sig_manualSyncChange(int userId, int videoId, bool on);
@@ -124,6 +138,12 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void connectMainWindow();
@@ -147,8 +167,16 @@ private:
     void resizePopUp();
     void refreshTileName(uservideowidget* tile);
     int listIndex(int userId, int videoId) const;
+    // The video tile the data area shows in the whiteboard's place; null
+    // when it shows none.
     uservideowidget* dataVideoTile() const;
     void refreshDataVideo();
+    void raiseBordOverlay();
+    // The window a tile full screen on its own leaves behind.
+    QWidget* hostWindow() const;
+    void enterAreaFullScreen();
+    void leaveAreaFullScreen();
+    void showScreenMenu(const QPoint& globalPos);
     void setStartPageVisible(bool visible);
     bool startPageRule(bool anyEdition) const;
 
@@ -161,7 +189,7 @@ private:
     bool m_bMainLeft = false;
     bool m_bVideoInVideo = false;
     // The start page shown while the area is empty.
-    QWidget* m_startWidget;
+    StartWidget* m_startWidget;
     bool m_bConnected = false;
     QTimer m_loopTimer;
     int m_loopCount = 0;
@@ -170,7 +198,7 @@ private:
     QMenu* m_screenMenu = nullptr;
     int m_screenMode = 0;
     bool m_bFullScreen = false;
-    uservideowidget* m_bordShell = nullptr;
+    WhiteBordShellWidget* m_bordShell = nullptr;
     int m_bordIndex = -1;
     bool m_bBordRemoved = true;
     QWidget* m_dataWidget = nullptr;

@@ -247,7 +247,7 @@ private slots:
             << 1 << 1 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_asfocus + "=SetFocusVideo(1",
-                           LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+ShowUserVideo+controlVideo(1,0,1)",
+                           LngTexts::lng_userlist_video4sip + "=SetVideoForSip(1+SetControlCamera(0)+ShowUserVideo+controlVideo(1,0,1)",
                            LngTexts::lng_userlist_setmainspeaker + "=PubMsg(RequestControl",
                            LngTexts::lng_userlist_setspeak + "=PubMsg(RequestSpeak",
                            // The telephone video above opened the own video already.
@@ -260,7 +260,9 @@ private slots:
             << 0 << 1 << 1 << 0 << 0
             << QStringList{LngTexts::lng_userlist_rename + "=rename",
                            LngTexts::lng_userlist_applyspeak + "=PubMsg(RequestSpeak",
-                           LngTexts::lng_userlist_openvideo + "=ShowUserVideo+UpdateStudentReply(100,1)+controlVideo(1,0,1)",
+                           // The own tile takes its camera's control set-up.
+                           LngTexts::lng_userlist_openvideo
+                               + "=SetControlCamera(0)+ShowUserVideo+UpdateStudentReply(100,1)+controlVideo(1,0,1)",
                            LngTexts::lng_userlist_disablevideo + "=SetUserProperty({\"m_HasVideo\":false}"};
     }
 

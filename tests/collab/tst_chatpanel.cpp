@@ -260,6 +260,8 @@ private slots:
 
     void newRowsScrollToTheEnd()
     {
+        // The chat lies on a tab of the side panel: bring it forward.
+        emit f.window->signal_doChat(0);
         f.chat()->resize(250, 300);
         for (int i = 0; i < 20; ++i)
             emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());

@@ -20,6 +20,10 @@ public:
         connect(this, &FakeWebApi::getOnlineNumber, this, [this] { requests << QStringLiteral("getOnlineNumber"); });
         connect(this, &FakeWebApi::getStorageSize, this, [this] { requests << QStringLiteral("getStorageSize"); });
         connect(this, &FakeWebApi::getInviteUsers, this, [this] { requests << QStringLiteral("getInviteUsers"); });
+        connect(this, &FakeWebApi::getMeetingConclusion, this, [this] { requests << QStringLiteral("getMeetingConclusion"); });
+        connect(this, &FakeWebApi::updateMeetingConclusion, this, [this](QString text, int approval) {
+            requests << QStringLiteral("updateMeetingConclusion(%1,%2)").arg(text).arg(approval);
+        });
         connect(this, &FakeWebApi::translate, this, [this](QString text, QString from, QString to) {
             requests << QStringLiteral("translate(%1,%2,%3)").arg(text, from, to);
         });
@@ -48,4 +52,8 @@ signals:
     void sig_UpdateStudentReply(int thirdid);
     void translate(QString text, QString from, QString to);
     void translateResult(QString src, QString dst, QString from, QString to);
+    void updateMeetingConclusion(QString conclusion, int approval);
+    void updateMeetingConclusionResult(int result);
+    void getMeetingConclusion();
+    void getMeetingConclusionResult(int result, int approval, QString conclusion);
 };

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "AudioDevice.h"
 #include "FakeWebApi.h"
 #include "ScriptedEngine.h"
 #include "VideoDevice.h"
@@ -53,6 +54,31 @@ public:
     void SetProfileSize(int, int) override {}
 };
 
+// A speaker whose volume the engine keeps; -1 from the setter on failure.
+class FakeAudioDevice : public AudioDevice
+{
+public:
+    int volume = 100;
+    int sets = 0;
+    bool failSetting = false;
+    int GetMicCount() override { return 0; }
+    void GetMicName(int, char* name) override { *name = 0; }
+    void SelectMic(int) override {}
+    int GetSpeakerCount() override { return 1; }
+    void GetSpeakerName(int, char* name) override { *name = 0; }
+    void SelectSpeaker(int) override {}
+    int SetSpeakerVolume(int value) override
+    {
+        ++sets;
+        if (failSetting)
+            return -1;
+        volume = value;
+        return 0;
+    }
+    int GetSpeakerVolume() override { return volume; }
+    void PlayTestSound(const char*, int) override {}
+};
+
 class MeetingEngine : public ScriptedEngine
 {
 public:
@@ -91,6 +117,13 @@ public:
     int snapshotResult = 1;
     int snapshots = 0;
     int TakeSnapshot(int userId, int videoId, const char* fileName) override;
+    // The bytes of the last local recording's path, as the engine got them.
+    QByteArray localRecordPath;
+    void StartLocalRecord(const char* filePath) override
+    {
+        ScriptedEngine::StartLocalRecord(filePath);
+        localRecordPath = QByteArray(filePath);
+    }
 };
 
 // Companion-window messages as the window sent them.

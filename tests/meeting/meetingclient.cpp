@@ -52,6 +52,7 @@
 
 #include "AppAccessors.h"
 #include "MeetingClientCommands.h"
+#include "MeetingClientRoom.h"
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
@@ -67,6 +68,7 @@
 #include "meeting/menuArea.h"
 #include "meeting/ShareWebWidget.h"
 #include "meeting/TitleWidget.h"
+#include "meeting/applyChairmanWidget.h"
 #include "meeting/dataareawidget.h"
 #include "platform/WebBrowser.h"
 #include "tlui/tlbutton.h"
@@ -232,6 +234,19 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (line == QLatin1String("moderatorbutton")) {
+        window->getMenuArea()->moderatorCtlClicked();
+    } else if (line.startsWith(QLatin1String("applychair "))) {
+        // Through the pop-up, as a user would: open it, type, send.
+        menuArea* side = window->getMenuArea();
+        if (!side->chairmanPopup() || side->chairmanPopup()->isHidden())
+            side->moderatorCtlClicked();
+        if (applyChairmanWidget* popup = side->chairmanPopup()) {
+            popup->passwordField()->setText(line.mid(11));
+            popup->onSend();
+        }
+    } else if (line == QLatin1String("moderatorpanel")) {
+        say(QStringLiteral("moderatorpanel %1").arg(window->getMenuArea()->getModeratorCtlWidget()->isVisible()));
     } else if (line == QLatin1String("ctrlcode")) {
         window->getMenuArea()->getModeratorCtlWidget()->OnClickCtrlCode();
     } else if (line == QLatin1String("signcode")) {
@@ -338,6 +353,7 @@ int main(int argc, char** argv)
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
     hooks.clearCallLog = reinterpret_cast<void (*)(CClient*)>(engine.resolve("ProxyClearCallLog"));
     MeetingClientCommands commands(hooks, say);
+    MeetingClientRoom room(window, say);
     // After the area's own connection: the area has applied the layout.
     QObject::connect(window, &IxoMeeting::sig_onVideoLayout, [window] {
         say(QStringLiteral("videolayout %1").arg(window->getVideoAreaWidget()->getVideoLayoutMode()));
@@ -349,7 +365,7 @@ int main(int argc, char** argv)
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &documents] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &room, &documents] {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -360,7 +376,8 @@ int main(int argc, char** argv)
         for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
-            runCommand(window, board, commands, documents, line);
+            if (!room.run(line))
+                runCommand(window, board, commands, documents, line);
         }
     });
     return app.exec();

@@ -228,7 +228,9 @@ private slots:
         QCOMPARE(connected[0][0].toString(), QStringLiteral("NetConnection.Connect.Success"));
         QVERIFY(!f.window->getMaskWidget()->isVisible());
         QCOMPARE(f.window->getMaskWidget()->statusText(), LngTexts::lng_connect_connect_success);
-        QCOMPARE(f.webApi->requests, (QStringList{"getStreamUsers", "getStorageSize"}));
+        // The summary asks for the conclusion as soon as the meeting is joined.
+        QCOMPARE(f.webApi->requests,
+                 (QStringList{"getMeetingConclusion", "getStreamUsers", "getInviteUsers", "getStorageSize"}));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(layout.size(), 1);
         QCOMPARE(layout[0][0].toInt(), 2); // "meetinglayout" 1 plus 1
@@ -777,6 +779,24 @@ private slots:
                  QStringList{QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK,4,0)")});
         // Without an open question, stopping changes nothing.
         f.callFunction("ClientFunc_StopHands", 4);
+    }
+
+    // Only the chairman polls: anybody else's poll or stop is dropped.
+    void handsUpFromOthersIsIgnored()
+    {
+        joined();
+        f.userIn(new MeetingUser(2, "Bob"));
+        f.userIn(new MeetingUser(4, "Chair", 0, 1));
+        f.callFunction("ClientFunc_HandsUp", 2);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(callsStartingWith(QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK")).isEmpty());
+
+        // A stop from somebody else leaves the chairman's question open.
+        QTimer::singleShot(20, [this] { f.engine->callFunction("ClientFunc_StopHands", 2, TLVariant()); });
+        QTimer::singleShot(200, [] { MeetingFixture::answerNextQuestion(true); });
+        f.callFunction("ClientFunc_HandsUp", 4);
+        QCOMPARE(callsStartingWith(QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK")),
+                 QStringList{QStringLiteral("CallClientFunction(ClientFunc_HandsUpACK,4,1)")});
     }
 
     void handsUpAnswerTipsAndSignals()

@@ -3,6 +3,8 @@
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
+#include "meeting/DataAreaRules.h"
+#include "meeting/FunctionWidget.h"
 #include "meeting/MeetingRules.h"
 
 using namespace MeetingRules;
@@ -157,6 +159,34 @@ private slots:
                              .arg(bool(camera["m_DefaultCamera"]) ? "true" : "false");
         }
         QCOMPARE(described.join(QLatin1Char(';')), expected);
+    }
+
+    // The media share plays a file only on the sharer's client when its
+    // suffix is one of the function panel's audio patterns, whole and
+    // without case; anything else is published.
+    void playsLocally_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("wma") << "/m/a.wma" << true;
+        QTest::newRow("WMA upper case") << "/m/a.WMA" << true;
+        QTest::newRow("rmi, last of its piece") << "/m/a.rmi" << true;
+        QTest::newRow("mpa, first of its piece") << "/m/a.mpa" << true;
+        QTest::newRow("mp3") << "/m/a.mp3" << true;
+        QTest::newRow("cda, before the closing ;") << "/m/a.cda" << true;
+        QTest::newRow("wm: a video inside *.wma") << "/m/a.wm" << false;
+        QTest::newRow("m2: inside *.m2a") << "/m/a.m2" << false;
+        QTest::newRow("mp: inside *.mp2") << "/m/a.mp" << false;
+        QTest::newRow("a: inside every suffix") << "/m/a.a" << false;
+        QTest::newRow("wmv video") << "/m/a.wmv" << false;
+        QTest::newRow("no suffix") << "/m/noise" << true;
+    }
+
+    void playsLocally()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, local);
+        QCOMPARE(DataAreaRules::isAudioOnly(path, FunctionWidget::localAudioPatterns()), local);
     }
 };
 

@@ -21,6 +21,8 @@
 #include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/dataareawidget.h"
+#include "tlui/tlbutton.h"
+#include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 
 class TestSecondScreen : public QObject
@@ -34,7 +36,9 @@ private:
     dataareawidget* area() const { return f.window->getDataAreaWidget(); }
 
     // Opens the area's screen menu and picks its only entry when asked.
-    QStringList openScreenMenu(bool pick)
+    QStringList openScreenMenu(bool pick) { return openMenuOf(area(), pick); }
+
+    QStringList openMenuOf(QWidget* target, bool pick)
     {
         QStringList entries;
         QTimer::singleShot(0, this, [&entries, pick] {
@@ -47,8 +51,8 @@ private:
                 menu->actions().first()->trigger();
             menu->close();
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), area()->mapToGlobal(QPoint(10, 10)));
-        QCoreApplication::sendEvent(area(), &event);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(target, &event);
         return entries;
     }
 
@@ -103,6 +107,48 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);
         QVERIFY(area()->screenMenu());
+    }
+
+    // The video area's own menu: with two screens it offers the move, and on
+    // the second screen the way back.
+    void videoAreaScreenMenu()
+    {
+        videoareawidget* video = f.window->getVideoAreaWidget();
+        f.window->slotOnLayoutChange(2);
+        QCOMPARE(openMenuOf(video, true), QStringList{LngTexts::lng_ixomeeting_tosubscreen});
+        QCOMPARE(video->getScreenMode(), 1);
+        QVERIFY(!video->parentWidget());
+        QCOMPARE(video->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QVERIFY(video->fullScreenButton()->isHidden());
+        QCOMPARE(openMenuOf(video, true), QStringList{LngTexts::lng_ixomeeting_primersubscreen});
+        QCOMPARE(video->getScreenMode(), 0);
+        QCOMPARE(video->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        // Back on the primary screen the menu offers the move again.
+        QCOMPARE(openMenuOf(video, false), QStringList{LngTexts::lng_ixomeeting_tosubscreen});
+        QCOMPARE(video->getScreenMode(), 2);
+    }
+
+    // On the second screen a tile pressed and released over another swaps
+    // places with it.
+    void videoAreaDropOnTheSecondScreen()
+    {
+        videoareawidget* video = f.window->getVideoAreaWidget();
+        f.window->slotOnLayoutChange(2);
+        f.userIn(new MeetingUser(2, "Bob"));
+        f.userIn(new MeetingUser(3, "Carol"));
+        emit f.window->signal_controlVideo(2, 0, true);
+        emit f.window->signal_controlVideo(3, 0, true);
+        f.window->onShowVideoToSubScreen();
+        QCOMPARE(video->getScreenMode(), 1);
+        uservideowidget* bob = video->getVideoWidget(2, 0);
+        uservideowidget* carol = video->getVideoWidget(3, 0);
+        QCOMPARE(video->videoList().indexOf(bob), 0);
+        QTest::mousePress(bob, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        const QPoint overCarol = bob->mapFrom(video, carol->geometry().center());
+        QTest::mouseRelease(bob, Qt::LeftButton, Qt::NoModifier, overCarol);
+        QCOMPARE(video->videoList().indexOf(carol), 0);
+        QCOMPARE(video->videoList().indexOf(bob), 1);
+        f.window->onShowVideoToPrimerScreen();
     }
 
     void videoAreaMovesToTheOtherScreenAndBack()

@@ -119,6 +119,47 @@ private slots:
         QCOMPARE(server.stop(), 0);
     }
 
+    // An attendee applies for the chair with the meeting's chairman
+    // password: the server approves the claim, both clients see the change,
+    // the new chairman's moderator panel opens and the old one's closes.
+    void chairmanApplication()
+    {
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001::boss")}), qPrintable(server.error()));
+        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
+        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        const int annId = ann.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(ann.lines().join('|')));
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        const int bobId = bob.ownId();
+        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
+
+        ann.send("moderatorbutton\n");
+        QVERIFY2(ann.askUntil(QStringLiteral("moderatorpanel"), QStringLiteral("moderatorpanel 1")),
+                 qPrintable(ann.lines().join('|')));
+
+        // A wrong password changes nothing.
+        const QString bobTakesIt = QStringLiteral("chairman %1 %2").arg(annId).arg(bobId);
+        bob.send("applychair bos\n");
+        QVERIFY(!bob.waitFor(bobTakesIt, 1000));
+
+        bob.send("applychair boss\n");
+        QVERIFY2(bob.waitFor(bobTakesIt), qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.waitFor(bobTakesIt), qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.askUntil(QStringLiteral("moderatorpanel"), QStringLiteral("moderatorpanel 1")),
+                 qPrintable(bob.lines().join('|')));
+        QVERIFY2(ann.askUntil(QStringLiteral("moderatorpanel"), QStringLiteral("moderatorpanel 0")),
+                 qPrintable(ann.lines().join('|')));
+
+        ann.send("leave\n");
+        bob.send("leave\n");
+        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
+        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QCOMPARE(server.stop(), 0);
+    }
+
     // A line drawn on one board appears on the other, a late joiner gets the
     // stored shapes, and an undone line hides everywhere.
     void whiteboardShapes()

@@ -51,29 +51,6 @@ TLVariant camera(int index, bool enabled, const char* name, bool isDefault = fal
     return record;
 }
 
-// A speaker whose volume the engine keeps; -1 from the setter on failure.
-class FakeAudioDevice : public AudioDevice
-{
-public:
-    int volume = 100;
-    bool failSetting = false;
-    int GetMicCount() override { return 0; }
-    void GetMicName(int, char* name) override { *name = 0; }
-    void SelectMic(int) override {}
-    int GetSpeakerCount() override { return 1; }
-    void GetSpeakerName(int, char* name) override { *name = 0; }
-    void SelectSpeaker(int) override {}
-    int SetSpeakerVolume(int value) override
-    {
-        if (failSetting)
-            return -1;
-        volume = value;
-        return 0;
-    }
-    int GetSpeakerVolume() override { return volume; }
-    void PlayTestSound(const char*, int) override {}
-};
-
 } // namespace
 
 // The remote control end to end: a page's WebSocket on loopback, the server,
@@ -444,7 +421,8 @@ private slots:
                      successReply(code));
         QList<bool> states;
         panel()->getStates(states);
-        QCOMPARE(states, (QList<bool>{true, false, false, true, true, true}));
+        // As clicks would: manual sync turns global sync off.
+        QCOMPARE(states, (QList<bool>{true, false, false, true, false, true}));
         const QJsonArray state = p->waitForPush(119, from).value("p").toArray();
         QVERIFY(!state.isEmpty());
         // After the user entries: list shown, layout, the six flags.

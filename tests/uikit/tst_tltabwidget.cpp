@@ -55,6 +55,7 @@ private slots:
     void buttonPositions();
     void pressingTabsSwitchesPages();
     void setCurrentIndexOnCurrentTabReappliesVisibility();
+    void lentPageIsLeftAlone();
     void setCurrentWidgetAndIndexOf();
     void pageGeometryAndCorner();
     void underline_data();
@@ -141,6 +142,27 @@ void TestTLTabWidget::setCurrentIndexOnCurrentTabReappliesVisibility()
     QVERIFY(t.pages[1]->isVisible());
     QVERIFY(t.pages[2]->isHidden());
     QVERIFY(t.pages[0]->isHidden());
+}
+
+void TestTLTabWidget::lentPageIsLeftAlone()
+{
+    Tabs t(3);
+    QWidget elsewhere;
+    t.pages[1]->setParent(&elsewhere);
+    t.pages[1]->show();
+    elsewhere.show();
+    t.tabs->setCurrentIndex(1);
+    QCOMPARE(t.spy->count(), 1);
+    QVERIFY(t.pages[0]->isHidden());
+    t.tabs->setCurrentIndex(2);
+    QCOMPARE(t.spy->count(), 2);
+    // The page lives in another window now: the tabs neither hide nor move it.
+    QVERIFY(t.pages[1]->isVisible());
+    QCOMPARE(t.pages[1]->parentWidget(), &elsewhere);
+    t.pages[1]->setParent(t.tabs);
+    t.tabs->setCurrentIndex(1);
+    QVERIFY(t.pages[1]->isVisible());
+    QVERIFY(t.pages[2]->isHidden());
 }
 
 void TestTLTabWidget::setCurrentWidgetAndIndexOf()

@@ -16,7 +16,10 @@
 #include "UserProperties.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlcheckbox.h"
+#include "video/Border.h"
 #include "video/MultiVideoWidget.h"
+#include "video/uservideowidget.h"
+#include "video/videoareawidget.h"
 #include "video/VideoBorderInfo.h"
 
 namespace {
@@ -255,7 +258,16 @@ private slots:
         page.borderWidthList()->setCurrentIndex(4);
         page.ratioList()->setCurrentIndex(1);
         page.setPendingColor(QColor(10, 20, 30));
+        // A tile on show takes the new border and ratio at once.
+        m_fixture.userIn(new MeetingUser(2, "Bob"));
+        emit m_fixture.window->signal_controlVideo(2, 0, true);
+        videoareawidget* area = m_fixture.window->getVideoAreaWidget();
+        const Border* border = area->getVideoWidget(2, 0)->border();
+        engine().calls.clear();
         page.onBtnClickSure();
+        QCOMPARE(border->getWidth(), 4);
+        QCOMPARE(border->getColor(), QColor(10, 20, 30));
+        QCOMPARE(area->getVideoRatio().text, QStringLiteral("4 : 3"));
 
         QCOMPARE(setting(QStringLiteral("multiStream"), QStringLiteral("videoIndex0")).toString(), QStringLiteral("Front"));
         QCOMPARE(setting(QStringLiteral("multiStream"), QStringLiteral("videoIndex1")).toString(), QString());

@@ -32,7 +32,11 @@
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlbutton.h"
+#include "video/Border.h"
+#include "video/VideoBorderInfo.h"
 #include "video/VideoBtnWidget.h"
+#include "video/bannerDialog.h"
+#include "video/bannerWidget.h"
 #include "video/VideoTooolBar.h"
 #include "video/usermaskwidget.h"
 #include "video/uservideowidget.h"
@@ -167,6 +171,43 @@ private slots:
     void init() { f.reset(); }
 
     // --- tiles ---------------------------------------------------------
+
+    // A tile takes the stored border; the own tile sets up its camera's
+    // control; the caption action opens the editor of that video.
+    void tileSetUp()
+    {
+        getVideoBorderInfo().width = 3;
+        getVideoBorderInfo().color = QColor(200, 10, 10);
+        Utilities::SetConfigValue(QStringLiteral("devOption"), QStringLiteral("comType0"), 2);
+        Utilities::SetConfigValue(QStringLiteral("devOption"), QStringLiteral("comPort0"), 4);
+        joined(1);
+        uservideowidget* own = open(1);
+        QVERIFY(own);
+        QCOMPARE(own->border()->getWidth(), 3);
+        QCOMPARE(own->border()->getColor(), QColor(200, 10, 10));
+        QCOMPARE(calls("SetControlCamera"), QStringList{"SetControlCamera(0)"});
+        QTRY_COMPARE(calls("OpenCameraControlFor"), QStringList{"OpenCameraControlFor(0,2,4)"});
+        open(2);
+        QVERIFY(calls("SetControlCamera(2").isEmpty());
+        getVideoBorderInfo().load();
+
+        uservideowidget* bob = area()->getVideoWidget(2, 0);
+        QMenu* menu = bob->buildContextMenu();
+        QAction* banner = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == LngTexts::lng_banner_banner)
+                banner = action;
+        QVERIFY(banner);
+        banner->trigger();
+        bannerDialog* editor = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<bannerDialog*>(window))
+                editor = dialog->isVisible() ? dialog : editor;
+        QVERIFY(editor);
+        QCOMPARE(editor->editor()->userId(), 2u);
+        QCOMPARE(editor->editor()->index(), 0);
+        delete editor;
+    }
 
     void tilesOpenCloseAndAreReused()
     {
