@@ -1500,7 +1500,7 @@ bool IxoMeeting::confirmLeave(QWidget* parent)
     g_kickOutNoticesHonoured = false;
     if (session)
         session->LeaveMeeting();
-    m_title->stopLiveStream();
+    m_title->stopLivePush();
     stopMeetingTimers();
     QDir(appDirPath + QStringLiteral("talvo")).removeRecursively();
     return true;

@@ -2,6 +2,7 @@
 
 #include "LaunchParams.h"
 #include "ScaleFactor.h"
+#include "network/UrlPolicy.h"
 #include "network/WebApiConstants.h"
 
 #include <QCloseEvent>
@@ -21,11 +22,6 @@ constexpr int kBodyInset = 11;
 int scaled(double pixels)
 {
     return int(pixels * scaleFactor);
-}
-
-int effectivePort(const QUrl& url)
-{
-    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
 } // namespace
@@ -60,10 +56,7 @@ CreateSignDlg::~CreateSignDlg()
 
 bool CreateSignDlg::isWebServerPage(const QUrl& url)
 {
-    const QUrl base(getWebBaseUrl());
-    return url.isValid() && base.isValid() && !url.host().isEmpty()
-           && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
-           && url.host().compare(base.host(), Qt::CaseInsensitive) == 0 && effectivePort(url) == effectivePort(base);
+    return isWebServerAddress(url);
 }
 
 void CreateSignDlg::slotLoadFinished(bool)

@@ -117,6 +117,12 @@ public:
     int snapshotResult = 1;
     int snapshots = 0;
     int TakeSnapshot(int userId, int videoId, const char* fileName) override;
+    QList<int> qualityModes;
+    void SetScreenShareQuality(ScreenShareQuality* quality) override
+    {
+        qualityModes << quality->mode;
+        ScriptedEngine::SetScreenShareQuality(quality);
+    }
     // The bytes of the last local recording's path, as the engine got them.
     QByteArray localRecordPath;
     void StartLocalRecord(const char* filePath) override

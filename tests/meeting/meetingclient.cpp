@@ -5,10 +5,12 @@
 // commands on standard input.
 //
 //   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--own-folder] [--multi-stream]
+//                 [--edition-01]
 //
 // --own-folder gives the client a program folder of its own (the program
 // folder's files linked into a temporary one), so that clients of one test
-// keep their settings.ini apart; --multi-stream joins sending several cameras.
+// keep their settings.ini apart; --multi-stream joins sending several cameras;
+// --edition-01 runs the "01" edition (its tool bar among other things).
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
@@ -56,6 +58,7 @@
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
+#include "MeetingInfo.h"
 #include "Utilities.h"
 #include "collab/ChatWidget.h"
 #include "collab/TranslateWidget.h"
@@ -79,6 +82,7 @@
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclienttitle.h"
 
 namespace {
 
@@ -234,6 +238,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
+    } else if (titleCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -306,6 +311,8 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         if (qstrcmp(argv[i], "--multi-stream") == 0)
             setMultiStreamEnabled(true);
+        else if (qstrcmp(argv[i], "--edition-01") == 0)
+            setVersionType01(true);
     IxoMeeting::setApplicationExit([](int code) {
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);

@@ -195,6 +195,30 @@ private:
         return server.start({"--meeting", "1001"});
     }
 
+    // Meeting 1001 on a stand-in server, the engine beside the client and
+    // another attendee in it; the attendee leaves when the meeting goes.
+    struct WatchedMeeting
+    {
+        ServerProcess server;
+        ProxyLibrary proxy;
+        RecordingListener watcher;
+        CClient* engine = nullptr;
+        ~WatchedMeeting()
+        {
+            if (!engine)
+                return;
+            engine->LeaveMeeting();
+            proxy.deleteClients();
+        }
+    };
+
+    void openWatchedMeeting(WatchedMeeting& meeting)
+    {
+        QVERIFY2(startServer(meeting.server), qPrintable(meeting.server.error()));
+        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
+        joinWatcher(meeting.proxy, meeting.watcher, meeting.server.port(), &meeting.engine);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -274,14 +298,11 @@ private slots:
 
     void updaterItemSkipsLauncherAndJoins()
     {
-        ServerProcess server;
-        QVERIFY2(startServer(server), qPrintable(server.error()));
-        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
-        ProxyLibrary proxy;
-        RecordingListener watcher;
-        CClient* engine = nullptr;
-        joinWatcher(proxy, watcher, server.port(), &engine);
-        QVERIFY(engine);
+        WatchedMeeting meeting;
+        openWatchedMeeting(meeting);
+        QVERIFY(meeting.engine);
+        ServerProcess& server = meeting.server;
+        RecordingListener& watcher = meeting.watcher;
 
         QProcess client;
         prepare(client);
@@ -293,8 +314,6 @@ private slots:
         QVERIFY(waitForEvent(watcher, "OnUserIn("));
         client.terminate();
         QVERIFY(client.waitForFinished(10000));
-        engine->LeaveMeeting();
-        proxy.deleteClients();
     }
 
     // The client comes up to its meeting window whatever sits where its log
@@ -396,15 +415,12 @@ private slots:
         QFETCH(QString, meeting);
         QFETCH(bool, stopServer);
         QFETCH(QByteArray, logged);
-        ServerProcess server;
-        QVERIFY2(startServer(server), qPrintable(server.error()));
-        QVERIFY(QFile::copy(TALVO_PROGRAM_DIR "/libproxy.so", m_folder + "/libproxy.so"));
         // Another attendee sees the client arrive before the server goes.
-        ProxyLibrary proxy;
-        RecordingListener watcher;
-        CClient* engine = nullptr;
-        joinWatcher(proxy, watcher, server.port(), &engine);
-        QVERIFY(engine);
+        WatchedMeeting watched;
+        openWatchedMeeting(watched);
+        QVERIFY(watched.engine);
+        ServerProcess& server = watched.server;
+        RecordingListener& watcher = watched.watcher;
 
         QProcess client;
         prepare(client);
@@ -421,8 +437,6 @@ private slots:
         QCOMPARE(countLines(readLog(), "connect result"), 1);
         client.terminate();
         QVERIFY(client.waitForFinished(10000));
-        engine->LeaveMeeting();
-        proxy.deleteClients();
     }
 
     void crashLeavesNamedReport()

@@ -14,6 +14,7 @@
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/StartWidget.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/dockfullwidget.h"
 #include "tlui/tlbutton.h"

@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <memory>
+
 #include "DocumentStore.h"
+#include "LivePages.h"
 #include "MeetingCatalog.h"
 #include "MultipartForm.h"
 #include "SignPages.h"
@@ -50,6 +54,7 @@ QJsonObject listedFile(const QJsonObject& file)
         entry.insert(it.key(), it.value());
     return entry;
 }
+const char* const kDeadlineName = "requestDeadline";
 
 QByteArray json(const QJsonObject& object)
 {
@@ -190,7 +195,34 @@ void WebApiService::onData(QTcpSocket* socket)
     request.peer = socket->peerAddress();
     incoming.deadline->stop();
     m_incoming.remove(socket);
-    respond(socket, dispatch(request));
+    send(socket, dispatch(request));
+}
+
+void WebApiService::send(QTcpSocket* socket, const Response& response)
+{
+    if (m_options.slowBytesPerSecond <= 0) {
+        respond(socket, response);
+        return;
+    }
+    // Slowed: the answer goes out in small pieces, so a client's progress can
+    // be watched; the deadline was for reading the request and must not cut
+    // a slow answer short.
+    if (auto* deadline = socket->findChild<QTimer*>(QLatin1String(kDeadlineName)))
+        deadline->stop();
+    const QByteArray whole = head(response) + response.body;
+    const int piece = std::max(1, m_options.slowBytesPerSecond / 20);
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, whole, piece, sent] {
+        socket->write(whole.mid(*sent, piece));
+        *sent += piece;
+        if (*sent < whole.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    timer->start(50);
 }
 
 WebApiService::Response WebApiService::serveDocument(const QString& path) const
@@ -243,6 +275,9 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "text/plain", "installer stand-in\n"};
         if (path.startsWith(QLatin1String(DocumentStore::kPathRoot) + QLatin1Char('/')))
             return serveDocument(path);
+        const LivePages::Page live = LivePages::answer(request.path, request.host);
+        if (live.found)
+            return {200, live.contentType, live.body};
         if (path.startsWith(QLatin1String(kChatRecordPath)))
             return chatRecord(path);
         if (path.startsWith(QLatin1String(kDemoPagesPath)))
@@ -265,6 +300,11 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
 
     if (path == QLatin1String(kTranslatePath))
         return translate(fields);
+    if (path == QLatin1String(LivePages::kStartReportPath)) {
+        std::fprintf(stderr, "meetingserver: live stream start report: %s\n",
+                     qPrintable(WebApiForm::value(fields, QStringLiteral("data"))));
+        return {200, "application/json", json({{"result", 0}})};
+    }
     const QString root = QStringLiteral("/ClientAPI/");
     if (path == root + QLatin1String("requestchairmannew"))
         return requestChairman(fields, request.peer);
@@ -419,7 +459,7 @@ WebApiService::Response WebApiService::chatRecord(const QString& path) const
     return {200, "text/html; charset=utf-8", m_chatPages(meetingId)};
 }
 
-void WebApiService::respond(QTcpSocket* socket, const Response& response)
+QByteArray WebApiService::head(const Response& response)
 {
     static const QHash<int, QByteArray> reasons{{200, "OK"}, {400, "Bad Request"}, {404, "Not Found"},
                                                 {405, "Method Not Allowed"}, {411, "Length Required"},
@@ -430,7 +470,12 @@ void WebApiService::respond(QTcpSocket* socket, const Response& response)
                             + (response.withoutLength ? QByteArray()
                                                       : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n")
                             + "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    return head;
+}
+
+void WebApiService::respond(QTcpSocket* socket, const Response& response)
+{
+    socket->write(head(response) + response.body);
     socket->disconnectFromHost();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->state() == QAbstractSocket::UnconnectedState)

@@ -46,6 +46,8 @@ public:
         QString translateSecret;
         // Where uploaded documents are kept; a temporary folder when empty.
         QString documentsFolder;
+        // Answers go out at about this rate; 0: at once.
+        int slowBytesPerSecond = 0;
     };
 
     WebApiService(const MeetingCatalog& catalog, QObject* parent = nullptr);
@@ -115,6 +117,8 @@ private:
     Response requestChairman(const WebApiFields& fields, const QHostAddress& peer);
     Response chatRecord(const QString& path) const;
     static void respond(QTcpSocket* socket, const Response& response);
+    static QByteArray head(const Response& response);
+    void send(QTcpSocket* socket, const Response& response);
 
     const MeetingCatalog& m_catalog;
     Options m_options;

@@ -20,6 +20,7 @@ const QString kTlsPort = QStringLiteral("tls-port");
 const QString kTlsCert = QStringLiteral("tls-cert");
 const QString kTlsKey = QStringLiteral("tls-key");
 const QString kDocuments = QStringLiteral("documents");
+const QString kSlowSend = QStringLiteral("slow-send");
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
 {
@@ -50,6 +51,7 @@ void addWebApiOptions(QCommandLineParser& parser)
         {kTlsKey, QStringLiteral("PEM private key of the TLS port."), QStringLiteral("file")},
         {kDocuments, QStringLiteral("Folder that keeps the meetings' documents (default: a temporary one)."),
          QStringLiteral("dir")},
+        {kSlowSend, QStringLiteral("Send web answers at about this many bytes a second."), QStringLiteral("bytes")},
     });
 }
 
@@ -70,6 +72,14 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
         if (!readFile(parser.value(kTranslateSecretFile), &secret, error))
             return false;
         options.translateSecret = QString::fromUtf8(secret.trimmed());
+    }
+    if (parser.isSet(kSlowSend)) {
+        bool ok = false;
+        options.slowBytesPerSecond = parser.value(kSlowSend).toInt(&ok);
+        if (!ok || options.slowBytesPerSecond < 1) {
+            *error = QStringLiteral("bad --slow-send");
+            return false;
+        }
     }
     auto* webApi = new WebApiService(catalog, &server);
     if (!webApi->configure(options, error))

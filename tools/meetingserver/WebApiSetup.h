@@ -15,6 +15,8 @@ class QCommandLineParser;
 //   --translate-appid ID     the machine-translation credentials the
 //   --translate-secret-file FILE  translation endpoint checks signatures with
 //   --update-without-length  send the package without a Content-Length
+//   --slow-send BYTES        web answers go out at about that rate, so a
+//                            client's download progress can be watched
 //   --tls-port N --tls-cert FILE --tls-key FILE
 //                            a second port that speaks TLS (0: a free one),
 //                            where the package is then offered; certificate
