@@ -98,8 +98,8 @@ void docListItem::setCurrentPage(int page)
 void docListItem::setProgress(int progress)
 {
     m_progress = progress;
-    if (m_openButton->isVisible())
-        m_openButton->hide();
+    // Hidden for the row itself, whether or not its tab is on screen.
+    m_openButton->hide();
     update();
 }
 
