@@ -1,5 +1,7 @@
 #include "SummaryWidget.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -366,15 +368,19 @@ void SummaryWidget::resizeEvent(QResizeEvent* event)
     const int W = width();
     const int H = height();
     m_title->setGeometry(M + scaled(60), M, W - 2 * M - scaled(120), scaled(55));
-    const int valueLeft = M + scaled(70) + scaled(60);
+    // Seventy pixels hold the Chinese captions; other languages need more.
+    int captionWidth = scaled(70);
+    for (QLabel* caption : {m_captions[0], m_captions[1], m_captions[2], m_captions[3], m_tips})
+        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + scaled(4));
+    const int valueLeft = M + captionWidth + scaled(60);
     const int valueRight = W - 1 - scaled(60) - M;
     int y = M + scaled(55) + scaled(20) + 1;
     for (int i = 0; i < 4; ++i) {
-        m_captions[i]->setGeometry(M + scaled(60), y, scaled(70), scaled(20));
+        m_captions[i]->setGeometry(M + scaled(60), y, captionWidth, scaled(20));
         m_values[i]->setGeometry(valueLeft, y, valueRight - valueLeft + 1, scaled(20));
         y += scaled(40);
     }
-    m_tips->setGeometry(M + scaled(60), y, scaled(70), scaled(20));
+    m_tips->setGeometry(M + scaled(60), y, captionWidth, scaled(20));
     const int conclusionBottom = H - 1 - scaled(55) - scaled(10) - M;
     m_conclusion->setGeometry(valueLeft, y, valueRight - valueLeft + 1, conclusionBottom - y + 1);
     const int n = buttonCount();
