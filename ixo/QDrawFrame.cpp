@@ -1,6 +1,7 @@
 #include "QDrawFrame.h"
 
 #include "ColorButton.h"
+#include "FlashControl.h"
 #include "PageKey.h"
 #include "QDrawView.h"
 #include "WbTexts.h"
@@ -106,8 +107,9 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     m_zoomInButton = new QPushButton;
     m_zoomOutButton = new QPushButton;
     m_fullScreenButton = new QPushButton;
-    m_mediaSeam = new QWidget(this);
-    m_mediaSeam->hide();
+    m_flash = new FlashControl(this);
+    m_flash->hide();
+    m_documents.insert(0, new DocumentRecord(0, 1, QString(), QString(), 0));
     m_overlayFullScreenButton = new QPushButton(this);
     const char* const images[6][2] = {
         {":images//Resources/tool_select_ex.png", ":images//Resources/tool_select_ex_1.png"},
@@ -174,6 +176,9 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connect(m_overlayFullScreenButton, &QPushButton::clicked, this, [this] { FullScreenTriggered(); });
     m_overlayFullScreenButton->hide();
 
+    // 12 (cont.). The media pages' player.
+    setUpFlashPlayer();
+
     // 13.
     ShowFullScreen(false);
     qDebug() << "DrawFrame" << "before m_pToolBar:x()" << m_pToolBar->x();
@@ -181,6 +186,7 @@ QDrawFrame::QDrawFrame(QWidget* parent)
 
 QDrawFrame::~QDrawFrame()
 {
+    releaseDocuments();
     delete m_prevButton;
     delete m_nextButton;
     delete m_zoomInButton;
@@ -547,16 +553,6 @@ void QDrawFrame::SetListener(wbListener* listener)
     m_listener = listener;
 }
 
-int QDrawFrame::UploadFile(const char*, int)
-{
-    // Uploads come with the document transfer; until then none is queued.
-    return 0;
-}
-
-void QDrawFrame::DeleteFile(int)
-{
-}
-
 void QDrawFrame::GetDocServerUrl(char* buffer, int* length)
 {
     if (!length)
@@ -620,6 +616,7 @@ void QDrawFrame::DelFile(int fileId)
     WB_QUEUE_IF_FOREIGN(sig_delfile, fileId)
     if (m_listener)
         m_listener->OnFileRemoved(fileId);
+    RemoveFile(fileId);
 }
 
 void QDrawFrame::SetWorkMode(int mode)
@@ -639,7 +636,7 @@ void QDrawFrame::ShowFullScreen(bool show)
 {
     WB_QUEUE_IF_FOREIGN(sig_showfullscreen, show)
     m_fullScreenButtonHidden = !show;
-    if (m_mediaSeam->isVisible())
+    if (!m_flash->isHidden())
         m_overlayFullScreenButton->setVisible(show);
     if (!show) {
         m_fullScreenButton->setChecked(false);
@@ -1069,71 +1066,8 @@ void QDrawFrame::OnSendShapeChange(int fileId, const QString& shapeId, bool isDe
     }
 }
 
-// ---- documents and pages (the documents' own table and transfer build on
-// these)
-
-void QDrawFrame::Getfile()
-{
-}
-
-void QDrawFrame::AddFile(int fileId, const QString& fileName, const QString& fileUrl, int pageCount, int fileSize)
-{
-    if (!m_listener)
-        return;
-    const QByteArray name = fileName.toUtf8();
-    const QByteArray url = fileUrl.toUtf8();
-    const wb_file file{fileId, pageCount, name.constData(), url.constData(), "", "", fileSize, 0};
-    m_listener->OnFileAdded(file);
-}
-
-void QDrawFrame::ShowPage(int fileId, int page)
-{
-    DisplayPage(fileId, page);
-}
-
-bool QDrawFrame::DisplayPage(int fileId, int page)
-{
-    if (page <= 0)
-        return false;
-    int count = page;
-    if (fileId == 0) {
-        m_blankPageCount = qMax(m_blankPageCount, page);
-        count = m_blankPageCount;
-    }
-    m_pageCountLabel->setText(
-        WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"), QString::number(count)));
-    m_pageField->setText(QString::number(page));
-    m_canvas->SetPage(fileId, page);
-    return true;
-}
-
-void QDrawFrame::LeftTriggered(bool)
-{
-    const int d = m_canvas->CurrentDocument();
-    const int p = m_canvas->CurrentPage();
-    if (DisplayPage(d, p - 1))
-        OnSendShowPage(d, p - 1);
-}
-
-void QDrawFrame::RightTriggered(bool)
-{
-    const int d = m_canvas->CurrentDocument();
-    const int p = m_canvas->CurrentPage();
-    if (DisplayPage(d, p + 1))
-        OnSendShowPage(d, p + 1);
-}
-
-void QDrawFrame::returnPressed()
-{
-    const int d = m_canvas->CurrentDocument();
-    const int n = m_pageField->text().toInt();
-    if (n == 0 || d == 0) {
-        m_pageField->setText(QString::number(m_canvas->CurrentPage()));
-        return;
-    }
-    if (DisplayPage(d, n))
-        OnSendShowPage(d, n);
-}
+// ---- pages (the document table, page display and transfer are in
+// QDrawFrameDocuments.cpp)
 
 void QDrawFrame::OnSendShowPage(int fileId, int page)
 {
@@ -1162,7 +1096,7 @@ void QDrawFrame::resizeEvent(QResizeEvent* event)
     m_overlayFullScreenButton->setGeometry(width() - scaled(45), scaled(10), scaled(30), scaled(30));
     const int top = m_fullScreenButtonHidden ? 1 : m_overlayFullScreenButton->height() + 13;
     const int bottom = m_fullScreenButtonHidden ? 2 : 15 + m_overlayFullScreenButton->height();
-    m_mediaSeam->setGeometry(1, top, width() - 2, height() - bottom);
+    m_flash->setGeometry(1, top, width() - 2, height() - bottom);
 }
 
 void QDrawFrame::paintEvent(QPaintEvent*)

@@ -2,17 +2,26 @@
 
 #include "IWhiteBroad.h"
 
+#include "ReadyFile.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 
 class ColorButton;
+class FileDownLoad;
+class FileUpload;
+class FlashControl;
+class QNetworkReply;
 class QAbstractButton;
 class QAction;
 class QComboBox;
@@ -74,8 +83,24 @@ public:
     int serial() const;
     WBSkin skin() const { return m_skin; }
     bool isMediaPage() const { return m_mediaPage; }
-    // Where a media page will show; empty and hidden until documents play.
-    QWidget* mediaPageSeam() const { return m_mediaSeam; }
+    // The player of media pages; hidden while none is shown.
+    FlashControl* flashPlayer() const { return m_flash; }
+    QWidget* mediaPageSeam() const;
+    // The web base address the engine gave (documents and their requests).
+    QString webBaseAddress() const;
+
+    // The document table: a copy of a document's record (its texts stay
+    // valid while the table holds it); null when the table lacks it.
+    const wb_file* document(int fileId) const;
+    QList<int> documentIds() const;
+    FileDownLoad* downloader(int fileId) const { return m_downloaders.value(fileId); }
+    int currentDocument() const { return m_currentDocument; }
+    int currentPage() const { return m_currentPage; }
+    // Player calls waiting for the player or for their turn.
+    QStringList pendingPlayerCalls() const { return m_pendingCalls + m_playerQueue; }
+    // Where page `page` of a document would be cached; empty when its
+    // address gives no usable name.
+    static QString pageCachePath(const QString& documentUrl, int page);
 
     // Bars, by the numbers of GetBarWidget.
     enum Bar
@@ -137,6 +162,13 @@ public slots:
     void Getfile();
     void AddFile(int fileId, const QString& fileName, const QString& fileUrl, int pageCount, int fileSize);
     void ShowPage(int fileId, int page);
+    void pageFinish(int fileId, int pageId, const QString& fileName);
+    void pageError(int fileId, int pageId, int errorCode, const QString& errorDescription);
+    void fileFinish(int fileId);
+    void flashAction(const QString& request);
+    void OnDocumentFailed(int req, int error);
+    void OnDocumentReady(int req, ReadyFile file);
+    void OnDocumentProgress(int msgId, qlonglong bytesSent, qlonglong bytesTotal);
     void LeftTriggered(bool = false);
     void RightTriggered(bool = false);
     void returnPressed();
@@ -204,9 +236,25 @@ private:
     QAction* makeToolAction(const QString& icon, const char* textKey, bool checkable = true);
     QComboBox* makeBox(const QString& tooltipKey, const QStringList& items, int current);
     void applyToolButtonStyles(bool flatHover);
+public:
     bool DisplayPage(int fileId, int page);
+    void StoreFile(const wb_file* file);
+    void RemoveFile(int fileId);
+
+private:
     // Counts off one engine shape applied; true while more are queued.
     bool takePendingShape();
+    bool displayMediaPage(const QString& url);
+    void leaveMediaPage();
+    FileDownLoad* downloaderFor(int fileId);
+    void callPlayer(const QString& call);
+    void playNextQueuedCall();
+    void setPageLabels(int page, int pageCount);
+    void setUpFlashPlayer();
+    void releaseDocuments();
+    void onListAnswer(QNetworkReply* reply);
+    void onDeleteAnswer(int fileId, QNetworkReply* reply);
+    FileUpload* uploadWorker();
 
     // Bars and the bar row.
     QToolBar* m_pToolBar = nullptr;
@@ -270,7 +318,7 @@ private:
     QAction* m_zoomOutSeparator = nullptr;
     QPushButton* m_fullScreenButton = nullptr;
     QPushButton* m_overlayFullScreenButton = nullptr;
-    QWidget* m_mediaSeam = nullptr;
+    FlashControl* m_flash = nullptr;
 
     // Look and wishes.
     QString m_skinImages[6][4];
@@ -287,7 +335,29 @@ private:
     Callbacks m_callbacks;
     QByteArray m_docServerUrl;
     int m_serial = 0;
-    int m_blankPageCount = 1;
+
+    // Documents and pages. A record owns the texts its wb_file points to.
+    struct DocumentRecord
+    {
+        DocumentRecord(int fileId, int pageCount, const QString& fileName, const QString& fileUrl, int size)
+            : name(fileName.toUtf8()), url(fileUrl.toUtf8()),
+              file{fileId, pageCount, name.constData(), url.constData(), "", "", size, 0}
+        {
+        }
+        QByteArray name;
+        QByteArray url;
+        wb_file file;
+    };
+    QMap<int, DocumentRecord*> m_documents;
+    QMap<int, FileDownLoad*> m_downloaders;
+    int m_currentDocument = -1;
+    int m_currentPage = -1;
+    bool m_flashReady = false;
+    QStringList m_pendingCalls;
+    // Calls released at "createComplete", handed to the player 100 ms apart.
+    QStringList m_playerQueue;
+    QTimer m_playerPace;
+    FileUpload* m_upload = nullptr;
     // Engine shapes and deletions posted to the GUI thread and not yet
     // applied: the canvas repaints once the last of a burst is in.
     std::atomic<int> m_pendingShapes {0};

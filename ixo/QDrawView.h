@@ -72,6 +72,7 @@ public:
     void SetUserName(const QString& name) { m_userName = name; }
     QString UserName() const { return m_userName; }
     void SetUserID(int id) { m_userId = id; }
+    int UserID() const { return m_userId; }
     int zoom() const { return m_zoom; }
     QDrawFrame* frame() const { return m_frame; }
     QDrawBase* currentTool() const { return m_tool; }

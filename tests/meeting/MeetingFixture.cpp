@@ -179,15 +179,17 @@ void MeetingFixture::deliver()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-void MeetingFixture::answerNextQuestion(bool accept)
+void MeetingFixture::answerNextQuestion(bool accept, QString* shown)
 {
     auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, accept] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, accept, shown] {
         auto* box = qobject_cast<QMessageBoxEx*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
+        if (shown)
+            *shown = box->text();
         if (accept)
             box->onClickSure(false);
         else

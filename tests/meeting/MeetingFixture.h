@@ -173,8 +173,8 @@ public:
     static void deliver();
     CMeetingSession* session() const;
     // Answers the modal question box that the next step opens: true picks
-    // the first button.
-    static void answerNextQuestion(bool accept);
+    // the first button. The box's text goes to shown when given.
+    static void answerNextQuestion(bool accept, QString* shown = nullptr);
 
     QTemporaryDir folder;
     std::unique_ptr<MeetingEngine> engine;

@@ -34,8 +34,9 @@
 // room's window layout, as a chairman sets it), "layout CODE" (a layout
 // button), "camera USER VIDEO ACTION" (the camera bar of that tile),
 // "allowcamera 0|1" (the own camera may be moved by others).
-// The whiteboard's commands and lines: meetingclientboard.h; the caption and
-// settings commands: MeetingClientCommands.h.
+// The whiteboard's commands and lines: meetingclientboard.h; the documents':
+// meetingclientdocs.h; the caption and settings commands:
+// MeetingClientCommands.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -80,6 +81,7 @@
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
+#include "meetingclientdocs.h"
 #include "meetingclienttitle.h"
 
 namespace {
@@ -223,7 +225,7 @@ bool videoCommand(IxoMeeting* window, const QString& line)
 }
 
 void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientCommands& commands,
-                const QString& line)
+                MeetingClientDocuments& documents, const QString& line)
 {
     if (line == QLatin1String("leave")) {
         if (getMeetingSession())
@@ -256,7 +258,8 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         window->getTitleWidget()->onBtnClickSign(false);
     } else if (line == QLatin1String("signdialog")) {
         window->getMenuArea()->getModeratorCtlWidget()->OnClickSignCode();
-    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)) {
+    } else if (!commands.run(line) && !videoCommand(window, line) && !board.command(line)
+               && !documents.command(line)) {
         dataAreaCommand(window, line);
     }
 }
@@ -351,6 +354,7 @@ int main(int argc, char** argv)
 
     dataareawidget* area = window->getDataAreaWidget();
     MeetingClientBoard board(say, area->getWhiteBroad(), area);
+    MeetingClientDocuments documents(say, window);
     MeetingClientCommands::Engine hooks;
     hooks.client = client;
     hooks.callLog = reinterpret_cast<int (*)(CClient*, char*, int)>(engine.resolve("ProxyCallLog"));
@@ -368,7 +372,7 @@ int main(int argc, char** argv)
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &room] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&input, &pending, window, &board, &commands, &room, &documents] {
         char chunk[4096];
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n <= 0) {
@@ -380,7 +384,7 @@ int main(int argc, char** argv)
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);
             if (!room.run(line))
-                runCommand(window, board, commands, line);
+                runCommand(window, board, commands, documents, line);
         }
     });
     return app.exec();

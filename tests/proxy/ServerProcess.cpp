@@ -37,6 +37,12 @@ bool ServerProcess::start(const QStringList& options)
     return false;
 }
 
+QByteArray ServerProcess::log()
+{
+    m_log += m_process.readAllStandardError();
+    return m_log;
+}
+
 bool ServerProcess::waitForLog(const QString& text, int timeoutMs)
 {
     const QByteArray wanted = text.toUtf8();

@@ -19,6 +19,9 @@ public:
     // Waits until the server's diagnostics (standard error) contain the text.
     bool waitForLog(const QString& text, int timeoutMs = 5000);
 
+    // Everything the server wrote to standard error so far.
+    QByteArray log();
+
     quint16 port() const { return m_port; }
     // The address from the server's ready line.
     QString host() const { return m_host; }

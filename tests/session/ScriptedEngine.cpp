@@ -394,6 +394,10 @@ void ScriptedEngine::StopMediaShare()
 void ScriptedEngine::GetMediaPosition(int* durationSeconds, double* playedFraction)
 {
     record("GetMediaPosition", durationSeconds, playedFraction);
+    if (durationSeconds)
+        *durationSeconds = mediaDuration;
+    if (playedFraction)
+        *playedFraction = mediaFraction;
 }
 
 void ScriptedEngine::PauseMedia(bool paused)

@@ -82,6 +82,9 @@ public:
     int myId = 0;
     TLVariant meetingInfo;
     ScriptedUserMgr users;
+    // What GetMediaPosition reports.
+    int mediaDuration = 0;
+    double mediaFraction = 0.0;
 
     void Init(const char* appId, const char* appKey, const TLVariant& options) override;
     void Reserved1() override;

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstddef>
+
 #include "WebApiTestSupport.h"
 #include "network/FileDownLoader.h"
 
@@ -13,6 +15,7 @@ class FileDownLoaderTest : public QObject
 
 private slots:
     void initTestCase();
+    void recordKeepsItsMemberOrder();
     void servesLowestIdFirst();
     void requeuingTheRunningIdReplacesItsRecord();
     void failuresGiveReasonOneAndNoFile_data();
@@ -43,6 +46,23 @@ void FileDownLoaderTest::initTestCase()
     m_server.set("/missing", {404, "gone", false});
     m_server.set("/hold", {200, QByteArray(), true});
     m_server.set("/big", {200, QByteArray(256 * 1024, 'x'), false});
+}
+
+// The constructor takes id, address, path; the members run path, id,
+// address, and requesters that fill the record member by member rely on that.
+void FileDownLoaderTest::recordKeepsItsMemberOrder()
+{
+    static_assert(offsetof(RemoteFile, localPath) < offsetof(RemoteFile, id)
+                      && offsetof(RemoteFile, id) < offsetof(RemoteFile, url),
+                  "RemoteFile's members are path, id, address");
+    const RemoteFile made(7, QStringLiteral("http://u/a.mp3"), QStringLiteral("/p/a.mp3"));
+    RemoteFile filled;
+    filled.localPath = QStringLiteral("/p/a.mp3");
+    filled.id = 7;
+    filled.url = QStringLiteral("http://u/a.mp3");
+    QCOMPARE(made.localPath, filled.localPath);
+    QCOMPARE(made.id, filled.id);
+    QCOMPARE(made.url, filled.url);
 }
 
 void FileDownLoaderTest::servesLowestIdFirst()

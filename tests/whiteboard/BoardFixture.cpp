@@ -38,12 +38,40 @@ void RecordingListener::OnPageShown(int fileId, int page, bool local)
     record(c);
 }
 
+void RecordingListener::OnUploadProgress(int req, qint64 sent, qint64 total)
+{
+    BoardCall c{"uploadProgress"};
+    c.req = req;
+    c.key = QStringLiteral("%1/%2").arg(sent).arg(total);
+    record(c);
+}
+
+void RecordingListener::OnUploadResult(int req, int result, wb_file file)
+{
+    BoardCall c{"uploadResult"};
+    c.req = req;
+    c.result = result;
+    c.fileId = file.fileid;
+    c.page = file.pagecount;
+    c.key = QString::fromUtf8(file.filename) + QLatin1Char('|') + QString::fromUtf8(file.fileurl);
+    record(c);
+}
+
+void RecordingListener::OnFileDeleted(int fileId, int result)
+{
+    BoardCall c{"fileDeleted"};
+    c.fileId = fileId;
+    c.result = result;
+    record(c);
+}
+
 void RecordingListener::OnFileAdded(wb_file file)
 {
     BoardCall c{"fileAdded"};
     c.fileId = file.fileid;
     c.key = QString::fromUtf8(file.filename) + QLatin1Char('|') + QString::fromUtf8(file.fileurl);
     c.page = file.pagecount;
+    c.senderId = file.senderid;
     record(c);
 }
 
@@ -103,6 +131,19 @@ void CallbackLog::pageChanged(int fileId, int page, void* context)
     static_cast<CallbackLog*>(context)->add(QStringLiteral("page %1 %2").arg(fileId).arg(page));
 }
 
+void CallbackLog::docReady(int fileId, const char* name, const char* url, const char*, int pages, int, void* context)
+{
+    static_cast<CallbackLog*>(context)->add(QStringLiteral("docReady %1 %2 %3 %4")
+                                                .arg(fileId)
+                                                .arg(QString::fromUtf8(name), QString::fromUtf8(url))
+                                                .arg(pages));
+}
+
+void CallbackLog::fileDeleted(int fileId, void* context)
+{
+    static_cast<CallbackLog*>(context)->add(QStringLiteral("fileDeleted %1").arg(fileId));
+}
+
 QString BoardFixture::programDir()
 {
     return QStringLiteral(TALVO_PROGRAM_DIR "/");
@@ -118,7 +159,7 @@ BoardFixture::BoardFixture(const char* userName, QSize size)
     m_board->SetListener(&m_listener);
     m_board->SetWorkMode(1);
     m_board->SetUserID(42);
-    m_board->SetCallbacks(nullptr, nullptr, CallbackLog::shapeChanged, CallbackLog::shapeDeleted,
+    m_board->SetCallbacks(CallbackLog::docReady, CallbackLog::fileDeleted, CallbackLog::shapeChanged, CallbackLog::shapeDeleted,
                           CallbackLog::pageChanged, &m_callbacks);
     m_board->ShowFullScreen(true);
     m_board->SetSkin(WBSkinPlain);

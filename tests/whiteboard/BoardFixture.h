@@ -25,8 +25,12 @@
 struct BoardCall
 {
     BoardCall(const QString& kind = QString()) : what(kind) {}
-    QString what;  // "shape", "unshape", "page", "fileAdded", "fileRemoved", "fullScreen" ...
+    QString what;  // "shape", "unshape", "page", "fileAdded", "fileRemoved", "fullScreen",
+                   // "uploadResult", "uploadProgress", "fileDeleted" ...
     int fileId = 0;
+    int req = 0;
+    int result = 0;
+    int senderId = 0;
     QString key;
     QByteArray data;
     int page = 0;
@@ -37,9 +41,9 @@ struct BoardCall
 class RecordingListener : public wbListener
 {
 public:
-    void OnUploadProgress(int, qint64, qint64) override {}
-    void OnUploadResult(int, int, wb_file) override {}
-    void OnFileDeleted(int, int) override {}
+    void OnUploadProgress(int req, qint64 sent, qint64 total) override;
+    void OnUploadResult(int req, int result, wb_file file) override;
+    void OnFileDeleted(int fileId, int result) override;
     void OnFullScreen(bool) override { record({"fullScreen"}); }
     void OnDragEnter(QDragEnterEvent*) override {}
     void OnDropDataWidget() override {}
@@ -68,6 +72,9 @@ struct CallbackLog
     static void shapeChanged(int fileId, const char* key, const char*, int length, void* context);
     static void shapeDeleted(int fileId, const char* key, void* context);
     static void pageChanged(int fileId, int page, void* context);
+    static void docReady(int fileId, const char* name, const char* url, const char* pdf, int pages, int size,
+                         void* context);
+    static void fileDeleted(int fileId, void* context);
     void add(const QString& line);
     QStringList taken();
 };

@@ -145,7 +145,9 @@ bool MeetingCatalog::addMeeting(const QJsonObject& meeting, QString* error)
     fillDefault(info, "videotype", 1);
     fillDefault(info, "starttime", static_cast<double>(QDateTime::currentSecsSinceEpoch()));
     fillDefault(info, "endtime", 0);
-    fillDefault(info, "serial", 0);
+    bool numeric = false;
+    const qint64 serial = record.id.toLongLong(&numeric);
+    fillDefault(info, "serial", numeric && serial > 0 && serial <= INT_MAX ? static_cast<double>(serial) : 0.0);
     fillDefault(info, "userid", 0);
     fillDefault(info, "firstname", QString());
     fillDefault(info, "newstarttime", displayTime(info.value(QLatin1String("starttime"))));
@@ -159,6 +161,20 @@ const MeetingRecord* MeetingCatalog::find(const QString& id) const
 {
     auto it = m_meetings.constFind(id);
     return it == m_meetings.constEnd() ? nullptr : &it.value();
+}
+
+const MeetingRecord* MeetingCatalog::findBySerial(const QString& serial) const
+{
+    if (const MeetingRecord* byId = find(serial))
+        return byId;
+    bool ok = false;
+    const qint64 number = serial.toLongLong(&ok);
+    if (!ok || number == 0)
+        return nullptr;
+    for (const MeetingRecord& record : m_meetings)
+        if (static_cast<qint64>(record.info.value(QLatin1String("serial")).toDouble()) == number)
+            return &record;
+    return nullptr;
 }
 
 TLVariant MeetingCatalog::infoVariant(const QJsonObject& info)

@@ -36,6 +36,9 @@ public:
     bool addMeeting(const QJsonObject& meeting, QString* error);
 
     const MeetingRecord* find(const QString& id) const;
+    // The meeting whose document serial ("serial", by default the numeric
+    // meeting id) or id is this.
+    const MeetingRecord* findBySerial(const QString& serial) const;
     int count() const { return m_meetings.size(); }
 
     // The meeting information as the engine hands it to the client.

@@ -1,7 +1,9 @@
 #include "WebApiService.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -12,8 +14,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "DocumentStore.h"
 #include "LivePages.h"
 #include "MeetingCatalog.h"
+#include "MultipartForm.h"
 #include "SignPages.h"
 
 const char* WebApiService::kTranslatePath = "/api/trans/vip/translate";
@@ -26,6 +30,30 @@ namespace {
 
 constexpr int kMaxBodyBytes = 1024 * 1024;
 constexpr int kBodyTimeoutMs = 10000;
+// An upload carries a file of up to 200 MiB and its six small fields.
+constexpr qint64 kMaxUploadBytes = 209715200LL + 64 * 1024;
+constexpr int kUploadTimeoutMs = 300000;
+const char* const kUploadPath = "/ClientAPI/uploaddocument";
+
+QByteArray mimeTypeOf(const QString& path)
+{
+    static const QHash<QString, QByteArray> types{
+        {"pdf", "application/pdf"}, {"png", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},
+        {"bmp", "image/bmp"}, {"mp4", "video/mp4"}, {"flv", "video/x-flv"}, {"mp3", "audio/mpeg"},
+        {"wav", "audio/wav"}, {"swf", "application/x-shockwave-flash"}};
+    return types.value(QFileInfo(path).suffix().toLower(), "application/octet-stream");
+}
+
+// A document entry of the meeting record with every key the list has.
+QJsonObject listedFile(const QJsonObject& file)
+{
+    QJsonObject entry{{"isconvert", false}, {"fileid", 0}, {"filename", ""}, {"swfpath", ""}, {"pdfpath", ""},
+                      {"pagenum", 0}, {"size", 0}, {"uploadusername", ""}, {"downloadpath", ""},
+                      {"uploaduserid", 0}};
+    for (auto it = file.begin(); it != file.end(); ++it)
+        entry.insert(it.key(), it.value());
+    return entry;
+}
 const char* const kDeadlineName = "requestDeadline";
 
 QByteArray json(const QJsonObject& object)
@@ -82,10 +110,17 @@ WebApiService::WebApiService(const MeetingCatalog& catalog, QObject* parent) : Q
     Q_INIT_RESOURCE(demopages);
 }
 
+WebApiService::~WebApiService() = default;
+
 bool WebApiService::configure(const Options& options, QString* error)
 {
     m_options = options;
     m_packageSignature.clear();
+    m_documents = std::make_unique<DocumentStore>(options.documentsFolder);
+    if (!m_documents->isValid()) {
+        *error = QStringLiteral("cannot use the documents folder %1").arg(options.documentsFolder);
+        return false;
+    }
     if (!options.updateKeyFile.isEmpty()) {
         if (!m_signer.loadOrCreate(options.updateKeyFile, error))
             return false;
@@ -97,47 +132,69 @@ bool WebApiService::configure(const Options& options, QString* error)
 void WebApiService::take(QTcpSocket* socket)
 {
     socket->setParent(this);
+    Incoming& incoming = m_incoming[socket];
+    incoming.deadline = new QTimer(socket);
+    incoming.deadline->setSingleShot(true);
+    connect(incoming.deadline, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    incoming.deadline->start(kBodyTimeoutMs);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-    auto* deadline = new QTimer(socket);
-    deadline->setObjectName(QLatin1String(kDeadlineName));
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, &QTcpSocket::abort);
-    deadline->start(kBodyTimeoutMs);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_incoming.remove(socket); });
     onData(socket);
+}
+
+// Reads the head once it is complete; false when the request was answered
+// (refused) or is still incomplete.
+bool WebApiService::readHead(QTcpSocket* socket, Incoming& incoming)
+{
+    if (incoming.headEnd >= 0)
+        return true;
+    const int headEnd = incoming.buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QByteArray head = incoming.buffer.left(headEnd);
+    auto refuse = [this, socket](int status, const char* why) {
+        socket->disconnect(this);
+        m_incoming.remove(socket);
+        respond(socket, {status, "application/json", json({{"result", -1}, {"error", why}})});
+        return false;
+    };
+    if (!headerValue(head, "transfer-encoding").isEmpty())
+        return refuse(411, "length required");
+    const bool upload = head.left(head.indexOf("\r\n")).split(' ').value(1).startsWith(kUploadPath);
+    bool lengthOk = true;
+    const QByteArray lengthText = headerValue(head, "content-length");
+    const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
+    if (!lengthOk || length < 0 || length > (upload ? kMaxUploadBytes : kMaxBodyBytes))
+        return refuse(413, "body too large");
+    if (upload)
+        incoming.deadline->start(kUploadTimeoutMs);
+    incoming.headEnd = headEnd;
+    incoming.length = length;
+    incoming.buffer.reserve(static_cast<int>(headEnd + 4 + length));
+    return true;
 }
 
 void WebApiService::onData(QTcpSocket* socket)
 {
-    const QByteArray buffered = socket->peek(socket->bytesAvailable());
-    const int headEnd = buffered.indexOf("\r\n\r\n");
-    if (headEnd < 0)
+    const auto found = m_incoming.find(socket);
+    if (found == m_incoming.end())
         return;
-    const QByteArray head = buffered.left(headEnd);
-    if (!headerValue(head, "transfer-encoding").isEmpty()) {
-        socket->disconnect(this);
-        respond(socket, {411, "application/json", json({{"result", -1}, {"error", "length required"}})});
-        return;
-    }
-    bool lengthOk = true;
-    const QByteArray lengthText = headerValue(head, "content-length");
-    const int length = lengthText.isEmpty() ? 0 : lengthText.toInt(&lengthOk);
-    if (!lengthOk || length < 0 || length > kMaxBodyBytes) {
-        socket->disconnect(this);
-        respond(socket, {413, "application/json", json({{"result", -1}, {"error", "body too large"}})});
-        return;
-    }
-    if (buffered.size() < headEnd + 4 + length)
+    Incoming& incoming = *found;
+    incoming.buffer += socket->readAll();
+    if (!readHead(socket, incoming) || incoming.buffer.size() < incoming.headEnd + 4 + incoming.length)
         return;
     socket->disconnect(this);
-    socket->read(headEnd + 4 + length);
-
+    const QByteArray head = incoming.buffer.left(incoming.headEnd);
     Request request;
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     request.method = requestLine.value(0);
     request.path = QString::fromLatin1(requestLine.value(1));
     request.host = headerValue(head, "host");
-    request.body = buffered.mid(headEnd + 4, length);
+    request.contentType = headerValue(head, "content-type");
+    request.body = incoming.buffer.mid(incoming.headEnd + 4, static_cast<int>(incoming.length));
     request.peer = socket->peerAddress();
+    incoming.deadline->stop();
+    m_incoming.remove(socket);
     send(socket, dispatch(request));
 }
 
@@ -168,6 +225,44 @@ void WebApiService::send(QTcpSocket* socket, const Response& response)
     timer->start(50);
 }
 
+WebApiService::Response WebApiService::serveDocument(const QString& path) const
+{
+    const QString file = m_documents ? m_documents->fileFor(path) : QString();
+    QFile data(file);
+    // Each document fetch is logged: how often a page was asked is visible.
+    if (file.isEmpty() || !data.open(QIODevice::ReadOnly)) {
+        qInfo().noquote() << "meetingserver: GET" << path << 404;
+        return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
+    }
+    qInfo().noquote() << "meetingserver: GET" << path << 200;
+    return {200, mimeTypeOf(file), data.readAll()};
+}
+
+WebApiService::Response WebApiService::uploadDocument(const Request& request)
+{
+    QList<MultipartPart> parts;
+    QString error;
+    if (!MultipartForm::parse(request.contentType, request.body, &parts, &error))
+        return {200, "application/json", json({{"result", 1}, {"error", error}})};
+    // The meeting is the one the serial part names.
+    const QString serial = parts.size() > 3 ? QString::fromUtf8(parts.at(3).body) : QString();
+    const MeetingRecord* record = m_catalog.findBySerial(serial);
+    if (!record)
+        return {200, "application/json", json({{"result", 1}, {"error", "no such meeting"}})};
+    return {200, "application/json", json(m_documents->upload(record->id, parts))};
+}
+
+QJsonArray WebApiService::meetingFiles(const QString& meetingId, const MeetingRecord* record) const
+{
+    QJsonArray files;
+    for (const QJsonValue& file : member(record, "files", QJsonArray()).toArray())
+        if (file.isObject())
+            files.append(listedFile(file.toObject()));
+    for (const QJsonValue& upload : m_documents->list(meetingId))
+        files.append(upload);
+    return files;
+}
+
 WebApiService::Response WebApiService::dispatch(const Request& request)
 {
     const QString path = request.path.section(QLatin1Char('?'), 0, 0);
@@ -178,6 +273,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
+        if (path.startsWith(QLatin1String(DocumentStore::kPathRoot) + QLatin1Char('/')))
+            return serveDocument(path);
         const LivePages::Page live = LivePages::answer(request.path, request.host);
         if (live.found)
             return {200, live.contentType, live.body};
@@ -192,6 +289,8 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
     }
     if (request.method != "POST")
         return {405, "application/json", json({{"result", -1}, {"error", "method not allowed"}})};
+    if (path == QLatin1String(kUploadPath))
+        return uploadDocument(request);
 
     WebApiFields fields;
     QString error;
@@ -218,7 +317,7 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
                                                  const QByteArray& host)
 {
     const QString serial = WebApiForm::value(fields, QStringLiteral("serial"));
-    const MeetingRecord* record = m_catalog.find(serial);
+    const MeetingRecord* record = m_catalog.findBySerial(serial);
     const QJsonObject noMeeting{{"result", 1}, {"error", "no such meeting"}};
     QJsonObject answer{{"result", 0}};
 
@@ -243,7 +342,13 @@ WebApiService::Response WebApiService::clientApi(const QString& method, const We
     } else if (method == QLatin1String("getmeetingfile")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};
-        answer.insert(QStringLiteral("files"), member(record, "files", QJsonArray()));
+        answer.insert(QStringLiteral("meetingfile"), meetingFiles(record->id, record));
+    } else if (method == QLatin1String("delmeetingfile")) {
+        if (!record)
+            return {200, "application/json", json(noMeeting)};
+        bool ok = false;
+        const int fileId = WebApiForm::value(fields, QStringLiteral("fileid")).toInt(&ok);
+        answer.insert(QStringLiteral("result"), ok ? m_documents->remove(record->id, fileId) : 1);
     } else if (method == QLatin1String("getmeetinguser")) {
         if (!record)
             return {200, "application/json", json(noMeeting)};

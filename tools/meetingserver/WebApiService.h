@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -9,12 +10,16 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "WebApiForm.h"
 #include "WebApiSigner.h"
 
+class DocumentStore;
 class MeetingCatalog;
+struct MeetingRecord;
 class QTcpSocket;
+class QTimer;
 
 // The meeting platform's web API as the client sees it: the "/ClientAPI/"
 // methods answered from the meeting records, the machine-translation
@@ -39,11 +44,14 @@ public:
         bool updateWithoutLength = false;
         QString translateAppId;
         QString translateSecret;
+        // Where uploaded documents are kept; a temporary folder when empty.
+        QString documentsFolder;
         // Answers go out at about this rate; 0: at once.
         int slowBytesPerSecond = 0;
     };
 
     WebApiService(const MeetingCatalog& catalog, QObject* parent = nullptr);
+    ~WebApiService() override;
 
     bool configure(const Options& options, QString* error);
     void setOnlineCounter(std::function<int(const QString& meetingId)> counter) { m_onlineCounter = std::move(counter); }
@@ -54,6 +62,7 @@ public:
     // Where the chat record pages come from; without it there are none.
     void setChatPages(std::function<QByteArray(const QString& meetingId)> pages) { m_chatPages = std::move(pages); }
     const WebApiSigner& signer() const { return m_signer; }
+    const DocumentStore* documents() const { return m_documents.get(); }
 
     // Takes over a socket whose buffer starts with a complete request head;
     // reads the body and answers.
@@ -76,8 +85,17 @@ private:
         QByteArray method;
         QString path;
         QByteArray host;
+        QByteArray contentType;
         QByteArray body;
         QHostAddress peer;
+    };
+    // A request being read: its head once complete, and the body so far.
+    struct Incoming
+    {
+        QByteArray buffer;
+        int headEnd = -1;
+        qint64 length = 0;
+        QTimer* deadline = nullptr;
     };
     struct Response
     {
@@ -88,7 +106,11 @@ private:
     };
 
     void onData(QTcpSocket* socket);
+    bool readHead(QTcpSocket* socket, Incoming& incoming);
     Response dispatch(const Request& request);
+    Response serveDocument(const QString& path) const;
+    Response uploadDocument(const Request& request);
+    QJsonArray meetingFiles(const QString& meetingId, const MeetingRecord* record) const;
     Response clientApi(const QString& method, const WebApiFields& fields, const QByteArray& host);
     Response translate(const WebApiFields& fields);
     static Response demoPage(const QString& name);
@@ -107,6 +129,8 @@ private:
     std::function<QByteArray(const QString&)> m_chatPages;
     QHash<QString, QPair<QString, int>> m_conclusions; // meeting id -> conclusion, approval
     QHash<QString, QList<int>> m_marks;                // meeting name -> marked third ids
+    std::unique_ptr<DocumentStore> m_documents;
+    QHash<QTcpSocket*, Incoming> m_incoming;
 };
 
 Q_DECLARE_METATYPE(WebApiFields)

@@ -19,6 +19,7 @@ const QString kUpdateWithoutLength = QStringLiteral("update-without-length");
 const QString kTlsPort = QStringLiteral("tls-port");
 const QString kTlsCert = QStringLiteral("tls-cert");
 const QString kTlsKey = QStringLiteral("tls-key");
+const QString kDocuments = QStringLiteral("documents");
 const QString kSlowSend = QStringLiteral("slow-send");
 
 bool readFile(const QString& path, QByteArray* data, QString* error)
@@ -48,6 +49,8 @@ void addWebApiOptions(QCommandLineParser& parser)
         {kTlsCert, QStringLiteral("PEM certificate of the TLS port (made with --tls-key when both are missing)."),
          QStringLiteral("file")},
         {kTlsKey, QStringLiteral("PEM private key of the TLS port."), QStringLiteral("file")},
+        {kDocuments, QStringLiteral("Folder that keeps the meetings' documents (default: a temporary one)."),
+         QStringLiteral("dir")},
         {kSlowSend, QStringLiteral("Send web answers at about this many bytes a second."), QStringLiteral("bytes")},
     });
 }
@@ -63,6 +66,7 @@ bool attachWebApi(const QCommandLineParser& parser, const MeetingCatalog& catalo
     options.updateTlsPort = server.tlsPort();
     options.updateWithoutLength = parser.isSet(kUpdateWithoutLength);
     options.translateAppId = parser.value(kTranslateAppId);
+    options.documentsFolder = parser.value(kDocuments);
     if (parser.isSet(kTranslateSecretFile)) {
         QByteArray secret;
         if (!readFile(parser.value(kTranslateSecretFile), &secret, error))

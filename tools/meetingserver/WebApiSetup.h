@@ -21,6 +21,8 @@ class QCommandLineParser;
 //                            a second port that speaks TLS (0: a free one),
 //                            where the package is then offered; certificate
 //                            and key are made when both files are missing
+//   --documents DIR          where uploaded documents are kept (default: a
+//                            temporary folder, gone when the server ends)
 void addWebApiOptions(QCommandLineParser& parser);
 
 // Opens the TLS port when --tls-port is given; call before attachWebApi.
