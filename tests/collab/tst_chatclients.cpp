@@ -12,8 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ClientProcess.h"
-#include "ServerProcess.h"
+#include "ClientMeeting.h"
 
 namespace {
 
@@ -73,22 +72,21 @@ private slots:
         QVERIFY(work.isValid());
         QVERIFY(writeFile(work.path() + "/secret", kSecret.toUtf8()));
         ServerProcess server;
-        QVERIFY2(server.start({"--meeting", "1001", "--translate-appid", kAppId, "--translate-secret-file",
-                               work.path() + "/secret"}),
-                 qPrintable(server.error()));
+        const QString start = startMeeting(
+            server, QStringLiteral("1001"),
+            {"--translate-appid", kAppId, "--translate-secret-file", work.path() + "/secret"});
+        QVERIFY(!start.isEmpty());
         const QString serverBase = QStringLiteral("http://%1:%2").arg(server.host()).arg(server.port());
         QVERIFY(makeProgramDir(work.path(), serverBase));
         const QStringList options{QStringLiteral("--program-dir"), work.path()};
-        const QString start =
-            QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
 
         ClientProcess bob(start + "&nickname=Bob&usertype=0&thirdid=2", options);
-        QVERIFY2(bob.waitFor("present"), qPrintable(bob.lines().join('|')));
+        QVERIFY(joined(bob));
         ClientProcess cat(start + "&nickname=Cat&usertype=0&thirdid=3", options);
-        QVERIFY2(cat.waitFor("present"), qPrintable(cat.lines().join('|')));
+        QVERIFY(joined(cat));
         // Zed joins as chairman: the chairman sorts first, before Cat.
         ClientProcess zed(start + "&nickname=Zed&usertype=1&thirdid=1", options);
-        QVERIFY2(zed.waitFor("present"), qPrintable(zed.lines().join('|')));
+        QVERIFY(joined(zed));
         const int b = bob.ownId();
         const int c = cat.ownId();
         const int z = zed.ownId();
@@ -128,10 +126,7 @@ private slots:
         QVERIFY(!page.contains("secret"));
         QVERIFY(get(serverBase + "/ClientWeb/viewchat/id/9999/type/0").contains("not found"));
 
-        for (ClientProcess* client : {&bob, &cat, &zed}) {
-            client->send("leave\n");
-            QVERIFY(client->waitFor("end 0"));
-        }
+        QVERIFY(leaveAll({&bob, &cat, &zed}));
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -5,8 +5,7 @@
 
 #include <QTest>
 
-#include "ClientProcess.h"
-#include "ServerProcess.h"
+#include "ClientMeeting.h"
 
 class TestRoomClients : public QObject
 {
@@ -16,15 +15,14 @@ private slots:
     void roomControlsBetweenClients()
     {
         ServerProcess server;
-        QVERIFY2(server.start({"--meeting", "1001"}), qPrintable(server.error()));
-        const QString start =
-            QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QString start = startMeeting(server);
+        QVERIFY(!start.isEmpty());
         const QStringList options{QStringLiteral("--own-folder")};
 
         ClientProcess chair(start + "&nickname=Chair&usertype=1&thirdid=1", options);
-        QVERIFY2(chair.waitFor("present"), qPrintable(chair.lines().join('|')));
+        QVERIFY(joined(chair));
         ClientProcess ann(start + "&nickname=Ann&usertype=0&thirdid=2", options);
-        QVERIFY2(ann.waitFor("present"), qPrintable(ann.lines().join('|')));
+        QVERIFY(joined(ann));
         QVERIFY(chair.waitFor(QStringLiteral("in %1").arg(ann.ownId())));
 
         // A poll asked without the chair puts no question before anybody.
@@ -71,10 +69,7 @@ private slots:
         chair.send("keypad call\n");
         QVERIFY2(chair.askUntil("keypad", "keypad Call ended|"), qPrintable(chair.lines().join('|')));
 
-        for (ClientProcess* client : {&ann, &chair}) {
-            client->send("leave\n");
-            QVERIFY(client->waitFor("end 0"));
-        }
+        QVERIFY(leaveAll({&ann, &chair}));
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -8,10 +8,17 @@
 class ClientProcess
 {
 public:
-    explicit ClientProcess(const QString& start, const QStringList& options = QStringList())
+    // Not started yet: for a helper that starts clients one after another.
+    ClientProcess() = default;
+    explicit ClientProcess(const QString& address, const QStringList& options = QStringList())
+    {
+        start(address, options);
+    }
+
+    void start(const QString& address, const QStringList& options = QStringList())
     {
         m_process.setProgram(QStringLiteral(TALVO_TESTS_BIN "/meetingclient"));
-        m_process.setArguments(QStringList{start} + options);
+        m_process.setArguments(QStringList{address} + options);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
     }

@@ -29,6 +29,15 @@ public:
         });
     }
 
+    // A fresh start for each test: the data area's process-wide memories
+    // from the test before are gone and no board is made yet.
+    static void reinstall(QStringList* log, FakeWhiteBroad** latest)
+    {
+        dataareawidget::resetProcessState();
+        *latest = nullptr;
+        install(log, latest);
+    }
+
     wbListener* listener = nullptr;
     QString docServerUrl;
     QWidget* bars[3] = {nullptr, nullptr, nullptr};

@@ -73,9 +73,7 @@ private slots:
     void init()
     {
         f.reset();
-        dataareawidget::resetProcessState();
-        board = nullptr;
-        FakeWhiteBroad::install(&f.engine->calls, &board);
+        FakeWhiteBroad::reinstall(&f.engine->calls, &board);
         hideTip();
     }
 

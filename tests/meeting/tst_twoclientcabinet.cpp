@@ -7,9 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ClientProcess.h"
+#include "ClientMeeting.h"
 #include "ServedFile.h"
-#include "ServerProcess.h"
 
 class TestTwoClientCabinet : public QObject
 {
@@ -24,15 +23,12 @@ private slots:
         QVERIFY(!bytes.isEmpty());
 
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001"), QStringLiteral("--update-package"),
-                               package, QStringLiteral("--slow-send"), QStringLiteral("60000")}),
-                 qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+        const QString base = startMeeting(server, QStringLiteral("1001"),
+                                          {QStringLiteral("--update-package"), package, QStringLiteral("--slow-send"),
+                                           QStringLiteral("60000")});
+        QVERIFY(!base.isEmpty());
+        ClientProcess ann, bob;
+        QVERIFY(chairmanThenAttendee(base, ann, bob));
 
         const QString url = QStringLiteral("/updates/update.7z");
         ann.send(QStringLiteral("title announce 500 report.bin %1 %2").arg(url).arg(bytes.size()));
@@ -60,10 +56,7 @@ private slots:
         QVERIFY2(ann.askUntil(QStringLiteral("title rows"), QStringLiteral("rows")), qPrintable(ann.lines().join('|')));
         QVERIFY2(bob.askUntil(QStringLiteral("title rows"), QStringLiteral("rows")), qPrintable(bob.lines().join('|')));
 
-        ann.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        bob.send("leave\n");
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -5,8 +5,7 @@
 
 #include <QTest>
 
-#include "ClientProcess.h"
-#include "ServerProcess.h"
+#include "ClientMeeting.h"
 
 namespace {
 
@@ -39,16 +38,15 @@ private slots:
     void chairmanEditsAnotherUsersCaption()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
-        const QString base =
-            QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
         const QStringList own{QStringLiteral("--own-folder")};
 
         ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"), own);
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY(joined(bob));
         const int bobId = bob.ownId();
         ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"), own);
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY(joined(ann));
         QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
 
         bob.send(QStringLiteral("clearcalls"));
@@ -75,10 +73,7 @@ private slots:
         QVERIFY(ann.waitFor(QStringLiteral("republished %1 0").arg(bobId)));
         QVERIFY2(waitForCall(bob, titleCall(QStringLiteral("Hello Bob"))), qPrintable(bob.lines().join('|')));
 
-        ann.send("leave\n");
-        bob.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -5,10 +5,26 @@
 
 #include <QTest>
 
-#include <memory>
+#include "ClientMeeting.h"
 
-#include "ClientProcess.h"
-#include "ServerProcess.h"
+namespace {
+
+// Ann joins the meeting at base with its chairman password "boss" and is in
+// the chair, then Bob joins as an attendee and Ann sees him come in.
+bool chairWithPasswordThenAttendee(const QString& base, ClientProcess& ann, ClientProcess& bob)
+{
+    ann.start(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
+    if (!joined(ann))
+        return false;
+    if (!ann.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())))
+        return reportFailure(ann);
+    bob.start(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
+    if (!joined(bob))
+        return false;
+    return ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())) || reportFailure(ann);
+}
+
+} // namespace
 
 class TestTwoClients : public QObject
 {
@@ -18,11 +34,11 @@ private slots:
     void joinLeaveAndChairman()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
 
         ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY(joined(bob));
         const int bobId = bob.ownId();
         QVERIFY(bobId != 0);
         // The web API of the meeting server answered the storage request
@@ -31,7 +47,7 @@ private slots:
 
         // Ann joins as chairman: Bob sees her come in and take the chair.
         ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY(joined(ann));
         const int annId = ann.ownId();
         QVERIFY(annId != 0 && annId != bobId);
         QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
@@ -45,8 +61,7 @@ private slots:
         QCOMPARE(ann.process().exitCode(), 0);
         QVERIFY2(bob.waitFor(QStringLiteral("out %1").arg(annId)), qPrintable(bob.lines().join('|')));
 
-        bob.send("leave\n");
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&bob}));
         QCOMPARE(server.stop(), 0);
     }
 
@@ -55,13 +70,10 @@ private slots:
     void dataAreaFollowsTheChairman()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
+        ClientProcess ann, bob;
+        QVERIFY(chairmanThenAttendee(base, ann, bob));
 
         const QString page = QStringLiteral("http://%1:%2/demo/index.html").arg(server.host()).arg(server.port());
         ann.send(QStringLiteral("web %1\n").arg(page).toUtf8().constData());
@@ -76,10 +88,7 @@ private slots:
         ann.send("page 0 2\n");
         QVERIFY2(bob.waitFor(QStringLiteral("page 0 2")), qPrintable(bob.lines().join('|')));
 
-        ann.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        bob.send("leave\n");
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 
@@ -89,17 +98,13 @@ private slots:
     void forgedChairIsRefusedHandOverIsNot()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001::boss")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QString base = startMeeting(server, QStringLiteral("1001::boss"));
+        QVERIFY(!base.isEmpty());
 
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        ClientProcess ann, bob;
+        QVERIFY(chairWithPasswordThenAttendee(base, ann, bob));
         const int annId = ann.ownId();
-        QVERIFY2(ann.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(ann.lines().join('|')));
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
         const int bobId = bob.ownId();
-        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
 
         const QString bobTakesIt = QStringLiteral("chairman %1 %2").arg(annId).arg(bobId);
         bob.send(qPrintable(QStringLiteral("chair %1\n").arg(bobId)));
@@ -112,10 +117,7 @@ private slots:
         QVERIFY2(ann.waitFor(bobTakesIt), qPrintable(ann.lines().join('|')));
         QVERIFY2(bob.waitFor(bobTakesIt), qPrintable(bob.lines().join('|')));
 
-        ann.send("leave\n");
-        bob.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 
@@ -125,16 +127,12 @@ private slots:
     void chairmanApplication()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001::boss")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1&pwd=boss"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        const QString base = startMeeting(server, QStringLiteral("1001::boss"));
+        QVERIFY(!base.isEmpty());
+        ClientProcess ann, bob;
+        QVERIFY(chairWithPasswordThenAttendee(base, ann, bob));
         const int annId = ann.ownId();
-        QVERIFY2(ann.waitFor(QStringLiteral("chairman 0 %1").arg(annId)), qPrintable(ann.lines().join('|')));
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
         const int bobId = bob.ownId();
-        QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
 
         ann.send("moderatorbutton\n");
         QVERIFY2(ann.askUntil(QStringLiteral("moderatorpanel"), QStringLiteral("moderatorpanel 1")),
@@ -153,10 +151,7 @@ private slots:
         QVERIFY2(ann.askUntil(QStringLiteral("moderatorpanel"), QStringLiteral("moderatorpanel 0")),
                  qPrintable(ann.lines().join('|')));
 
-        ann.send("leave\n");
-        bob.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 
@@ -165,12 +160,12 @@ private slots:
     void whiteboardShapes()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1001")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
         ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY(joined(ann));
         ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY(joined(bob));
         QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())), qPrintable(ann.lines().join('|')));
 
         ann.send("draw line 10 10 60 60\n");
@@ -180,17 +175,14 @@ private slots:
         QVERIFY2(bob.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(bob.lines().join('|')));
 
         ClientProcess cid(base + QStringLiteral("&nickname=Cid&usertype=0&thirdid=3"));
-        QVERIFY2(cid.waitFor(QStringLiteral("present")), qPrintable(cid.lines().join('|')));
+        QVERIFY(joined(cid));
         QVERIFY2(cid.waitFor(QStringLiteral("shape %1 shown").arg(key)), qPrintable(cid.lines().join('|')));
 
         ann.send("undo\n");
         for (ClientProcess* client : {&ann, &bob, &cid})
             QVERIFY2(client->waitFor(QStringLiteral("shape %1 hidden").arg(key)), qPrintable(client->lines().join('|')));
 
-        for (ClientProcess* client : {&ann, &bob, &cid}) {
-            client->send("leave\n");
-            QVERIFY(client->waitFor(QStringLiteral("end 0")));
-        }
+        QVERIFY(leaveAll({&ann, &bob, &cid}));
         QCOMPARE(server.stop(), 0);
     }
 
@@ -200,13 +192,13 @@ private slots:
     void videoLayoutAndCameraControl()
     {
         ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("1002")}), qPrintable(server.error()));
-        const QString base = QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1002").arg(server.host()).arg(server.port());
+        const QString base = startMeeting(server, QStringLiteral("1002"));
+        QVERIFY(!base.isEmpty());
         ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
-        QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
+        QVERIFY(joined(bob));
         const int bobId = bob.ownId();
         ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
+        QVERIFY(joined(ann));
         QVERIFY2(bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())), qPrintable(bob.lines().join('|')));
 
         ann.send("roomlayout 2\nlayout 3\n");
@@ -238,10 +230,7 @@ private slots:
         }
         QCOMPARE(calls, moved);
 
-        ann.send("leave\n");
-        bob.send("leave\n");
-        QVERIFY(ann.waitFor(QStringLiteral("end 0")));
-        QVERIFY(bob.waitFor(QStringLiteral("end 0")));
+        QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
 };

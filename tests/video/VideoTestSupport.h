@@ -6,16 +6,14 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "Application.h"
 #include "CallLog.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "SyntheticAudioDevice.h"
 #include "SyntheticVideoDevice.h"
 #include "Utilities.h"
-#include "gui/LanguageLoader.h"
 #include "video/BannerMgr.h"
 
 // The stand-in engine's cameras (up to 1280 x 720, up to 1920 x 1080, only
@@ -76,14 +74,3 @@ inline QVariant setting(const QString& group, const QString& key)
 {
     return Utilities::GetConfigValue(group, key, QVariant());
 }
-
-#define TALVO_VIDEO_TEST_MAIN(TestClass)                                                                             \
-    int main(int argc, char** argv)                                                                                  \
-    {                                                                                                                \
-        QTemporaryDir programDir;                                                                                    \
-        appDirPath = programDir.path() + QLatin1Char('/');                                                           \
-        Application app(argc, argv);                                                                                 \
-        loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));                \
-        TestClass test;                                                                                              \
-        return QTest::qExec(&test, argc, argv);                                                                      \
-    }

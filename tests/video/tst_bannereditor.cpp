@@ -178,5 +178,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestBannerEditor)
+TALVO_MEETING_TEST_MAIN(TestBannerEditor)
 #include "tst_bannereditor.moc"

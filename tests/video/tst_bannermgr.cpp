@@ -247,5 +247,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestBannerMgr)
+TALVO_MEETING_TEST_MAIN(TestBannerMgr)
 #include "tst_bannermgr.moc"

@@ -363,5 +363,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestMultiVideoWidget)
+TALVO_MEETING_TEST_MAIN(TestMultiVideoWidget)
 #include "tst_multivideowidget.moc"

@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestNetWorkSetting)
+TALVO_MEETING_TEST_MAIN(TestNetWorkSetting)
 #include "tst_networksetting.moc"

@@ -127,5 +127,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestSettingLiveWidget)
+TALVO_MEETING_TEST_MAIN(TestSettingLiveWidget)
 #include "tst_settinglivewidget.moc"

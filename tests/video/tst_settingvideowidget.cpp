@@ -270,5 +270,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestSettingVideoWidget)
+TALVO_MEETING_TEST_MAIN(TestSettingVideoWidget)
 #include "tst_settingvideowidget.moc"

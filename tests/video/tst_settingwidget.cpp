@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestSettingWidget)
+TALVO_MEETING_TEST_MAIN(TestSettingWidget)
 #include "tst_settingwidget.moc"

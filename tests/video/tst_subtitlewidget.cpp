@@ -115,5 +115,5 @@ private slots:
     }
 };
 
-TALVO_VIDEO_TEST_MAIN(TestSubtitleWidget)
+TALVO_MEETING_TEST_MAIN(TestSubtitleWidget)
 #include "tst_subtitlewidget.moc"

@@ -17,18 +17,17 @@
 #include <QTimer>
 
 #include "AppAccessors.h"
-#include "Application.h"
 #include "CMeetingSession.h"
 #include "CUserEx.h"
 #include "CUserMgrEx.h"
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "gui/BubbleWidget.h"
-#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlbutton.h"
@@ -731,14 +730,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestVideoArea test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestVideoArea)
 
 #include "tst_videoarea.moc"

@@ -4,15 +4,13 @@
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "AppAccessors.h"
-#include "Application.h"
 #include "FakeWhiteBroad.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "Utilities.h"
-#include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/StartWidget.h"
 #include "meeting/dataareawidget.h"
@@ -65,9 +63,7 @@ private slots:
     void init()
     {
         f.reset();
-        dataareawidget::resetProcessState();
-        board = nullptr;
-        FakeWhiteBroad::install(&f.engine->calls, &board);
+        FakeWhiteBroad::reinstall(&f.engine->calls, &board);
     }
 
     void cleanupTestCase() { dataareawidget::setBoardFactory(nullptr); }
@@ -238,14 +234,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestVideoFullScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestVideoFullScreen)
 
 #include "tst_videofullscreen.moc"

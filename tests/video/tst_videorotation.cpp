@@ -4,15 +4,13 @@
 
 #include <QSpinBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "AppAccessors.h"
-#include "Application.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "UserProperties.h"
 #include "Utilities.h"
-#include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlbutton.h"
 #include "video/VideoLoopWidget.h"
@@ -175,14 +173,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestVideoRotation test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestVideoRotation)
 
 #include "tst_videorotation.moc"

@@ -6,15 +6,13 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "AppAccessors.h"
-#include "Application.h"
 #include "FakeWhiteBroad.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "Utilities.h"
-#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/dataareawidget.h"
@@ -124,9 +122,7 @@ private slots:
     void init()
     {
         f.reset();
-        dataareawidget::resetProcessState();
-        board = nullptr;
-        FakeWhiteBroad::install(&f.engine->calls, &board);
+        FakeWhiteBroad::reinstall(&f.engine->calls, &board);
     }
 
     void cleanupTestCase() { dataareawidget::setBoardFactory(nullptr); }
@@ -306,14 +302,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestVideoSwap test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestVideoSwap)
 
 #include "tst_videoswap.moc"

@@ -1,0 +1,102 @@
+#include "WebServerPageDialog.h"
+
+#include "ScaleFactor.h"
+#include "network/UrlPolicy.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSecurityOrigin>
+#include <QWebSettings>
+#include <QWebView>
+
+namespace {
+
+constexpr int kBodyInset = 11;
+
+int scaled(double pixels)
+{
+    return int(pixels * scaleFactor);
+}
+
+} // namespace
+
+WebServerPageDialog::WebServerPageDialog(const QString& title, const QString& scriptObjectName)
+    : GeneralDialog(title, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent), true, nullptr)
+    , m_webView(new QWebView(this))
+    , m_scriptObjectName(scriptObjectName)
+{
+    setFixedSize(scaled(860), scaled(630));
+    setModal(true);
+    QWebSettings* settings = m_webView->page()->settings();
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
+    // Links are handed to the client, which follows none of them.
+    m_webView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    connect(m_webView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+            &WebServerPageDialog::populateJavaScriptWindowObject);
+}
+
+WebServerPageDialog::~WebServerPageDialog()
+{
+    // The view goes first, so no page script can reach the script object
+    // while the dialog is being taken apart.
+    delete m_webView;
+    m_webView = nullptr;
+}
+
+bool WebServerPageDialog::isWebServerPage(const QUrl& url)
+{
+    return isWebServerAddress(url);
+}
+
+void WebServerPageDialog::setScriptObject(QObject* object)
+{
+    object->setParent(this);
+    m_scriptObject = object;
+}
+
+void WebServerPageDialog::slotLoadFinished(bool)
+{
+    populateJavaScriptWindowObject();
+}
+
+void WebServerPageDialog::populateJavaScriptWindowObject()
+{
+    if (!m_webView || !m_scriptObject)
+        return;
+    QWebFrame* frame = m_webView->page()->mainFrame();
+    const QWebSecurityOrigin origin = frame->securityOrigin();
+    QUrl page;
+    page.setScheme(origin.scheme());
+    page.setHost(origin.host());
+    if (origin.port() > 0)
+        page.setPort(origin.port());
+    if (!isWebServerPage(page))
+        return;
+    frame->addToJavaScriptWindowObject(m_scriptObjectName, m_scriptObject);
+}
+
+void WebServerPageDialog::paintEvent(QPaintEvent* event)
+{
+    GeneralDialog::paintEvent(event);
+    QPainter painter(this);
+    const int th = titleHeight();
+    painter.fillRect(QRect(QPoint(10, th + 10), QPoint(width() - 11, height() - 11)), Qt::white);
+}
+
+void WebServerPageDialog::resizeEvent(QResizeEvent* event)
+{
+    if (m_webView)
+        m_webView->setGeometry(kBodyInset, titleHeight() + kBodyInset, width() - 2 * kBodyInset,
+                               height() - titleHeight() - 2 * kBodyInset);
+    GeneralDialog::resizeEvent(event);
+}
+
+void WebServerPageDialog::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+}
