@@ -220,15 +220,28 @@ private slots:
         QVERIFY2(bob.waitFor(QStringLiteral("videolayout 0")), qPrintable(bob.lines().join('|')));
         QCOMPARE(bob.engineCalls(QStringLiteral("MoveCamera")), QStringList());
 
+        // Bob's permission travels through the server; probe one move at a
+        // time until it is in force, then moves are obeyed in order.
         bob.send("allowcamera 1\n");
-        const QStringList moved{QStringLiteral("call MoveCamera(0,5)"), QStringLiteral("call MoveCamera(0,7)")};
-        QStringList calls;
-        for (int attempt = 0; attempt < 20 && calls != moved; ++attempt) {
-            ann.send(QStringLiteral("camera %1 0 5\ncamera %1 0 7\n").arg(bobId));
-            QTest::qWait(250);
-            calls = bob.engineCalls(QStringLiteral("MoveCamera"));
+        bool allowed = false;
+        for (int attempt = 0; attempt < 40 && !allowed; ++attempt) {
+            ann.send(QStringLiteral("camera %1 0 1\n").arg(bobId));
+            allowed = QTest::qWaitFor([&] { return !bob.engineCalls(QStringLiteral("MoveCamera")).isEmpty(); }, 500);
         }
-        QCOMPARE(calls, moved);
+        QVERIFY(allowed);
+        bob.send("clearcalls\n");
+        QVERIFY(bob.waitFor(QStringLiteral("cleared")));
+        const QStringList moved{QStringLiteral("call MoveCamera(0,5)"), QStringLiteral("call MoveCamera(0,7)")};
+        ann.send(QStringLiteral("camera %1 0 5\ncamera %1 0 7\n").arg(bobId));
+        // A late probe may still come in; only the real moves are compared.
+        const auto moves = [&] {
+            QStringList calls = bob.engineCalls(QStringLiteral("MoveCamera"));
+            calls.removeAll(QStringLiteral("call MoveCamera(0,1)"));
+            return calls;
+        };
+        QTest::qWaitFor([&] { return moves().size() >= 2; }, 10000);
+        QTest::qWait(200);
+        QCOMPARE(moves(), moved);
 
         QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
