@@ -76,6 +76,11 @@ Application::~Application()
     m_webSocketManager = nullptr;
 }
 
+IxoMeeting* Application::mainWindow() const
+{
+    return m_mainWindow;
+}
+
 void Application::setClient(CClient* client)
 {
     m_session = new CMeetingSession(client);

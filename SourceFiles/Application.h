@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 
 #include "ScaleFactor.h"
@@ -28,13 +29,15 @@ public:
     void showMeeting();
 
     CMeetingSession* session() const { return m_session; }
-    IxoMeeting* mainWindow() const { return m_mainWindow; }
+    IxoMeeting* mainWindow() const;
     LiveUpdate* launcher() const { return m_launcher; }
     WebSocketManger* webSocketManager() const { return m_webSocketManager; }
 
 private:
     CMeetingSession* m_session = nullptr;
-    IxoMeeting* m_mainWindow = nullptr;
+    // Guarded: a window closed and deleted elsewhere must not be reached
+    // while its successor is being built.
+    QPointer<IxoMeeting> m_mainWindow;
     LiveUpdate* m_launcher = nullptr;
     WebSocketManger* m_webSocketManager = nullptr;
 };
