@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "PanelTestHelpers.h"
 #include "ScaleFactor.h"
 #include "ServerProcess.h"
@@ -234,16 +235,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    loadThemeDatabase(QStringLiteral(TALVO_PROGRAM_DIR "/skins.db"));
-    TestChairmanApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN_PREPARED(TestChairmanApplication, scaleFactor = 1.0; loadThemeDatabase(QStringLiteral(TALVO_PROGRAM_DIR "/skins.db")))
 
 #include "tst_chairmanapplication.moc"

@@ -20,6 +20,7 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingInfo.h"
+#include "MeetingTestMain.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
 #include "UserProperties.h"
@@ -617,14 +618,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestDataArea test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestDataArea)
 
 #include "tst_dataarea.moc"

@@ -14,6 +14,7 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingInfo.h"
+#include "MeetingTestMain.h"
 #include "PanelTestHelpers.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
@@ -406,15 +407,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    scaleFactor = 1.0; // the rows below count in unscaled pixels
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestFunctionPanel test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN_PREPARED(TestFunctionPanel, scaleFactor = 1.0)
 
 #include "tst_functionpanel.moc"

@@ -14,6 +14,7 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingInfo.h"
+#include "MeetingTestMain.h"
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
@@ -1140,14 +1141,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestIxoMeeting test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestIxoMeeting)
 
 #include "tst_ixomeeting.moc"

@@ -15,6 +15,7 @@
 #include "Application.h"
 #include "FakeWhiteBroad.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "Utilities.h"
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
@@ -165,14 +166,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestSecondScreen test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestSecondScreen)
 
 #include "tst_secondscreen.moc"

@@ -13,6 +13,7 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingInfo.h"
+#include "MeetingTestMain.h"
 #include "PanelTestHelpers.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
@@ -321,16 +322,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    scaleFactor = 1.0;
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    loadThemeDatabase(QStringLiteral(TALVO_PROGRAM_DIR "/skins.db"));
-    TestStartPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN_PREPARED(TestStartPage, scaleFactor = 1.0; loadThemeDatabase(QStringLiteral(TALVO_PROGRAM_DIR "/skins.db")))
 
 #include "tst_startpage.moc"

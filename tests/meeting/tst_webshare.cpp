@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "ServerProcess.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -198,14 +199,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestWebShare test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestWebShare)
 
 #include "tst_webshare.moc"

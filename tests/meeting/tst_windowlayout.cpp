@@ -15,6 +15,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -511,14 +512,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestWindowLayout test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestWindowLayout)
 
 #include "tst_windowlayout.moc"

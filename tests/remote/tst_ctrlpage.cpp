@@ -9,6 +9,7 @@
 #include "AppAccessors.h"
 #include "Application.h"
 #include "MeetingFixture.h"
+#include "MeetingTestMain.h"
 #include "Utilities.h"
 #include "collab/moderatorCtlWidget.h"
 #include "gui/LanguageLoader.h"
@@ -154,14 +155,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestCtrlPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestCtrlPage)
 
 #include "tst_ctrlpage.moc"

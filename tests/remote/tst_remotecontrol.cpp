@@ -10,6 +10,7 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingInfo.h"
+#include "MeetingTestMain.h"
 #include "RemotePage.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -658,14 +659,6 @@ private slots:
 
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestRemoteControl test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestRemoteControl)
 
 #include "tst_remotecontrol.moc"

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "LaunchParams.h"
+#include "MeetingTestMain.h"
 #include "Utilities.h"
 #include "collab/moderatorCtlWidget.h"
 #include "gui/LanguageLoader.h"
@@ -261,14 +262,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir programDir;
-    appDirPath = programDir.path() + QLatin1Char('/');
-    Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
-    TestSignIn test;
-    return QTest::qExec(&test, argc, argv);
-}
+TALVO_MEETING_TEST_MAIN(TestSignIn)
 
 #include "tst_signin.moc"
