@@ -59,6 +59,46 @@ private slots:
         QVERIFY(leaveAll({&ann, &bob}));
         QCOMPARE(server.stop(), 0);
     }
+
+    // A file the first client uploads through its cabinet reaches the
+    // second one's cabinet, which downloads the same bytes.
+    void uploadedFileReachesTheOther()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/report.bin");
+        const QByteArray bytes = writeServedFile(path, 24000);
+        QVERIFY(!bytes.isEmpty());
+
+        ServerProcess server;
+        const QString base = startMeeting(server, QStringLiteral("1001"), {});
+        QVERIFY(!base.isEmpty());
+        ClientProcess ann, bob;
+        QVERIFY(chairmanThenAttendee(base, ann, bob));
+
+        ann.send(QStringLiteral("title upload ") + path);
+        QString id;
+        QVERIFY2(QTest::qWaitFor([&] {
+                     ann.forget();
+                     ann.send(QStringLiteral("title rows"));
+                     id = ann.waitForPrefix(QStringLiteral("rows")).trimmed().section(QLatin1Char(' '), 0, 0);
+                     // A row in upload has a negative id until the server names it.
+                     return id.toInt() > 0;
+                 }, 20000),
+                 qPrintable(ann.lines().join('|')));
+        QVERIFY2(bob.askUntil(QStringLiteral("title rows"), QStringLiteral("rows ") + id),
+                 qPrintable(id + QLatin1Char(' ') + bob.lines().join('|')));
+
+        bob.forget();
+        bob.send(QStringLiteral("title download ") + id);
+        const QString copy = bob.waitForPrefix(QStringLiteral("downloaded %1 ").arg(id));
+        QVERIFY2(!copy.isEmpty(), qPrintable(bob.lines().join('|')));
+        QFile received(copy);
+        QVERIFY2(received.open(QIODevice::ReadOnly), qPrintable(copy));
+        QCOMPARE(received.readAll(), bytes);
+
+        QVERIFY(leaveAll({&ann, &bob}));
+        QCOMPARE(server.stop(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTwoClientCabinet)
