@@ -8,14 +8,6 @@
 
 namespace {
 
-// The row's label styles carry the theme's font size scaled to the screen.
-TLLabelStyle scaledLabelStyle(const QString& key)
-{
-    TLLabelStyle style = labelStyle(key);
-    style.font.fontsize = static_cast<int>(style.font.fontsize * scaleFactor);
-    return style;
-}
-
 int scaledRowHeight()
 {
     return static_cast<int>(30 * scaleFactor);

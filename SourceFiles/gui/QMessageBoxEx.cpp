@@ -22,9 +22,7 @@ TLButtonStyle scaledButtonStyle()
 
 TLLabelStyle scaledLabelStyle()
 {
-    TLLabelStyle style = labelStyle(QStringLiteral("#general.label"));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledLabelStyle(QStringLiteral("#general.label"));
 }
 
 } // namespace

@@ -8,27 +8,6 @@
 
 namespace PanelLook {
 
-TLButtonStyle scaledButtonStyle(const QString& key)
-{
-    TLButtonStyle style = buttonStyle(key);
-    style.font.fontsize = scaledPixels(style.font.fontsize);
-    return style;
-}
-
-TLLabelStyle scaledLabelStyle(const QString& key)
-{
-    TLLabelStyle style = labelStyle(key);
-    style.font.fontsize = scaledPixels(style.font.fontsize);
-    return style;
-}
-
-TLLineEditStyle scaledLineEditStyle(const QString& key)
-{
-    TLLineEditStyle style = lineEditStyle(key);
-    style.font.fontsize = scaledPixels(style.font.fontsize);
-    return style;
-}
-
 QPixmap pictureOfHeight(const QString& name, double size)
 {
     const QPixmap picture = themePixmap(name);

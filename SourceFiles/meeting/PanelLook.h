@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "tlui/stylelookup.h"
 #include "tlui/tlbuttonstyle.h"
 #include "tlui/tllabelstyle.h"
 #include "tlui/tllineeditstyle.h"
@@ -15,9 +16,9 @@ class QWidget;
 namespace PanelLook {
 
 // Theme styles with their font pixel size multiplied by the scale factor.
-TLButtonStyle scaledButtonStyle(const QString& key);
-TLLabelStyle scaledLabelStyle(const QString& key);
-TLLineEditStyle scaledLineEditStyle(const QString& key);
+using ::scaledButtonStyle;
+using ::scaledLabelStyle;
+using ::scaledLineEditStyle;
 
 // The theme picture scaled to height (or width) size × scale, smoothly; a
 // missing picture gives a null pixmap.

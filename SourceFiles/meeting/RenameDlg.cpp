@@ -31,28 +31,6 @@ int scaled(double v)
     return int(v * scaleFactor);
 }
 
-// Theme styles are drawn at the scale of the screen.
-TLLabelStyle scaledLabelStyle(const QString& name)
-{
-    TLLabelStyle style = labelStyle(name);
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
-}
-
-TLButtonStyle scaledButtonStyle(const QString& name)
-{
-    TLButtonStyle style = buttonStyle(name);
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
-}
-
-TLLineEditStyle scaledLineEditStyle(const QString& name)
-{
-    TLLineEditStyle style = lineEditStyle(name);
-    style.font.fontsize = std::max(1, scaled(style.font.fontsize));
-    return style;
-}
-
 } // namespace
 
 RenameDlg::RenameDlg()

@@ -28,9 +28,7 @@ int scaled(double pixels)
 
 TLButtonStyle scaledStyle(const char* name)
 {
-    TLButtonStyle style = buttonStyle(QLatin1String(name));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledButtonStyle(QLatin1String(name));
 }
 
 QRect primaryScreen()

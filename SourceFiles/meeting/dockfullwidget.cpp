@@ -23,9 +23,7 @@ int scaled(double v)
 
 TLButtonStyle scaledStyle(const char* name)
 {
-    TLButtonStyle style = buttonStyle(QString::fromLatin1(name));
-    style.font.fontsize = int(style.font.fontsize * scaleFactor);
-    return style;
+    return ::scaledButtonStyle(QString::fromLatin1(name));
 }
 
 const int kHideDelayMs = 3000;

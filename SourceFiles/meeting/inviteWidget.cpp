@@ -22,16 +22,12 @@ int scaled(double pixels)
 
 TLLabelStyle scaledLabel(const char* name)
 {
-    TLLabelStyle style = labelStyle(QLatin1String(name));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledLabelStyle(QLatin1String(name));
 }
 
 TLButtonStyle scaledButton(const char* name)
 {
-    TLButtonStyle style = buttonStyle(QLatin1String(name));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledButtonStyle(QLatin1String(name));
 }
 
 } // namespace

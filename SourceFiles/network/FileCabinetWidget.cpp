@@ -38,16 +38,12 @@ int scaled(double pixels)
 
 TLLabelStyle scaledLabelStyle(const char* name)
 {
-    TLLabelStyle style = labelStyle(QLatin1String(name));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledLabelStyle(QLatin1String(name));
 }
 
 TLButtonStyle scaledButtonStyle(const char* name)
 {
-    TLButtonStyle style = buttonStyle(QLatin1String(name));
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return ::scaledButtonStyle(QLatin1String(name));
 }
 
 const char* const kTableSheet =

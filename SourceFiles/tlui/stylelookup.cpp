@@ -2,7 +2,11 @@
 
 #include "themetables.h"
 
+#include "ScaleFactor.h"
+
 #include <QDebug>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,4 +104,26 @@ TLLineEditStyle lineEditStyle(const QString& key)
 TLComboBoxStyle comboBoxStyle(const QString& key)
 {
     return lookup(tables().comboBoxes, key);
+}
+
+TLButtonStyle scaledButtonStyle(const QString& key)
+{
+    TLButtonStyle style = buttonStyle(key);
+    style.font.fontsize = scaledPixels(style.font.fontsize);
+    return style;
+}
+
+TLLabelStyle scaledLabelStyle(const QString& key)
+{
+    TLLabelStyle style = labelStyle(key);
+    style.font.fontsize = scaledPixels(style.font.fontsize);
+    return style;
+}
+
+TLLineEditStyle scaledLineEditStyle(const QString& key)
+{
+    TLLineEditStyle style = lineEditStyle(key);
+    // A line edit's text must stay visible however small the scale.
+    style.font.fontsize = std::max(1, scaledPixels(style.font.fontsize));
+    return style;
 }

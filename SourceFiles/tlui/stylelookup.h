@@ -33,4 +33,9 @@ TLScrollAreaStyle scrollAreaStyle(const QString& key);
 TLListWidgetStyle listWidgetStyle(const QString& key);
 TLLabelStyle labelStyle(const QString& key);
 TLLineEditStyle lineEditStyle(const QString& key);
+// The same styles with their font pixel size multiplied by the screen's
+// scale factor, as the meeting window's controls draw them.
+TLButtonStyle scaledButtonStyle(const QString& key);
+TLLabelStyle scaledLabelStyle(const QString& key);
+TLLineEditStyle scaledLineEditStyle(const QString& key);
 TLComboBoxStyle comboBoxStyle(const QString& key);

@@ -65,16 +65,12 @@ int SettingsLook::buttonWidth(TLButton* button, int minimum)
 
 TLButtonStyle SettingsLook::button(const QString& key)
 {
-    TLButtonStyle style = buttonStyle(key);
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return scaledButtonStyle(key);
 }
 
 TLLabelStyle SettingsLook::label(const QString& key)
 {
-    TLLabelStyle style = labelStyle(key);
-    style.font.fontsize = scaled(style.font.fontsize);
-    return style;
+    return scaledLabelStyle(key);
 }
 
 TLButton* SettingsLook::iconButton(QWidget* parent, const QString& picture, const QString& toolTip)
