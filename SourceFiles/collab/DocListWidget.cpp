@@ -29,14 +29,6 @@ int textWidth(bool right)
     return scaledPixels(right ? 160 : 180);
 }
 
-TLListWidgetStyle scaledListStyle()
-{
-    TLListWidgetStyle style = listWidgetStyle(QStringLiteral("#general.listwidget"));
-    style.itemhight = scaledPixels(style.itemhight);
-    style.font.fontsize = scaledPixels(style.font.fontsize);
-    return style;
-}
-
 bool localUserExists()
 {
     return !getUserById(getMyUserId()).isNull();
@@ -55,7 +47,7 @@ DocListWidget::DocListWidget(QWidget* parent)
       m_list(new TLListWidget(this, listWidgetStyle(QStringLiteral("#general.listwidget"))))
 {
     m_list->setItemTextWidth(textWidth(localUserExists() && hasDocumentRight()));
-    m_list->setListWidgetStyle(scaledListStyle());
+    m_list->setListWidgetStyle(scaledListWidgetStyle(QStringLiteral("#general.listwidget")));
     connect(m_list, &TLListWidget::itemDoubleClicked, this, &DocListWidget::itemDoubleClicked);
     MeetingFile board(0);
     board.pagecount = 1;

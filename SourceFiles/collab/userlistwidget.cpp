@@ -25,14 +25,6 @@ const char* const kConnectSuccess = "NetConnection.Connect.Success";
 // turns of the event loop of about this length, so the window stays live.
 constexpr qint64 kRowSliceMs = 20;
 
-TLListWidgetStyle scaledListStyle()
-{
-    TLListWidgetStyle style = listWidgetStyle(QStringLiteral("#general.listwidget"));
-    style.itemhight = scaledPixels(style.itemhight);
-    style.font.fontsize = scaledPixels(style.font.fontsize);
-    return style;
-}
-
 TLLineEditStyle scaledEditStyle()
 {
     TLLineEditStyle style = lineEditStyle(QStringLiteral("#networksetting.lineedit"));
@@ -44,8 +36,8 @@ TLLineEditStyle scaledEditStyle()
 
 userlistwidget::userlistwidget(QWidget* parent, bool selectMode, int filterMode)
     : TLWidget(parent, TLWidgetStyle(QColor(231, 238, 244), 0, 0, Qt::transparent)),
-      m_mainList(new TLListWidget(this, scaledListStyle())),
-      m_searchList(new TLListWidget(this, scaledListStyle())),
+      m_mainList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
+      m_searchList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
       m_searchEdit(new TLLineEdit(this, scaledEditStyle())),
       m_selectMode(selectMode),
       m_filterMode(filterMode)

@@ -127,3 +127,11 @@ TLLineEditStyle scaledLineEditStyle(const QString& key)
     style.font.fontsize = std::max(1, scaledPixels(style.font.fontsize));
     return style;
 }
+
+TLListWidgetStyle scaledListWidgetStyle(const QString& key)
+{
+    TLListWidgetStyle style = listWidgetStyle(key);
+    style.itemhight = scaledPixels(style.itemhight);
+    style.font.fontsize = scaledPixels(style.font.fontsize);
+    return style;
+}

@@ -38,4 +38,6 @@ TLLineEditStyle lineEditStyle(const QString& key);
 TLButtonStyle scaledButtonStyle(const QString& key);
 TLLabelStyle scaledLabelStyle(const QString& key);
 TLLineEditStyle scaledLineEditStyle(const QString& key);
+// Its rows' height is scaled too.
+TLListWidgetStyle scaledListWidgetStyle(const QString& key);
 TLComboBoxStyle comboBoxStyle(const QString& key);

@@ -118,6 +118,10 @@ void videoareawidget::connectMainWindow()
     connect(main, &IxoMeeting::sig_CheckMeetingComplete, m_startWidget, &StartWidget::onMeetingInfo);
     connect(main, &IxoMeeting::sig_OnUserIn, m_startWidget, &StartWidget::onUpdateMeetingInfo);
     connect(main, &IxoMeeting::sig_OnUserOut, m_startWidget, &StartWidget::onUpdateMeetingInfo);
+    // Someone alone in the meeting sees no join or leave, so the count is
+    // also filled once everyone present is known.
+    connect(main, &IxoMeeting::sig_OnPresentComplete, m_startWidget,
+            [this] { m_startWidget->onUpdateMeetingInfo(getMyUserId()); });
     connect(main, &IxoMeeting::sig_broadcast, m_startWidget, &StartWidget::onBroadCast);
 }
 

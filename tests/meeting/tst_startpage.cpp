@@ -134,6 +134,16 @@ private slots:
         }
     }
 
+    void countShownWhenPresenceCompletes()
+    {
+        f.join(0);
+        page()->stateLabel()->setText(QString());
+        emit f.window->sig_OnPresentComplete();
+        QCOMPARE(page()->stateLabel()->text(),
+                 QString(LngTexts::lng_ixomeeting_statetip).arg(getMeetingId(), QString::number(getOnlineUserCount())));
+        QVERIFY(!page()->stateLabel()->text().isEmpty());
+    }
+
     void markupInTheAddressStaysText()
     {
         f.join(0);
