@@ -1,5 +1,7 @@
 #include "moderatorCtlWidget.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QTimer>
 
@@ -439,8 +441,10 @@ void moderatorCtlWidget::resizeEvent(QResizeEvent* event)
     const int H = height();
     const int b = scaled(15);
     const int rowHeight = scaled(30);
-    m_title->setGeometry(b, 0, scaled(100), scaled(40));
     m_exitBtn->setGeometry(W - b - scaled(44), scaled(8), scaled(44), scaled(24));
+    // The title may use the strip up to the close button: 100 pixels hold
+    // only the Chinese one.
+    m_title->setGeometry(b, 0, std::max(scaled(100), m_exitBtn->x() - b - scaled(5)), scaled(40));
     int y = m_title->height() + scaled(20);
     for (TLCheckBox* check : {m_freeBox, m_mainSpeakBox, m_recordBox, m_globalBox, m_manualBox, m_lockBox}) {
         check->setGeometry(b, y, W - 40, rowHeight);
@@ -448,11 +452,17 @@ void moderatorCtlWidget::resizeEvent(QResizeEvent* event)
     }
     y += scaled(10);
     const int half = (W - 3 * b) / 2;
-    m_loopBtn->setGeometry(b, y, half, rowHeight);
-    if (m_loopBtn->isHidden())
+    // Side by side when both captions fit, else one above the other.
+    const bool stacked = m_loopBtn->widthForWholeText() > half || m_handsUpBtn->widthForWholeText() > half;
+    m_loopBtn->setGeometry(b, y, stacked ? W - 2 * b : half, rowHeight);
+    if (m_loopBtn->isHidden()) {
         m_handsUpBtn->setGeometry(b, y, W - 2 * b, rowHeight);
-    else
+    } else if (stacked) {
+        y += rowHeight + scaled(10);
+        m_handsUpBtn->setGeometry(b, y, W - 2 * b, rowHeight);
+    } else {
         m_handsUpBtn->setGeometry(2 * b + half, y, half, rowHeight);
+    }
     y += rowHeight + scaled(10);
     m_ctrlCodeBtn->setGeometry(b, y, W - 2 * b, rowHeight);
     y += rowHeight + scaled(10);
