@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 #include <QVariant>
 
@@ -10,13 +8,6 @@
 #include "TLString.h"
 #include "TLVariant.h"
 #include "VideoGridLayout.h"
-
-#include <QPixmap>
-#include <QStringList>
-
-class QWidget;
-class TLButton;
-struct TLButtonStyle;
 
 // The program folder with a closing "/": every file the client keeps beside
 // itself (settings.ini, meeting.log, skins.db, the engine library, the
@@ -72,48 +63,14 @@ TLString QStringToTLString(const QString& text);
 // MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
 QString GetMd5(const QString& text);
 
-} // namespace Utilities
-
-// Text to and from the engine, as UTF-8 bytes.
-std::string qStringToStdString(const QString& text);
-QString stdStringToQString(const std::string& text);
-
-namespace Utilities {
-
-// Theme picture scaled by scaleFactor (sizes truncated), keeping its aspect
-// ratio; a picture the theme lacks gives a null pixmap.
-QPixmap ScaledPixmap(const QString& name);
-// Scales each of the style's six state pictures the same way.
-void ScaleButtonPixmaps(TLButtonStyle& style);
-// Scales the button's own pictures and sets its style again, so it repaints.
-void ScaleButton(TLButton* button);
-// A button drawn by its pictures alone, on a transparent face: normal for
-// the normal and disabled states, hover under the mouse (checked or not),
-// checked for the other checked states.
-TLButtonStyle PictureButtonStyle(const QPixmap& normal, const QPixmap& hover, const QPixmap& checked);
-
 // The tiling of count tiles of aspect aspectWidth:aspectHeight into a
 // width x height area that gives the largest total tile area; a count of 0
 // gives an empty layout.
 VideoGridLayout CalcVideoGrid(float width, float height, unsigned count, unsigned aspectWidth,
                               unsigned aspectHeight);
 
-// Root path of every drive, in the system's order; without the system drives
-// "C:/" and "D:/" when excludeSystem is set.
-QStringList GetDefaultDirs(bool excludeSystem);
-// Replaces where GetDefaultDirs reads the drive roots (a machine without a
-// removable disk, for instance); null reads the system's again.
-void SetDriveSource(std::function<QStringList()> source);
-
-// File dialogs. The normal ones open in rememberedDir and remember the folder
-// of the choice. The restricted ones (terminal devices) offer only the
-// drives: no typed path, no going up, no new folders, nothing remembered.
-// A cancelled dialog gives an empty text or list.
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
-                        const QString& filter, bool restricted);
-QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
-                        bool restricted);
-QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QString& filter,
-                             bool restricted);
-
 } // namespace Utilities
+
+// Text to and from the engine, as UTF-8 bytes.
+std::string qStringToStdString(const QString& text);
+QString stdStringToQString(const std::string& text);

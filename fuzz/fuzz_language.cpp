@@ -3,7 +3,7 @@
 // file again only when its size or modification time changed, so each input
 // gets a modification time of its own.
 #include "FuzzSupport.h"
-#include "gui/LanguageLoader.h"
+#include "gui/LanguageFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -117,3 +117,16 @@ QString DocumentAddress::cacheFileOf(const QString& folder, const QString& addre
 {
     return cacheFile(folder, address, lastSegment(address));
 }
+
+bool DocumentAddress::isAudioOrVideo(const QString& path)
+{
+    static const char* const extensions[] = {".wma", ".wav", ".aif", ".aifc", ".aiff", ".mid",
+                                             ".midi", ".rmi", ".mpa", ".mp2", ".m1a", ".m2a",
+                                             ".m4a", ".aac", ".m2ts", ".evo", ".mp3", ".cda"};
+    const QString lower = path.toLower();
+    for (const char* extension : extensions) {
+        if (lower.endsWith(QLatin1String(extension)))
+            return true;
+    }
+    return false;
+}

@@ -45,4 +45,8 @@ public:
 
     // cacheFile() with the address's own last segment as name.
     static QString cacheFileOf(const QString& folder, const QString& address);
+
+    // Whether the name ends in one of the audio extensions the board plays
+    // in its audio player rather than on a page (case-insensitive).
+    static bool isAudioOrVideo(const QString& path);
 };

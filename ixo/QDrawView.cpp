@@ -1,5 +1,6 @@
 #include "QDrawView.h"
 
+#include "DocumentAddress.h"
 #include "HwHandler.h"
 #include "PageKey.h"
 #include "PdfRenderer.h"
@@ -493,15 +494,7 @@ void QDrawView::SetPageError(int, int, int code, const QString& text)
 
 bool QDrawView::isAudioOrVideo(const QString& path)
 {
-    static const char* const extensions[] = {".wma", ".wav", ".aif", ".aifc", ".aiff", ".mid",
-                                             ".midi", ".rmi", ".mpa", ".mp2", ".m1a", ".m2a",
-                                             ".m4a", ".aac", ".m2ts", ".evo", ".mp3", ".cda"};
-    const QString lower = path.toLower();
-    for (const char* extension : extensions) {
-        if (lower.endsWith(QLatin1String(extension)))
-            return true;
-    }
-    return false;
+    return DocumentAddress::isAudioOrVideo(path);
 }
 
 void QDrawView::clearBackground()

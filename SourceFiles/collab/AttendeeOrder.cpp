@@ -1,6 +1,5 @@
 #include "AttendeeOrder.h"
 
-#include "AppAccessors.h"
 #include "CUser.h"
 #include "UserProperties.h"
 
@@ -16,10 +15,10 @@ constexpr int kChairmanRole = 1;
 
 } // namespace
 
-AttendeeOrder::Key AttendeeOrder::keyOf(int userId)
+AttendeeOrder::Key AttendeeOrder::keyOf(int userId, const UserLookup& lookup)
 {
     Key key;
-    SharedRef<CUser> user = getUserById(userId);
+    SharedRef<CUser> user = lookup(userId);
     if (!user) {
         key.rank = 4;
         return key;
@@ -47,17 +46,17 @@ bool AttendeeOrder::less(const Key& a, int firstId, const Key& b, int secondId)
            < std::tie(b.rank, b.chairman, b.control, b.speaking, b.name, secondId);
 }
 
-bool AttendeeOrder::userLessThan(int first, int second)
+bool AttendeeOrder::userLessThan(int first, int second, const UserLookup& lookup)
 {
-    return less(keyOf(first), first, keyOf(second), second);
+    return less(keyOf(first, lookup), first, keyOf(second, lookup), second);
 }
 
-void AttendeeOrder::sort(std::vector<int>& ids)
+void AttendeeOrder::sort(std::vector<int>& ids, const UserLookup& lookup)
 {
     std::vector<std::pair<Key, int>> keyed;
     keyed.reserve(ids.size());
     for (int id : ids)
-        keyed.emplace_back(keyOf(id), id);
+        keyed.emplace_back(keyOf(id, lookup), id);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return less(a.first, a.second, b.first, b.second);
     });

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "SharedRef.h"
+
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+class CUser;
 
 // The attendee order: chairman, main speaker and speakers first, then the
 // others by name; stream users, observers and invited persons who have not
@@ -22,10 +27,14 @@ public:
         QString name;      // lower case
     };
 
-    static Key keyOf(int userId);
+    // Where the users come from: the caller's registry (the meeting's, or
+    // a test's own); a null user counts as missing.
+    using UserLookup = std::function<SharedRef<CUser>(int)>;
+
+    static Key keyOf(int userId, const UserLookup& lookup);
     static bool less(const Key& first, int firstId, const Key& second, int secondId);
     // Whether the first user sorts before the second; looks both up.
-    static bool userLessThan(int first, int second);
+    static bool userLessThan(int first, int second, const UserLookup& lookup);
     // Sorts the ids in place, looking every user up once.
-    static void sort(std::vector<int>& ids);
+    static void sort(std::vector<int>& ids, const UserLookup& lookup);
 };

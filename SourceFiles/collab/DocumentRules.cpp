@@ -1,7 +1,6 @@
 #include "DocumentRules.h"
 
 #include "DocumentAddress.h"
-#include "QDrawView.h"
 #include "meeting/DataAreaRules.h"
 
 #include <QStringList>
@@ -13,7 +12,7 @@ namespace DocumentRules {
 bool isAudioFile(const QString& name)
 {
     // The whiteboard tells audio documents apart by the same list.
-    return QDrawView::isAudioOrVideo(name);
+    return DocumentAddress::isAudioOrVideo(name);
 }
 
 bool isSupportedDocument(const QString& path)

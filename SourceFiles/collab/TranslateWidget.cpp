@@ -1,6 +1,6 @@
 #include "TranslateWidget.h"
 
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "collab/ChatWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/MeetingWebApi.h"

@@ -6,7 +6,7 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "collab/AttendeeItem.h"
 #include "collab/AttendeeWidget.h"
 #include "collab/ChatRecordAddress.h"

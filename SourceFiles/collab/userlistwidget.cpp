@@ -224,7 +224,7 @@ void userlistwidget::sortItems()
     }
     const int scroll = m_mainList->verticalScrollPercent();
     std::vector<int>& ids = getUserIdList();
-    AttendeeOrder::sort(ids);
+    AttendeeOrder::sort(ids, getUserById);
     QList<TLListWidgetItem*> rows;
     rows.reserve(int(ids.size()));
     const int own = getMyUserId();

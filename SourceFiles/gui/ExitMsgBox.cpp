@@ -1,6 +1,6 @@
 #include "ExitMsgBox.h"
 
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LngTexts.h"
 
 ExitMsgBox::ExitMsgBox(QWidget*)

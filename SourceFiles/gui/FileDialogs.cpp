@@ -1,6 +1,6 @@
 #include "FileDialogs.h"
 
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 
 namespace {
 

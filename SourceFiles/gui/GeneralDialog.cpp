@@ -1,6 +1,6 @@
 #include "GeneralDialog.h"
 
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "tlui/tlbutton.h"
 
 #include <QGuiApplication>

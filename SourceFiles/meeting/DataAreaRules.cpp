@@ -54,4 +54,16 @@ bool isAudioOnly(const QString& path, const QString& audioSuffixes)
     return false;
 }
 
+QString localAudioPatterns(int group)
+{
+    static const char* const groups[] = {"*.wma *.wav *.aif *.aifc *.aiff *.mid *.midi *.rmi;",
+                                         "*.mpa *.mp2 *.m1a *.m2a *.m4a *.aac *.m2ts *.evo;", "*.mp3 *.cda;"};
+    return group >= 0 && group < 3 ? QLatin1String(groups[group]) : QString();
+}
+
+QString localAudioPatterns()
+{
+    return localAudioPatterns(0) + localAudioPatterns(1) + localAudioPatterns(2);
+}
+
 } // namespace DataAreaRules

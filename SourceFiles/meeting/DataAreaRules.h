@@ -31,4 +31,10 @@ QString clockText(int seconds);
 // "*.wma *.wav;*.mpa"), separated by blanks or ";", compared without case.
 bool isAudioOnly(const QString& path, const QString& audioSuffixes);
 
+// The audio file patterns that play on the local client only, in the three
+// groups that the media dialog's filter lists among the others.
+QString localAudioPatterns(int group);
+// All three groups together.
+QString localAudioPatterns();
+
 } // namespace DataAreaRules

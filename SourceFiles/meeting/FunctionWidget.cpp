@@ -8,8 +8,9 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LngTexts.h"
+#include "meeting/DataAreaRules.h"
 #include "meeting/FunctionMenu.h"
 #include "meeting/SpeakToggle.h"
 #include "meeting/IxoMeeting.h"
@@ -19,10 +20,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const char kAudioA1[] = "*.wma *.wav *.aif *.aifc *.aiff *.mid *.midi *.rmi;";
-const char kAudioA2[] = "*.mpa *.mp2 *.m1a *.m2a *.m4a *.aac *.m2ts *.evo;";
-const char kAudioA3[] = "*.mp3 *.cda;";
 
 TLButtonStyle moreButtonStyle()
 {
@@ -80,11 +77,6 @@ FunctionWidget::~FunctionWidget()
     delete m_menu;
 }
 
-QString FunctionWidget::localAudioPatterns()
-{
-    return QLatin1String(kAudioA1) + QLatin1String(kAudioA2) + QLatin1String(kAudioA3);
-}
-
 QString FunctionWidget::documentFilter()
 {
     return QStringLiteral(
@@ -97,11 +89,13 @@ QString FunctionWidget::documentFilter()
 
 QString FunctionWidget::mediaFilter()
 {
-    return QLatin1String("Common media formats(*.avi *.wmv *.wmp *.wm *.asf ") + QLatin1String(kAudioA1)
+    return QLatin1String("Common media formats(*.avi *.wmv *.wmp *.wm *.asf ")
+           + DataAreaRules::localAudioPatterns(0)
            + QLatin1String("*.rm *.ram *.rmvb *.rpm *.ra *.rt *.rp *.smi *.smil *.scm "
                            "*.mpg *.mpeg *.mpe *.m1v *.m2v *.mpv2 *.mp2v *.dat *.mp4 *.m4v *.m4p *.m4b *.ts *.tp "
                            "*.tpr *.pva *.pss *.wv ")
-           + QLatin1String(kAudioA2) + QLatin1String("*.vob *.ifo *.ac3 *.dts ") + QLatin1String(kAudioA3)
+           + DataAreaRules::localAudioPatterns(1) + QLatin1String("*.vob *.ifo *.ac3 *.dts ")
+           + DataAreaRules::localAudioPatterns(2)
            + QLatin1String(
                "*.mov *.qt *.mr *.3gp *.3gpp *.3g2 *.3gp2 "
                "*.flv *.swf *.f4v "
@@ -398,7 +392,7 @@ void FunctionWidget::shareMediaClicked(bool)
         tipAbove(&m_shareMedia, LngTexts::lng_bottonmarea_mediatip);
         return;
     }
-    window->setLocalMediaTypes(localAudioPatterns());
+    window->setLocalMediaTypes(DataAreaRules::localAudioPatterns());
     const QString path = Utilities::GetOpenFileName(this, QStringLiteral("open file"), mediaFilter(), isHardware());
     if (!path.isEmpty())
         window->startMediaShare(path);

@@ -20,8 +20,6 @@ public:
     explicit FunctionWidget(QWidget* parent);
     ~FunctionWidget() override;
 
-    // The audio file patterns that play on the local client only.
-    static QString localAudioPatterns();
     static QString documentFilter();
     static QString mediaFilter();
     // Documents larger than this are refused.

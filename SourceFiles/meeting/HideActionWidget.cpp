@@ -1,7 +1,7 @@
 #include "HideActionWidget.h"
 
 #include "ScaleFactor.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "meeting/IxoMeeting.h"
 
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "collab/SummaryWidget.h"
 #include "collab/userlistwidget.h"
 #include "gui/LngTexts.h"

@@ -4,7 +4,7 @@
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/BubbleWidget.h"
 #include "gui/FileDialogs.h"
 #include "gui/LngTexts.h"

@@ -9,7 +9,7 @@
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/BubbleWidget.h"
 #include "gui/D3DWidget.h"
 #include "gui/LngTexts.h"

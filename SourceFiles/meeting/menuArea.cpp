@@ -8,7 +8,7 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "collab/ChatWidget.h"
 #include "collab/DocListWidget.h"
 #include "collab/moderatorCtlWidget.h"

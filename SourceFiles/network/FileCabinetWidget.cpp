@@ -7,7 +7,7 @@
 #include "LaunchParams.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/BubbleWidget.h"
 #include "gui/FileDialogs.h"
 #include "gui/LngTexts.h"

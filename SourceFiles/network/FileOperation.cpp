@@ -6,7 +6,7 @@
 #include "LaunchParams.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/CheckMsgBox.h"
 #include "gui/FileDialogs.h"
 #include "gui/LngTexts.h"

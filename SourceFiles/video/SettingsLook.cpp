@@ -1,7 +1,7 @@
 #include "SettingsLook.h"
 
 #include "ScaleFactor.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 

@@ -3,7 +3,7 @@
 #include "AppAccessors.h"
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/tlbutton.h"

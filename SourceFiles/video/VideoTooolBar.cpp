@@ -1,6 +1,6 @@
 #include "VideoTooolBar.h"
 
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LngTexts.h"
 #include "tlui/tlbutton.h"
 

@@ -20,7 +20,7 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/BubbleWidget.h"
 #include "gui/D3DWidget.h"
 #include "gui/LngTexts.h"

@@ -18,7 +18,7 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LngTexts.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/IxoMeeting.h"

@@ -87,18 +87,18 @@ private slots:
         QFETCH(bool, firstBefore);
         addPerson(f, 10, first);
         addPerson(f, 11, second);
-        QCOMPARE(AttendeeOrder::userLessThan(10, 11), firstBefore);
+        QCOMPARE(AttendeeOrder::userLessThan(10, 11, getUserById), firstBefore);
         // Every pair is ordered one way only.
-        QCOMPARE(AttendeeOrder::userLessThan(11, 10), !firstBefore);
-        QVERIFY(!AttendeeOrder::userLessThan(10, 10));
+        QCOMPARE(AttendeeOrder::userLessThan(11, 10, getUserById), !firstBefore);
+        QVERIFY(!AttendeeOrder::userLessThan(10, 10, getUserById));
     }
 
     void missingUsersSortLast()
     {
         addPerson(f, 10, {"amy", 2, 20, 0, 0});
-        QVERIFY(AttendeeOrder::userLessThan(10, 99));
-        QVERIFY(!AttendeeOrder::userLessThan(99, 10));
-        QVERIFY(AttendeeOrder::userLessThan(98, 99));
+        QVERIFY(AttendeeOrder::userLessThan(10, 99, getUserById));
+        QVERIFY(!AttendeeOrder::userLessThan(99, 10, getUserById));
+        QVERIFY(AttendeeOrder::userLessThan(98, 99, getUserById));
     }
 
     void listAndIdListFollowTheOrder()

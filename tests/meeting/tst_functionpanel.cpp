@@ -18,7 +18,7 @@
 #include "PanelTestHelpers.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "meeting/FunctionMenu.h"

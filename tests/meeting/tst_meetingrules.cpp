@@ -1,10 +1,9 @@
 #include <QTest>
 
 #include "Utilities.h"
-#include "gui/LanguageLoader.h"
+#include "gui/LanguageFile.h"
 #include "gui/LngTexts.h"
 #include "meeting/DataAreaRules.h"
-#include "meeting/FunctionWidget.h"
 #include "meeting/MeetingRules.h"
 
 using namespace MeetingRules;
@@ -186,7 +185,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, local);
-        QCOMPARE(DataAreaRules::isAudioOnly(path, FunctionWidget::localAudioPatterns()), local);
+        QCOMPARE(DataAreaRules::isAudioOnly(path, DataAreaRules::localAudioPatterns()), local);
     }
 };
 

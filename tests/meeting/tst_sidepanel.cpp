@@ -18,7 +18,7 @@
 #include "PanelTestHelpers.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "collab/ChatWidget.h"
 #include "collab/DocListWidget.h"
 #include "collab/moderatorCtlWidget.h"

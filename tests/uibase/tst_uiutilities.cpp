@@ -1,7 +1,7 @@
 // Picture scaling, the video tiling rule and the file dialogs.
 
 #include "ScaleFactor.h"
-#include "Utilities.h"
+#include "gui/UiUtilities.h"
 #include "tlui/themetables.h"
 #include "tlui/tlbutton.h"
 
