@@ -15,6 +15,7 @@
 #include "gui/BubbleWidget.h"
 #include "gui/HSplitterBar.h"
 #include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/AVControlWidget.h"
@@ -1966,6 +1967,9 @@ bool IxoMeeting::event(QEvent* event)
             }
             if (m_dockFullWidget)
                 m_dockFullWidget->raiseOver();
+            // The activation may come after a pop-up was shown: the pop-up
+            // stays above the window it belongs to.
+            PopUpStacking::raiseAbove(this);
         }
         break;
     case QEvent::WindowStateChange:
