@@ -12,6 +12,7 @@
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/DataBtnWidget.h"
@@ -226,6 +227,9 @@ bool IxoMeeting::event(QEvent* event)
             }
             if (m_dockFullWidget)
                 m_dockFullWidget->raiseOver();
+            // The activation may come after a pop-up was shown: the pop-up
+            // stays above the window it belongs to.
+            PopUpStacking::raiseAbove(this);
         }
         break;
     case QEvent::WindowStateChange:
