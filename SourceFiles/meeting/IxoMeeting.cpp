@@ -12,6 +12,7 @@
 #include "Utilities.h"
 #include "VideoDevice.h"
 #include "ScaleFactor.h"
+#include "SlicedRun.h"
 #include "gui/BubbleWidget.h"
 #include "gui/HSplitterBar.h"
 #include "gui/LngTexts.h"
@@ -60,6 +61,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 namespace {
 
@@ -67,6 +70,10 @@ const char kConnectSuccess[] = "NetConnection.Connect.Success";
 const char kConnectFailed[] = "NetConnection.Connect.Failed";
 const char kConnectException[] = "NetConnection.Connect.Exception";
 const char kConnectRoomLocked[] = "NetConnection.Connect.RoomLocked";
+
+// Longest time the room's videos are opened for in one go; the tile that is
+// being opened when it runs out still finishes.
+constexpr qint64 kTileSliceMs = 10;
 
 // Shared with the leave confirmation: a kick-out after a confirmed leave is
 // not shown, and the disconnection after a kick-out keeps the window open.
@@ -160,6 +167,7 @@ bool ownUserIsChairman()
 
 IxoMeeting::IxoMeeting()
     : TLWidget(nullptr, TLWidgetStyle(QColor(47, 54, 67)))
+    , m_roomVideos(new SlicedRun(kTileSliceMs, this))
 {
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;
@@ -602,6 +610,9 @@ void IxoMeeting::OnSyncVideoModeChange(bool on, bool automatic)
 {
     if (isVersionType01())
         return;
+    // The room's videos are now chosen by the chairman.
+    if (on)
+        m_roomVideos->cancel();
     emit sig_OnSyncVideoModeChange(on, automatic);
 }
 
@@ -869,20 +880,32 @@ void IxoMeeting::slotOnPresentComplete()
         session->RequestSpeak(own);
 }
 
+bool IxoMeeting::isOpeningRoomVideos() const
+{
+    return m_roomVideos->isRunning();
+}
+
 void IxoMeeting::openVideosOfRoom()
 {
     const int own = getMyUserId();
-    SharedRef<CUser> self = getSelfUser();
-    if (self && self->HasVideo() && videoAreaHasRoom())
-        emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
-    const std::vector<int> ids = getUserIdList();
-    for (int id : ids) {
+    const std::vector<int>& present = getUserIdList();
+    std::deque<int> ids{own};
+    std::copy_if(present.begin(), present.end(), std::back_inserter(ids), [own](int id) { return id != own; });
+    // Each tile costs a native window and a new layout: the room's tiles open
+    // a slice at a time after the presence is handled, so a full room never
+    // holds the window up for long.
+    m_roomVideos->start(std::move(ids), [this, own](int id) {
+        if (id == own) {
+            SharedRef<CUser> self = getSelfUser();
+            if (self && self->HasVideo() && videoAreaHasRoom())
+                emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
+            return true;
+        }
         if (!videoAreaHasRoom() || (isVersionType01() && m_videoArea->getVideoCount() > 1))
-            break;
-        if (id == own)
-            continue;
+            return false;
         openVideoIfRoom(id);
-    }
+        return true;
+    });
 }
 
 void IxoMeeting::slotOnSpeakChange(int userID, int)
@@ -1525,6 +1548,7 @@ void IxoMeeting::onClearWidget()
     }
     m_appShareOwner = 0;
     m_webShareOwner = 0;
+    m_roomVideos->cancel();
     m_focus.clear();
     m_sip.clear();
     m_sipOn = false;
