@@ -5,6 +5,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "LaunchParams.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -310,7 +311,7 @@ void FileCabinetWidget::onClickUploadBtn(bool)
         showDiskHint(mapToGlobal(QPoint(m_uploadButton.x() - 20, m_uploadButton.y() + m_uploadButton.height())), 20);
         return;
     }
-    const QStringList paths = FileDialogs::openFileNames(this, QStringLiteral("open file"), QStringLiteral("*.*"),
+    const QStringList paths = FileDialogs::openFileNames(this, LngTexts::lng_ixomeeting_open_file, QStringLiteral("*.*"),
                                                          isHardware());
     startUploads(paths, false, [this](int request, const QString& path, qint64 size) {
         m_pending.insert(request, path);
@@ -389,7 +390,7 @@ void FileCabinetWidget::OnDocumentReady(int req, int, wb_file file)
     parameter["sender"] = Utilities::QStringToTLString(sender);
     parameter["filesize"] = file.size;
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_FileChange", 0, parameter);
+        session->CallClientFunction(ClientFunc::FileChange, 0, parameter);
     if (IxoMeeting* window = getMainWindow())
         window->reduceStorageSize(file.size);
 }
