@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,6 +19,9 @@ public:
 
     QRCodeWidget();
 
+    // The code shows centred over anchor (the panel that opens it) and stays
+    // above anchor's window.
+    void setAnchor(QWidget* anchor);
     void showAddresses(const QStringList& addresses);
     void showNextAddress();
 
@@ -32,6 +36,7 @@ protected:
 
 private:
     void showCurrent(bool alwaysTip);
+    void placeOverAnchor();
 
     QLabel m_code;
     QLabel m_tip;
@@ -39,4 +44,5 @@ private:
     QStringList m_addresses;
     int m_index = 0;
     QString m_text;
+    QPointer<QWidget> m_anchor;
 };

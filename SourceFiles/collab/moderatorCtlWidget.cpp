@@ -76,6 +76,7 @@ moderatorCtlWidget::moderatorCtlWidget(QWidget* parent)
     m_handsUpBtn->setCheckable(true);
     m_title->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     m_resultBubble->hide();
+    m_qrCode->setAnchor(this);
 
     connect(m_lockBox, &TLCheckBox::stateChanged, this, &moderatorCtlWidget::lockStateChanged);
     connect(m_layoutBox, &TLCheckBox::stateChanged, this, &moderatorCtlWidget::layoutStateChanged);

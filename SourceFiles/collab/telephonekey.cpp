@@ -192,11 +192,11 @@ void telephonekey::openPicker()
 {
     discardPicker();
     m_pickList = new userlistwidget(nullptr, true, 63);
-    PopUpWindow* window = PopUpWindow::popUp(m_pickList, LngTexts::lng_title_selectfocustitle, true);
+    PopUpWindow* window =
+        PopUpWindow::popUp(m_pickList, LngTexts::lng_title_selectfocustitle, true, Qt::FramelessWindowHint);
     window->setTitleColor(Qt::white);
     window->setTitleFontSize(scaled(14));
     window->setTitleBackground(QColor(42, 178, 241));
-    window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     window->setModal(true);
     // Both run after the list's or the window's own event is handled: each
     // deletes the window and the list.

@@ -9,8 +9,11 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <QTranslator>
 
 QString lngAppName;
 
@@ -43,16 +46,39 @@ int loadSection(QSettings& settings, const LngTexts::Section& section)
     return found;
 }
 
+// Qt's file and message dialogs would otherwise stay English in a Chinese
+// window. A later call replaces the catalogue of the earlier one.
+void installQtTranslations(const QString& catalogue)
+{
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (catalogue.isEmpty() || !QCoreApplication::instance())
+        return;
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(catalogue, folder)) {
+        qWarning().noquote() << "Qt's translations" << catalogue << "are not in" << folder
+                             << "; its dialogs stay English";
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+}
+
 } // namespace
 
 LanguageChoice chooseLanguage(const QString& country)
 {
     const QString chineseFont = QStringLiteral("微软雅黑");
     if (country == QLatin1String("CN"))
-        return {QStringLiteral("language_CN.ini"), chineseFont, 0};
+        return {QStringLiteral("language_CN.ini"), chineseFont, 0, QStringLiteral("qt_zh_CN")};
     if (country == QLatin1String("TW"))
-        return {QStringLiteral("language_TW.ini"), chineseFont, 1};
-    return {QStringLiteral("language_EN.ini"), QStringLiteral("Helvetica"), 2};
+        return {QStringLiteral("language_TW.ini"), chineseFont, 1, QStringLiteral("qt_zh_TW")};
+    return {QStringLiteral("language_EN.ini"), QStringLiteral("Helvetica"), 2, QString()};
 }
 
 QString displayNameFor(const QString& productName, int namePart)
@@ -77,6 +103,7 @@ void initLanguage(const QString& country, const QString& programDir,
     if (!loadLanguage(choice.fileName, programDir))
         qWarning().noquote() << "language file" << programDir + QStringLiteral("language/") + choice.fileName
                              << "cannot be read or holds no text; the texts stay empty";
+    installQtTranslations(choice.qtCatalogue);
 
     if (country == QLatin1String("CN") || country == QLatin1String("TW"))
         installChineseFontSubstitutes(choice.fontFamily, country == QLatin1String("TW"));

@@ -11,11 +11,13 @@ class QSettings;
 extern QString lngAppName;
 
 // What the user's country selects: the language file, the application font
-// family and which part of the product name is the display name.
+// family, which part of the product name is the display name and Qt's own
+// catalogue for its dialogs (empty where Qt's built-in English fits).
 struct LanguageChoice {
     QString fileName;
     QString fontFamily;
     int namePart = 0;
+    QString qtCatalogue;
 };
 
 LanguageChoice chooseLanguage(const QString& country);
@@ -25,8 +27,9 @@ LanguageChoice chooseLanguage(const QString& country);
 QString displayNameFor(const QString& productName, int namePart);
 
 // Chooses the language from the user's country, loads the texts from the
-// program folder's "language/" and sets the application font. Start-up
-// calls it once, after the application object exists.
+// program folder's "language/", installs Qt's own translations of the same
+// language (from Qt's translations folder) and sets the application font.
+// Start-up calls it once, after the application object exists.
 void initLanguage();
 
 // The same with everything that comes from outside given, for tests and

@@ -351,6 +351,7 @@ QString lng_ixomeeting_link_download;
 QString lng_ixomeeting_link_cannel;
 QString lng_ixomeeting_link_open;
 QString lng_ixomeeting_doc_download;
+QString lng_ixomeeting_open_file;
 QString lng_ixomeeting_filenum;
 QString lng_ixomeeting_insertmovingdisk;
 QString lng_ixomeeting_file_storage;
@@ -883,6 +884,7 @@ const std::vector<Section>& sections()
             {"lng_ixomeeting_link_cannel", &lng_ixomeeting_link_cannel},
             {"lng_ixomeeting_link_open", &lng_ixomeeting_link_open},
             {"lng_ixomeeting_doc_download", &lng_ixomeeting_doc_download},
+            {"lng_ixomeeting_open_file", &lng_ixomeeting_open_file},
             {"lng_ixomeeting_filenum", &lng_ixomeeting_filenum},
             {"lng_ixomeeting_insertmovingdisk", &lng_ixomeeting_insertmovingdisk},
             {"lng_ixomeeting_file_storage", &lng_ixomeeting_file_storage},

@@ -382,6 +382,7 @@ extern QString lng_ixomeeting_link_download;
 extern QString lng_ixomeeting_link_cannel;
 extern QString lng_ixomeeting_link_open;
 extern QString lng_ixomeeting_doc_download;
+extern QString lng_ixomeeting_open_file;
 extern QString lng_ixomeeting_filenum;
 extern QString lng_ixomeeting_insertmovingdisk;
 extern QString lng_ixomeeting_file_storage;

@@ -310,7 +310,7 @@ void FileCabinetWidget::onClickUploadBtn(bool)
         showDiskHint(mapToGlobal(QPoint(m_uploadButton.x() - 20, m_uploadButton.y() + m_uploadButton.height())), 20);
         return;
     }
-    const QStringList paths = FileDialogs::openFileNames(this, QStringLiteral("open file"), QStringLiteral("*.*"),
+    const QStringList paths = FileDialogs::openFileNames(this, LngTexts::lng_ixomeeting_open_file, QStringLiteral("*.*"),
                                                          isHardware());
     startUploads(paths, false, [this](int request, const QString& path, qint64 size) {
         m_pending.insert(request, path);

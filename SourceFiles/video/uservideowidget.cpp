@@ -212,6 +212,11 @@ void uservideowidget::setVideoSize(int width, int height)
     relayout();
 }
 
+QWidget* uservideowidget::renderWidget() const
+{
+    return m_renderWidget;
+}
+
 int uservideowidget::renderWinId() const
 {
     return static_cast<int>(m_renderWidget->winId());

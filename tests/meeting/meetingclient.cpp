@@ -43,7 +43,8 @@
 // "allowcamera 0|1" (the own camera may be moved by others).
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
-// MeetingClientCommands.h.
+// MeetingClientCommands.h; the checks on a real X display:
+// meetingclientscreen.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -93,6 +94,7 @@
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
 
 namespace {
@@ -277,7 +279,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (titleCommand(window, line, say)) {
+    } else if (titleCommand(window, line, say) || screenCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -365,6 +367,7 @@ int main(int argc, char** argv)
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
     });
+    countXErrors();
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
     auto takeShot = [window, shot] {
