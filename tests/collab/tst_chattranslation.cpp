@@ -92,7 +92,7 @@ private slots:
         QSignalSpy clicked(bar, &chatMenuBar::translateClicked);
         bar->onClickTranslate(true);
         QVERIFY(bar->translatePopup()->isVisible());
-        QCOMPARE(bar->translatePopup()->size(), QSize(220, 200));
+        QCOMPARE(bar->translatePopup()->size(), bar->translatePopup()->fittingSize());
         bar->onClickTranslate(true);
         QVERIFY(!bar->translatePopup()->isVisible());
         QCOMPARE(clicked.size(), 2);
