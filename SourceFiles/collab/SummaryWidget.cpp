@@ -13,6 +13,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
@@ -196,7 +197,7 @@ void SummaryWidget::sendFeedBack(int status, int userId)
         return;
     TLVariant body(TLVariantType_Object);
     body["status"] = status;
-    session->PubRoomMsg("FeedBack", -1, userId, "FeedBack", "", &body);
+    session->PubRoomMsg(RoomMsg::FeedBack, -1, userId, RoomMsg::FeedBack, "", &body);
 }
 
 void SummaryWidget::startEditing()

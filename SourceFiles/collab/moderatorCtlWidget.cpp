@@ -8,6 +8,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "FeatureSwitches.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "collab/LocalAddresses.h"
 #include "collab/QRCodeWidget.h"
@@ -278,7 +279,7 @@ void moderatorCtlWidget::applySync()
     const int mode = m_videoBox->isChecked() ? 1 : m_manualBox->isChecked() ? 2 : 0;
     session->SetSyncVideoMode(mode);
     if (mode == 2)
-        session->PubMsg("HideSidebar", 0, getMyUserId(), "HideSidebar", "", TLVariant(true));
+        session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), RoomMsg::HideSidebar, "", TLVariant(true));
     IxoMeeting* main = getMainWindow();
     if (m_layoutBox->isChecked())
         session->SetLayoutMode(main ? main->getLayout() : 1);
@@ -325,12 +326,12 @@ void moderatorCtlWidget::HandUpClick(bool checked)
         m_handsYes = 0;
         m_handsNo = 0;
         if (session)
-            session->CallClientFunction("ClientFunc_HandsUp", -1, TLVariant(true));
+            session->CallClientFunction(ClientFunc::HandsUp, -1, TLVariant(true));
         m_handsUpBtn->setText(LngTexts::lng_moderatorctl_stophandsup);
         return;
     }
     if (session)
-        session->CallClientFunction("ClientFunc_StopHands", -1, TLVariant(true));
+        session->CallClientFunction(ClientFunc::StopHands, -1, TLVariant(true));
     m_handsUpBtn->setText(LngTexts::lng_moderatorctl_starthandsup);
     showHandsUpResult();
 }
@@ -362,7 +363,7 @@ void moderatorCtlWidget::OnChairManChange(int oldChairman, int)
     if (oldChairman != getMyUserId())
         return;
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_StopHands", -1, TLVariant(true));
+        session->CallClientFunction(ClientFunc::StopHands, -1, TLVariant(true));
     m_handsUpBtn->setChecked(false);
     m_handsUpBtn->setText(LngTexts::lng_moderatorctl_starthandsup);
     if (IxoMeeting* main = getMainWindow())

@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "CUser.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
@@ -123,7 +124,7 @@ void DataBtnWidget::publish(TLButton* clicked)
                                        session->GetSyncVideoMode()))
         return;
     TLVariant body(view);
-    session->PubRoomMsg("DataCurSel", 0, self->GetUserId(), "", "", &body);
+    session->PubRoomMsg(RoomMsg::DataCurSel, 0, self->GetUserId(), "", "", &body);
 }
 
 void DataBtnWidget::onSyncTabCurSel(int view)

@@ -9,6 +9,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
@@ -398,8 +399,8 @@ void IxoMeeting::OnHideSidebar(bool hide)
     CMeetingSession* session = getMeetingSession();
     // Every client hears its own message again; only a change goes out.
     if (changed && session && session->HasLayoutMode() && ownUserIsChairman()) {
-        const QByteArray id = QByteArrayLiteral("HideSidebar");
-        session->PubMsg("HideSidebar", 0, getMyUserId(), id.constData(), "", TLVariant(hide));
+        const QByteArray id = QByteArray(RoomMsg::HideSidebar);
+        session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), id.constData(), "", TLVariant(hide));
     }
 }
 

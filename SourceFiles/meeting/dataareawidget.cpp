@@ -6,6 +6,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
 #include "UserProperties.h"
@@ -685,7 +686,7 @@ void dataareawidget::fullScreenClicked(bool checked)
 {
     if (isVersionType01())
         return;
-    // The room echoes the area's own "WhitebdFullscreen": a state the area
+    // The room echoes the area's own RoomMsg::WhitebdFullscreen: a state the area
     // is already in changes nothing and is not published again.
     if (checked == m_fullScreen) {
         m_fullScreenButton->setChecked(checked);
@@ -739,7 +740,7 @@ void dataareawidget::fullScreenClicked(bool checked)
         && DataAreaRules::mayPublishFullScreen(bool(self), isChairman(self), session->HasLayoutMode(),
                                                session->GetSyncVideoMode())) {
         TLVariant body(checked);
-        session->PubRoomMsg("WhitebdFullscreen", 0, 0, "WhitebdFullscreen", "", &body);
+        session->PubRoomMsg(RoomMsg::WhitebdFullscreen, 0, 0, RoomMsg::WhitebdFullscreen, "", &body);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "LaunchParams.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -389,7 +390,7 @@ void FileCabinetWidget::OnDocumentReady(int req, int, wb_file file)
     parameter["sender"] = Utilities::QStringToTLString(sender);
     parameter["filesize"] = file.size;
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_FileChange", 0, parameter);
+        session->CallClientFunction(ClientFunc::FileChange, 0, parameter);
     if (IxoMeeting* window = getMainWindow())
         window->reduceStorageSize(file.size);
 }

@@ -18,6 +18,7 @@
 #include "DragResize.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -705,7 +706,7 @@ void uservideowidget::fullScreen()
         body["userId"] = m_userId;
         body["index"] = m_videoId;
         body["fullScreen"] = !m_bFullScreen;
-        session->PubRoomMsg("VideoFullScreen", 0, 0, "VideoFullScreen", "", &body);
+        session->PubRoomMsg(RoomMsg::VideoFullScreen, 0, 0, RoomMsg::VideoFullScreen, "", &body);
     }
     m_bFullScreen = !m_bFullScreen;
     const bool hideClose =
@@ -789,7 +790,7 @@ void uservideowidget::sendChangeWhitebdMsg(bool toMain, int userId, int videoId)
     body["userId"] = userId;
     body["vid"] = videoId;
     body["toMain"] = toMain;
-    session->PubRoomMsg("ChangeWhitebd", 0, 0, "ChangeWhitebd", "", &body);
+    session->PubRoomMsg(RoomMsg::ChangeWhitebd, 0, 0, RoomMsg::ChangeWhitebd, "", &body);
 }
 
 void uservideowidget::switchBordVideo()
@@ -816,7 +817,7 @@ void uservideowidget::onCameraAction(int action)
     TLVariant body(TLVariantType_Object);
     body["index"] = m_videoId;
     body["type"] = action;
-    session->PubRoomMsg("MoveCamera", m_userId, m_userId, "MoveCamera", "", &body);
+    session->PubRoomMsg(RoomMsg::MoveCamera, m_userId, m_userId, RoomMsg::MoveCamera, "", &body);
 }
 
 void uservideowidget::takeSnapshot()

@@ -16,6 +16,7 @@
 #include "CUserMgrEx.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -405,7 +406,7 @@ void videoareawidget::syncVideoLayout()
     TLVariant body(TLVariantType_Object);
     body["mode"] = mode;
     body["vertical"] = m_bVertical;
-    session->PubRoomMsg("SyncVideoLayout", 0, 0, "SyncVideoLayout", "", &body);
+    session->PubRoomMsg(RoomMsg::SyncVideoLayout, 0, 0, RoomMsg::SyncVideoLayout, "", &body);
 }
 
 void videoareawidget::onSyncVideoLayout(int mode, bool vertical)
