@@ -15,11 +15,6 @@
 
 namespace {
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 TLButtonStyle linkTabStyle()
 {
     const QColor idle(79, 86, 102);
@@ -192,9 +187,9 @@ void DataBtnWidget::resizeEvent(QResizeEvent* event)
 
 void DataBtnWidget::layoutTabs()
 {
-    const int tabWidth = scaled(100);
-    const int tabHeight = scaled(20);
-    const int gap = scaled(5);
+    const int tabWidth = scaledPixels(100);
+    const int tabHeight = scaledPixels(20);
+    const int gap = scaledPixels(5);
     int x = 0;
     for (TLButton* tab : {static_cast<TLButton*>(m_fileTab), m_deskTab, m_mediaTab, m_webTab}) {
         if (tab->isHidden())

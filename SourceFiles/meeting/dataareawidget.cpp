@@ -65,11 +65,6 @@ dataareawidget::BoardFactory& boardFactory()
 
 const char kDragText[] = "changeDataVideo";
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 TLButtonStyle fullScreenStyle()
 {
     const QPixmap normal = Utilities::ScaledPixmap(QStringLiteral("#fullscreen-default"));
@@ -1028,7 +1023,7 @@ void dataareawidget::resizeEvent(QResizeEvent*)
 {
     const int W = width() - 1;
     const int H = height() - 1;
-    m_fullScreenButton->setGeometry(W - 44, 10, scaled(30), scaled(30));
+    m_fullScreenButton->setGeometry(W - 44, 10, scaledPixels(30), scaledPixels(30));
     m_fullScreenButton->raise();
     int d = 0;
     if (m_tabStrip->parentWidget() == this) {

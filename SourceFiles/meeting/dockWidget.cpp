@@ -21,11 +21,6 @@
 
 namespace {
 
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
-
 TLButtonStyle scaledStyle(const char* name)
 {
     return ::scaledButtonStyle(QLatin1String(name));
@@ -47,16 +42,16 @@ dockWidget::dockWidget()
     , m_menu(new QMenuEx(nullptr))
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(scaled(290), scaled(50));
+    setFixedSize(scaledPixels(290), scaledPixels(50));
     m_meetingIdButton.setEnabled(false);
-    m_meetingIdButton.setFixedSize(scaled(110), scaled(30));
-    m_stopButton.setFixedSize(scaled(70), scaled(30));
+    m_meetingIdButton.setFixedSize(scaledPixels(110), scaledPixels(30));
+    m_stopButton.setFixedSize(scaledPixels(70), scaledPixels(30));
     if (isMeetingType14()) {
         m_stopButton.setText(LngTexts::lng_title_start_broadcast_tip);
         m_stopButton.setCheckable(true);
     }
     m_moreButton->setIcon(themePixmap(QStringLiteral("#combox-dropdown")));
-    m_moreButton->setFixedSize(scaled(70), scaled(30));
+    m_moreButton->setFixedSize(scaledPixels(70), scaledPixels(30));
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockWidget::slideUp);
     if (IxoMeeting* window = getMainWindow())
@@ -163,9 +158,9 @@ void dockWidget::mouseReleaseEvent(QMouseEvent* event)
 void dockWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    m_meetingIdButton.move(scaled(10), scaled(10));
-    m_stopButton.move(m_meetingIdButton.width() + scaled(20), scaled(10));
-    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaled(30), scaled(10));
+    m_meetingIdButton.move(scaledPixels(10), scaledPixels(10));
+    m_stopButton.move(m_meetingIdButton.width() + scaledPixels(20), scaledPixels(10));
+    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaledPixels(30), scaledPixels(10));
 }
 
 void dockWidget::OnSpeakChange(int userId, int)
@@ -225,8 +220,8 @@ void dockWidget::moreClicked(bool)
     m_menu->addAction(LngTexts::lng_bottomarea_finishmeeting, this, SLOT(onMenuExit()));
     m_menu->addAction(m_preferSpeed ? LngTexts::lng_toparea_prefer_speed : LngTexts::lng_toparea_prefer_quality, this,
                       SLOT(screenShareQuality()));
-    m_menu->move(m_moreButton->mapToGlobal(QPoint(-(m_moreButton->width() / 2), m_moreButton->height() + scaled(15))));
-    m_menu->setMenuWidth(scaled(140));
+    m_menu->move(m_moreButton->mapToGlobal(QPoint(-(m_moreButton->width() / 2), m_moreButton->height() + scaledPixels(15))));
+    m_menu->setMenuWidth(scaledPixels(140));
     m_menu->show();
 }
 

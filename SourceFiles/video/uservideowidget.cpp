@@ -41,11 +41,6 @@ uservideowidget* g_dragVideo = nullptr;
 
 const char kDragText[] = "changeDataVideo";
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 int mainLayout()
 {
     IxoMeeting* main = getMainWindow();
@@ -237,11 +232,11 @@ void uservideowidget::relayout()
     const int renderW = W - 2 * m;
     const int renderH = H - 2 * m;
     m_renderWidget->setGeometry(m, m, renderW, renderH);
-    m_loadingLabel->setGeometry(m, m + (renderH - scaled(30)) / 2, renderW, scaled(30));
-    m_nameLabel->setGeometry(10, H - scaled(30), m_nameLabel->width(), scaled(20));
+    m_loadingLabel->setGeometry(m, m + (renderH - scaledPixels(30)) / 2, renderW, scaledPixels(30));
+    m_nameLabel->setGeometry(10, H - scaledPixels(30), m_nameLabel->width(), scaledPixels(20));
     updateDirectionButton();
-    m_cameraBar->setGeometry(std::max(0, W - scaled(130)), H - scaled(30), scaled(120), scaled(20));
-    m_closeBtn->setGeometry(W - scaled(18), 0, scaled(18), scaled(18));
+    m_cameraBar->setGeometry(std::max(0, W - scaledPixels(130)), H - scaledPixels(30), scaledPixels(120), scaledPixels(20));
+    m_closeBtn->setGeometry(W - scaledPixels(18), 0, scaledPixels(18), scaledPixels(18));
     if (CMeetingSession* session = getMeetingSession())
         session->SetVideoRenderSize(m_userId, renderW, renderH, isOwnVideo(), 0);
     for (usermaskwidget* mask : qAsConst(m_masks))
@@ -256,7 +251,7 @@ void uservideowidget::updateDirectionButton()
         m_directionBtn->hide();
         return;
     }
-    const int side = scaled(20);
+    const int side = scaledPixels(20);
     const bool vertical = a->isVertical();
     if (vertical)
         m_directionBtn->setGeometry((width() - side) / 2, 0, side, side);
@@ -276,7 +271,7 @@ QString uservideowidget::nameLabelText() const
     const QFontMetrics metrics(m_nameLabel->font());
     QString text = m_userName;
     if (metrics.horizontalAdvance(text) > 40)
-        text = metrics.elidedText(text, Qt::ElideMiddle, scaled(250));
+        text = metrics.elidedText(text, Qt::ElideMiddle, scaledPixels(250));
     if (!m_rateText.isEmpty())
         text += QLatin1Char(' ') + m_rateText;
     return text;
@@ -293,7 +288,7 @@ void uservideowidget::updateNameLabel()
     const QString text = nameLabelText();
     const int textWidth = QFontMetrics(m_nameLabel->font()).horizontalAdvance(text);
     m_nameLabel->setText(text);
-    m_nameLabel->setGeometry(10, height() - scaled(30), std::max(scaled(40), textWidth), scaled(20));
+    m_nameLabel->setGeometry(10, height() - scaledPixels(30), std::max(scaledPixels(40), textWidth), scaledPixels(20));
     m_nameLabel->show();
     m_nameLabel->raise();
 }
