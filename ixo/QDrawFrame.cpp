@@ -141,8 +141,7 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connect(m_canvas, &QDrawView::signal_dragDataWidget, this, &QDrawFrame::DragDataWidget);
 
     // 5. The page count.
-    m_pageCountLabel = new QLabel(WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"),
-                                                                                         QLatin1String("1")));
+    m_pageCountLabel = new QLabel(WbTexts::pageCount(1));
     QFont countFont = m_pageCountLabel->font();
     countFont.setPixelSize(scaled(14));
     m_pageCountLabel->setFont(countFont);
