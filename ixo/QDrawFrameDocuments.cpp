@@ -70,11 +70,6 @@ void QDrawFrame::releaseDocuments()
     }
 }
 
-QWidget* QDrawFrame::mediaPageSeam() const
-{
-    return m_flash;
-}
-
 QString QDrawFrame::webBaseAddress() const
 {
     QMutexLocker locker(&m_engineLock);

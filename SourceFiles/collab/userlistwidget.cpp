@@ -78,11 +78,6 @@ bool userlistwidget::passesFilter(const SharedRef<CUser>& user) const
     }
 }
 
-ListItemWidget* userlistwidget::ownItem() const
-{
-    return m_ownItem;
-}
-
 ListItemWidget* userlistwidget::itemFor(int userId, int cameraIndex) const
 {
     const auto rows = m_items.constFind(userId);

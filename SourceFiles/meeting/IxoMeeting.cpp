@@ -11,6 +11,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -370,7 +371,7 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
             TLVariant body;
             body["type"] = getMeetingType();
             if (CMeetingSession* session = getMeetingSession())
-                session->PubMsg("broadcasttype", 0, 0, "", "", body);
+                session->PubMsg(RoomMsg::BroadcastType, 0, 0, "", "", body);
         }
         if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
             emit m_dataArea->syncTabCurSel(10);

@@ -9,6 +9,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "UserProperties.h"
 #include "VideoDevice.h"
 #include "gui/LngTexts.h"
@@ -527,8 +528,8 @@ void IxoMeeting::handleAppShare(int userId, bool started)
         CMeetingSession* session = getMeetingSession();
         if (m_appShareOwner != 0) {
             if (session) {
-                const QByteArray id = ownShareId("StartAppShare").toLatin1();
-                session->DelRoomMsg("StartAppShare", -2, own, id.constData(), "", nullptr);
+                const QByteArray id = ownShareId(RoomMsg::StartAppShare).toLatin1();
+                session->DelRoomMsg(RoomMsg::StartAppShare, -2, own, id.constData(), "", nullptr);
             }
         } else {
             hide();

@@ -9,6 +9,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
@@ -398,8 +399,8 @@ void IxoMeeting::OnHideSidebar(bool hide)
     CMeetingSession* session = getMeetingSession();
     // Every client hears its own message again; only a change goes out.
     if (changed && session && session->HasLayoutMode() && ownUserIsChairman()) {
-        const QByteArray id = QByteArrayLiteral("HideSidebar");
-        session->PubMsg("HideSidebar", 0, getMyUserId(), id.constData(), "", TLVariant(hide));
+        const QByteArray id = QByteArray(RoomMsg::HideSidebar);
+        session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), id.constData(), "", TLVariant(hide));
     }
 }
 
@@ -416,7 +417,8 @@ void IxoMeeting::OnPopVedioArea(bool pop)
 {
     if (pop) {
         m_videoArea->getVideoBtnWidget()->hide();
-        PopUpWindow* window = PopUpWindow::popUp(m_videoArea, LngTexts::lng_ixoeeting_videoboard, true);
+        PopUpWindow* window = PopUpWindow::popUp(m_videoArea, LngTexts::lng_ixoeeting_videoboard, true,
+                                                 Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         window->setTitleColor(Qt::white);
         window->setTitleFontSize(scaledPixels(14));
         window->setTitleBackground(QColor(42, 178, 241));
@@ -427,8 +429,6 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         const int width = isVersionType01() ? scaledPixels(250) : scaledPixels(300);
         const int height = isVersionType01() ? scaledPixels(375) : m_videoArea->getVideoAreaHeight(scaledPixels(300));
         const int margin = 2 * window->shadowMargin();
-        window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::FramelessWindowHint
-                               | Qt::WindowStaysOnTopHint);
         window->resize(width + margin, height + window->titleHeight() + margin);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         window->move(available.right() + 1 - window->width(), 0);

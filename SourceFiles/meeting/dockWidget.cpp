@@ -23,11 +23,6 @@
 
 namespace {
 
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
-
 TLButtonStyle scaledStyle(const char* name)
 {
     return ::scaledButtonStyle(QLatin1String(name));
@@ -49,15 +44,22 @@ dockWidget::dockWidget()
     , m_menu(new QMenuEx(nullptr))
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+<<<<<<< HEAD
     m_meetingIdButton.setEnabled(false);
     m_meetingIdButton.setFixedSize(scaled(110), scaled(30));
+=======
+    setFixedSize(scaledPixels(290), scaledPixels(50));
+    m_meetingIdButton.setEnabled(false);
+    m_meetingIdButton.setFixedSize(scaledPixels(110), scaledPixels(30));
+    m_stopButton.setFixedSize(scaledPixels(70), scaledPixels(30));
+>>>>>>> main
     if (isMeetingType14()) {
         m_stopButton.setText(LngTexts::lng_title_start_broadcast_tip);
         m_stopButton.setCheckable(true);
     }
     fitStopButton();
     m_moreButton->setIcon(themePixmap(QStringLiteral("#combox-dropdown")));
-    m_moreButton->setFixedSize(scaled(70), scaled(30));
+    m_moreButton->setFixedSize(scaledPixels(70), scaledPixels(30));
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockWidget::slideUp);
     if (IxoMeeting* window = getMainWindow())
@@ -173,9 +175,9 @@ void dockWidget::mouseReleaseEvent(QMouseEvent* event)
 void dockWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    m_meetingIdButton.move(scaled(10), scaled(10));
-    m_stopButton.move(m_meetingIdButton.width() + scaled(20), scaled(10));
-    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaled(30), scaled(10));
+    m_meetingIdButton.move(scaledPixels(10), scaledPixels(10));
+    m_stopButton.move(m_meetingIdButton.width() + scaledPixels(20), scaledPixels(10));
+    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaledPixels(30), scaledPixels(10));
 }
 
 void dockWidget::OnSpeakChange(int userId, int)
@@ -237,12 +239,17 @@ void dockWidget::moreClicked(bool)
     m_menu->addAction(LngTexts::lng_bottomarea_finishmeeting, this, SLOT(onMenuExit()));
     m_menu->addAction(m_preferSpeed ? LngTexts::lng_toparea_prefer_speed : LngTexts::lng_toparea_prefer_quality, this,
                       SLOT(screenShareQuality()));
+<<<<<<< HEAD
     // 140 pixels hold the Chinese entries; a wider menu keeps its middle, and
     // so its arrow, under the button.
     const int menuWidth = std::max(scaled(140), m_menu->widthForWholeTexts());
     const int left = -(m_moreButton->width() / 2) - (menuWidth - scaled(140)) / 2;
     m_menu->move(m_moreButton->mapToGlobal(QPoint(left, m_moreButton->height() + scaled(15))));
     m_menu->setMenuWidth(menuWidth);
+=======
+    m_menu->move(m_moreButton->mapToGlobal(QPoint(-(m_moreButton->width() / 2), m_moreButton->height() + scaledPixels(15))));
+    m_menu->setMenuWidth(scaledPixels(140));
+>>>>>>> main
     m_menu->show();
 }
 

@@ -46,6 +46,9 @@ WebSocketManger::WebSocketManger()
     if (page.open(QIODevice::ReadOnly))
         m_page = page.readAll();
     m_transit = new RemoteCtrlTransit(this);
+    m_refusalCounts = new QTimer(this);
+    m_refusalCounts->setInterval(int(RemoteRefusalLog::kPeriodMs));
+    connect(m_refusalCounts, &QTimer::timeout, this, [this] { m_pages->refusals().writeDue(); });
 }
 
 WebSocketManger::~WebSocketManger()
@@ -72,6 +75,8 @@ void WebSocketManger::stopServer()
     m_listeners.clear();
     m_pages->stop();
     m_handshakes.clear();
+    m_refusalCounts->stop();
+    m_pages->refusals().writeAll();
 }
 
 bool WebSocketManger::isListening() const
@@ -107,6 +112,8 @@ bool WebSocketManger::openAddresses(const QStringList& addresses)
         m_listeners.append(Listener{address, server});
         m_pages->start(address, m_pagePort, m_page, m_token, server->serverPort());
     }
+    if (isListening() && !m_refusalCounts->isActive())
+        m_refusalCounts->start();
     return isListening();
 }
 
@@ -155,7 +162,8 @@ void WebSocketManger::authenticateOrigin(const QHostAddress& address, QWebSocket
 {
     if (RemoteAdmission::originMatches(authenticator->origin(), address, pagePort(address.toString())))
         return;
-    qWarning("remote control: refused a WebSocket handshake on %s (origin)", qPrintable(address.toString()));
+    m_pages->refusals().refuse(
+        QStringLiteral("remote control: refused a WebSocket handshake on %1 (origin)").arg(address.toString()));
     authenticator->setAllowed(false);
 }
 
@@ -170,7 +178,8 @@ void WebSocketManger::takeConnection(const Listener& listener)
     while (QWebSocket* socket = listener.server->nextPendingConnection()) {
         socket->setParent(this);
         if (const char* reason = refusal(listener, socket)) {
-            qWarning("remote control: refused %s (%s)", qPrintable(socket->peerAddress().toString()), reason);
+            m_pages->refusals().refuse(QStringLiteral("remote control: refused %1 (%2)")
+                                           .arg(socket->peerAddress().toString(), QLatin1String(reason)));
             refuseSocket(socket, QWebSocketProtocol::CloseCodePolicyViolated);
             continue;
         }

@@ -14,6 +14,7 @@
 #include "RemoteRateLimit.h"
 
 class QWebSocketCorsAuthenticator;
+class QTimer;
 class QWebSocketServer;
 class RemoteCtrlTransit;
 class RemotePageServer;
@@ -107,5 +108,6 @@ private:
     quint16 m_pagePort = kDefaultPagePort;
     RemoteRateLimit m_handshakes;
     RemoteRateLimit m_commands;
+    QTimer* m_refusalCounts;
     std::function<bool(const QHostAddress&)> m_peerFilter;
 };

@@ -4,13 +4,13 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--own-folder] [--multi-stream]
-//                 [--edition-01]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--multi-stream] [--edition-01]
 //
-// --own-folder gives the client a program folder of its own (the program
-// folder's files linked into a temporary one), so that clients of one test
-// keep their settings.ini apart; --multi-stream joins sending several cameras;
-// --edition-01 runs the "01" edition (its tool bar among other things).
+// Each client runs from a program folder of its own, a temporary one with
+// the program folder's files linked in (or DIR), so that clients keep their
+// settings, downloads and caches apart and out of the build's program folder;
+// --multi-stream joins sending several cameras; --edition-01 runs the "01"
+// edition (its tool bar among other things).
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
@@ -36,7 +36,8 @@
 // "allowcamera 0|1" (the own camera may be moved by others).
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
-// MeetingClientCommands.h.
+// MeetingClientCommands.h; the checks on a real X display:
+// meetingclientscreen.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -82,6 +83,7 @@
 #include "video/videoareawidget.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
 
 namespace {
@@ -238,7 +240,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (titleCommand(window, line, say)) {
+    } else if (titleCommand(window, line, say) || screenCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -264,14 +266,15 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
     }
 }
 
-// A temporary folder with links to every file of the program folder but the
-// ones a client writes.
+// A temporary folder with links to the program folder's own files, so that
+// what a client writes beside itself (settings, log, downloads and their
+// record, caches) stays in the test's folder.
 QString linkedProgramFolder(QTemporaryDir& folder)
 {
     const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
-    for (const QString& name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name != QLatin1String("settings.ini") && name != QLatin1String("meeting.log"))
-            QFile::link(program.filePath(name), folder.filePath(name));
+    for (const char* name : {"libproxy.so", "libtlutils.so", "libDigitNoteController.so", "skins.db", "language"}) {
+        if (program.exists(QLatin1String(name)))
+            QFile::link(program.filePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
     }
     return folder.path() + QLatin1Char('/');
 }
@@ -286,11 +289,8 @@ int main(int argc, char** argv)
     }
     // The engine and the language files live in the program folder.
     const QString programDir = option(argc, argv, "--program-dir");
-    appDirPath = programDir.isEmpty() ? QStringLiteral(TALVO_PROGRAM_DIR "/") : programDir + QLatin1Char('/');
     QTemporaryDir ownFolder;
-    for (int i = 2; i < argc; ++i)
-        if (qstrcmp(argv[i], "--own-folder") == 0)
-            appDirPath = linkedProgramFolder(ownFolder);
+    appDirPath = programDir.isEmpty() ? linkedProgramFolder(ownFolder) : programDir + QLatin1Char('/');
     Application app(argc, argv);
     loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
@@ -317,6 +317,7 @@ int main(int argc, char** argv)
         say(QStringLiteral("end %1").arg(code));
         QCoreApplication::exit(code);
     });
+    countXErrors();
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
     auto takeShot = [window, shot] {
