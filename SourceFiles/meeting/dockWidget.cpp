@@ -44,15 +44,8 @@ dockWidget::dockWidget()
     , m_menu(new QMenuEx(nullptr))
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-<<<<<<< HEAD
-    m_meetingIdButton.setEnabled(false);
-    m_meetingIdButton.setFixedSize(scaled(110), scaled(30));
-=======
-    setFixedSize(scaledPixels(290), scaledPixels(50));
     m_meetingIdButton.setEnabled(false);
     m_meetingIdButton.setFixedSize(scaledPixels(110), scaledPixels(30));
-    m_stopButton.setFixedSize(scaledPixels(70), scaledPixels(30));
->>>>>>> main
     if (isMeetingType14()) {
         m_stopButton.setText(LngTexts::lng_title_start_broadcast_tip);
         m_stopButton.setCheckable(true);
@@ -77,9 +70,9 @@ void dockWidget::fitStopButton()
 {
     // 70 pixels hold the Chinese captions; a longer one widens the button
     // and the bar by what it needs beyond that.
-    const int stop = std::max(scaled(70), m_stopButton.widthForWholeText());
-    m_stopButton.setFixedSize(stop, scaled(30));
-    setFixedSize(scaled(290) + stop - scaled(70), scaled(50));
+    const int stop = std::max(scaledPixels(70), m_stopButton.widthForWholeText());
+    m_stopButton.setFixedSize(stop, scaledPixels(30));
+    setFixedSize(scaledPixels(290) + stop - scaledPixels(70), scaledPixels(50));
 }
 
 QString dockWidget::groupedMeetingId(const QString& id)
@@ -239,17 +232,12 @@ void dockWidget::moreClicked(bool)
     m_menu->addAction(LngTexts::lng_bottomarea_finishmeeting, this, SLOT(onMenuExit()));
     m_menu->addAction(m_preferSpeed ? LngTexts::lng_toparea_prefer_speed : LngTexts::lng_toparea_prefer_quality, this,
                       SLOT(screenShareQuality()));
-<<<<<<< HEAD
     // 140 pixels hold the Chinese entries; a wider menu keeps its middle, and
     // so its arrow, under the button.
-    const int menuWidth = std::max(scaled(140), m_menu->widthForWholeTexts());
-    const int left = -(m_moreButton->width() / 2) - (menuWidth - scaled(140)) / 2;
-    m_menu->move(m_moreButton->mapToGlobal(QPoint(left, m_moreButton->height() + scaled(15))));
+    const int menuWidth = std::max(scaledPixels(140), m_menu->widthForWholeTexts());
+    const int left = -(m_moreButton->width() / 2) - (menuWidth - scaledPixels(140)) / 2;
+    m_menu->move(m_moreButton->mapToGlobal(QPoint(left, m_moreButton->height() + scaledPixels(15))));
     m_menu->setMenuWidth(menuWidth);
-=======
-    m_menu->move(m_moreButton->mapToGlobal(QPoint(-(m_moreButton->width() / 2), m_moreButton->height() + scaledPixels(15))));
-    m_menu->setMenuWidth(scaledPixels(140));
->>>>>>> main
     m_menu->show();
 }
 
