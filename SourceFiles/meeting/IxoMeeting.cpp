@@ -128,6 +128,10 @@ IxoMeeting::IxoMeeting()
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;
     g_kickedOut = false;
+    // Many of the window's controls are bare pictures: their tips show also
+    // while another window (a pop-up, a floating video) holds the focus, or
+    // before the window was ever activated, as without a window manager.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     m_title = new TitleWidget(this);
     const QPixmap normal = themePixmap(QStringLiteral("#fullscreen-default"));
     const QPixmap hover = themePixmap(QStringLiteral("#fullscreen-hover"));
