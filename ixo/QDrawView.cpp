@@ -15,6 +15,7 @@
 #include "WbTexts.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMouseEvent>
@@ -75,6 +76,22 @@ qint64 QDrawView::currentPageKey() const
 ShapeMap& QDrawView::PageShapes(qint64 pageKey)
 {
     return m_shapes[pageKey];
+}
+
+bool QDrawView::PageHasRoom(qint64 pageKey, const QString& key)
+{
+    const ShapeMap& shapes = PageShapes(pageKey);
+    if (shapes.size() < kMaxShapesPerPage || shapes.contains(key))
+        return true;
+    if (!m_fullPagesLogged.contains(pageKey)) {
+        m_fullPagesLogged.insert(pageKey);
+        qWarning().noquote() << QStringLiteral("Whiteboard page %1 of document %2 is full with %3 shapes; "
+                                               "further new shapes on it are dropped")
+                                    .arg(pageKeyPage(pageKey))
+                                    .arg(pageKeyDocument(pageKey))
+                                    .arg(kMaxShapesPerPage);
+    }
+    return false;
 }
 
 UndoStack& QDrawView::PageUndo(qint64 pageKey)
@@ -266,7 +283,7 @@ void QDrawView::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_tool->OnMouseRelease(event);
     m_drawing = false;
-    if (SendShape(m_tool))
+    if (PageHasRoom(m_tool->attributes().pageKey, m_tool->GetKey()) && SendShape(m_tool))
         storeSentTool();
     update();
 }
@@ -348,6 +365,8 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
             || record.op == ShapeOpDelete)
             return;
         const qint64 page = makePageKey(record.docId, record.page);
+        if (!PageHasRoom(page, QString::fromStdString(record.key)))
+            return;
         QDrawBase* shape = createShape(record.type, this, page);
         if (!shape)
             return;
@@ -483,6 +502,7 @@ void QDrawView::RemovePage(qint64 pageKey)
         qDeleteAll(*it);
         m_shapes.erase(it);
     }
+    m_fullPagesLogged.remove(pageKey);
     m_pageFiles.remove(pageKey);
 }
 

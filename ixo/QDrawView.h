@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -78,7 +79,15 @@ public:
     QDrawBase* currentTool() const { return m_tool; }
     HwHandler* penBridge() const { return m_pen.get(); }
 
+    // The most shapes one page keeps. Past it a page takes no new shape
+    // (from this canvas or another client) until one is removed with its
+    // page; shapes already there may still change.
+    static constexpr int kMaxShapesPerPage = 20000;
+
     ShapeMap& PageShapes(qint64 pageKey);
+    // True when the page can hold a shape of that key: it is there already,
+    // or the page is not full. A full page is logged once.
+    bool PageHasRoom(qint64 pageKey, const QString& key);
     UndoStack& PageUndo(qint64 pageKey);
     qint64 currentPageKey() const;
 
@@ -146,6 +155,7 @@ private:
     int m_zoom = 100;
     int m_userId = 0;
     QMap<qint64, ShapeMap> m_shapes;
+    QSet<qint64> m_fullPagesLogged;
     QDrawBase* m_tool = nullptr;
     bool m_drawing = false;
     int m_page = 1;

@@ -24,7 +24,9 @@ bool isString(const msgpack::object& o, const char* text)
 }
 
 // An integer or float coordinate; other types read as 0. False drops the
-// message: a coordinate no writer produces (beyond 32 bits, or not finite).
+// message: a coordinate no writer produces (not finite, or beyond 32 bits
+// in either form: an integer or a float 64 must not get past the reader
+// just by its encoding).
 bool readCoordinate(const msgpack::object& o, double* value)
 {
     switch (o.type) {
@@ -40,7 +42,8 @@ bool readCoordinate(const msgpack::object& o, double* value)
         return true;
     case msgpack::type::FLOAT32:
     case msgpack::type::FLOAT64:
-        if (!std::isfinite(o.via.f64))
+        // The comparisons are false for NaN, so it is refused as well.
+        if (!(o.via.f64 >= std::numeric_limits<int32_t>::min() && o.via.f64 <= std::numeric_limits<int32_t>::max()))
             return false;
         *value = o.via.f64;
         return true;
@@ -50,27 +53,34 @@ bool readCoordinate(const msgpack::object& o, double* value)
     }
 }
 
-// "width" and "color": the low 32 bits of an integer, a float truncated.
-// Other types leave the value as it was. False for a float that has no
-// integer value.
-bool readLow32(const msgpack::object& o, quint32* value)
+// "width" and "color" as a whole number: an integer as it is, a float
+// truncated. Other types leave the value as it was. False for a number
+// outside [low, high] or a float that is not finite.
+bool readWhole(const msgpack::object& o, int64_t low, int64_t high, int64_t* value)
 {
+    int64_t whole;
     switch (o.type) {
     case msgpack::type::POSITIVE_INTEGER:
-        *value = static_cast<quint32>(o.via.u64);
-        return true;
+        if (o.via.u64 > static_cast<uint64_t>(high))
+            return false;
+        whole = static_cast<int64_t>(o.via.u64);
+        break;
     case msgpack::type::NEGATIVE_INTEGER:
-        *value = static_cast<quint32>(static_cast<uint64_t>(o.via.i64));
-        return true;
+        whole = o.via.i64;
+        break;
     case msgpack::type::FLOAT32:
     case msgpack::type::FLOAT64:
-        if (!std::isfinite(o.via.f64) || std::fabs(o.via.f64) >= 9.2e18)
+        if (!(o.via.f64 > static_cast<double>(low) - 1 && o.via.f64 < static_cast<double>(high) + 1))
             return false;
-        *value = static_cast<quint32>(static_cast<uint64_t>(static_cast<int64_t>(o.via.f64)));
-        return true;
+        whole = static_cast<int64_t>(o.via.f64);
+        break;
     default:
         return true;
     }
+    if (whole < low || whole > high)
+        return false;
+    *value = whole;
+    return true;
 }
 
 bool readAttributes(const msgpack::object& map, ShapeRecord* r)
@@ -82,13 +92,17 @@ bool readAttributes(const msgpack::object& map, ShapeRecord* r)
         const msgpack::object& k = map.via.map.ptr[i].key;
         const msgpack::object& v = map.via.map.ptr[i].val;
         if (isString(k, "width")) {
-            quint32 width = static_cast<quint32>(r->width);
-            if (!readLow32(v, &width))
+            int64_t width = r->width;
+            if (!readWhole(v, 0, ShapeMessage::kMaxWidth, &width))
                 return false;
             r->width = static_cast<int>(width);
         } else if (isString(k, "color")) {
-            if (!readLow32(v, &r->color))
+            // Writers send the colour as a signed 32-bit value; another one
+            // may send it unsigned. Both name the same 32 bits.
+            int64_t color = r->color;
+            if (!readWhole(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max(), &color))
                 return false;
+            r->color = static_cast<quint32>(static_cast<uint64_t>(color));
         } else if (solidKind && isString(k, "fill")) {
             if (v.type == msgpack::type::BOOLEAN)
                 r->fill = v.via.boolean;

@@ -60,6 +60,9 @@ public:
     // The largest message accepted from another client, and the longest key.
     static constexpr int kMaxBytes = 1 << 20;
     static constexpr int kMaxKeyBytes = 511;
+    // The widest pen or largest font size a message may carry; the board
+    // offers up to 20 and 72.
+    static constexpr int kMaxWidth = 1000;
     // What a canvas reserves for one message; the buffer grows beyond it.
     static constexpr size_t kInitialBuffer = 8192;
 
@@ -71,9 +74,10 @@ public:
     // Reads one message; trailing bytes after it are ignored. False when the
     // bytes are no message a writer could have produced: malformed or
     // truncated MessagePack, a wrong layout or type, a shape type outside
-    // 0 to 5, a key over 511 bytes, a coordinate that is not finite or does
-    // not fit 32 bits, or sizes beyond what any shape needs. A deletion
-    // message reads as true with op 3 and the key.
+    // 0 to 5, a key over 511 bytes, a coordinate (integer or float) that is
+    // not finite or lies outside the signed 32-bit range, a width outside 0
+    // to kMaxWidth, a colour that does not fit 32 bits, or sizes beyond what
+    // any shape needs. A deletion message reads as true with op 3 and the key.
     static bool read(const char* data, size_t length, ShapeRecord* record);
 
     // A string in the forms fixstr, str 16 and str 32 only.

@@ -1,6 +1,8 @@
 #include "QRCodeWidget.h"
 
 #include "AppAccessors.h"
+#include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
 #include "network/QRCodeGenerator.h"
 #include "network/WebSocketManger.h"
 
@@ -10,7 +12,9 @@
 QRCodeWidget::QRCodeWidget()
     : QWidget(nullptr)
 {
-    setWindowFlags(Qt::FramelessWindowHint);
+    // A tool window: transient for the meeting window, which a window
+    // manager then keeps it above.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     resize(200, 200);
     setStyleSheet(QStringLiteral("background-color: rgb(47,169,226);"));
     setLayout(&m_layout);
@@ -23,6 +27,21 @@ QRCodeWidget::QRCodeWidget()
     m_code.installEventFilter(this);
     m_tip.hide();
     hide();
+}
+
+void QRCodeWidget::setAnchor(QWidget* anchor)
+{
+    m_anchor = anchor;
+}
+
+void QRCodeWidget::placeOverAnchor()
+{
+    if (!m_anchor)
+        return;
+    PopUpStacking::makeTransientFor(this, m_anchor);
+    m_layout.activate();
+    const QPoint centre = m_anchor->mapToGlobal(m_anchor->rect().center());
+    move(centre.x() - width() / 2, centre.y() - height() / 2);
 }
 
 void QRCodeWidget::showAddresses(const QStringList& addresses)
@@ -51,15 +70,28 @@ void QRCodeWidget::showCurrent(bool alwaysTip)
     WebSocketManger* server = getWebSocketManager();
     m_text = server ? server->pageAddress(address) : WebSocketManger::pageAddress(address, 8116, 8118, QString());
     QPixmap picture;
-    if (QRCodeGenerator::GeneratePixmapFromText(m_text, picture, kCodeSize, kCodeSize)) {
+    bool shown = false;
+    if (server && !server->isServing(address)) {
+        // A code would lead to a port where nothing of ours answers.
+        m_text.clear();
+        m_code.setTextFormat(Qt::PlainText);
+        m_code.setWordWrap(true);
+        m_code.setText(LngTexts::lng_moderatorctl_remoteunavailable);
+        shown = true;
+    } else if (QRCodeGenerator::GeneratePixmapFromText(m_text, picture, kCodeSize, kCodeSize)) {
         m_code.setPixmap(picture);
-        show();
+        shown = true;
     }
     if (!alwaysTip && m_addresses.size() < 2) {
         m_tip.hide();
     } else {
         m_tip.setText(QStringLiteral("ip:") + address + QString::fromUtf8(" \xE7\x82\xB9\xE5\x87\xBB\xE4\xB8\x8A\xE6\x96\xB9\xE5\x88\x87\xE6\x8D\xA2"));
         m_tip.show();
+    }
+    if (shown) {
+        placeOverAnchor();
+        show();
+        raise();
     }
     ++m_index;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,10 +19,14 @@ public:
 
     QRCodeWidget();
 
+    // The code shows centred over anchor (the panel that opens it) and stays
+    // above anchor's window.
+    void setAnchor(QWidget* anchor);
     void showAddresses(const QStringList& addresses);
     void showNextAddress();
 
-    // The text of the code shown last; empty before the first.
+    // The text of the code shown last; empty before the first and while the
+    // remote control cannot listen on the address (a message shows instead).
     QString currentText() const { return m_text; }
     const QLabel& codeLabel() const { return m_code; }
     const QLabel& tipLabel() const { return m_tip; }
@@ -32,6 +37,7 @@ protected:
 
 private:
     void showCurrent(bool alwaysTip);
+    void placeOverAnchor();
 
     QLabel m_code;
     QLabel m_tip;
@@ -39,4 +45,5 @@ private:
     QStringList m_addresses;
     int m_index = 0;
     QString m_text;
+    QPointer<QWidget> m_anchor;
 };

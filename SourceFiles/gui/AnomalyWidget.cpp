@@ -18,6 +18,13 @@ void AnomalyWidget::setArrow(int side, int position, int size)
     m_arrowSize = size;
 }
 
+void AnomalyWidget::pointArrowAt(int x)
+{
+    m_arrowPosition = x;
+    resizeEvent(nullptr);
+    update();
+}
+
 void AnomalyWidget::setAnchorWidget(QWidget* anchor)
 {
     m_anchor = anchor;

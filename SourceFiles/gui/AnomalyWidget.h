@@ -21,6 +21,8 @@ public:
     // Takes effect at the next resize or paint.
     void setArrow(int side, int position, int size);
     int arrowSide() const { return m_arrowSide; }
+    // Moves the arrow's tip to x, keeping its side and size, and reshapes now.
+    void pointArrowAt(int x);
     void setAnchorWidget(QWidget* anchor);
     void setBorderVisible(bool visible);
     void setHideOnFocusOut(bool hide);

@@ -45,10 +45,10 @@ LanguageChoice chooseLanguage(const QString& country)
 {
     const QString chineseFont = QStringLiteral("微软雅黑");
     if (country == QLatin1String("CN"))
-        return {QStringLiteral("language_CN.ini"), chineseFont, 0};
+        return {QStringLiteral("language_CN.ini"), chineseFont, 0, QStringLiteral("qt_zh_CN")};
     if (country == QLatin1String("TW"))
-        return {QStringLiteral("language_TW.ini"), chineseFont, 1};
-    return {QStringLiteral("language_EN.ini"), QStringLiteral("Helvetica"), 2};
+        return {QStringLiteral("language_TW.ini"), chineseFont, 1, QStringLiteral("qt_zh_TW")};
+    return {QStringLiteral("language_EN.ini"), QStringLiteral("Helvetica"), 2, QString()};
 }
 
 QString displayNameFor(const QString& productName, int namePart)

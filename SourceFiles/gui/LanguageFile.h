@@ -12,11 +12,13 @@ class QSettings;
 extern QString lngAppName;
 
 // What the user's country selects: the language file, the application font
-// family and which part of the product name is the display name.
+// family, which part of the product name is the display name and Qt's own
+// catalogue for its dialogs (empty where Qt's built-in English fits).
 struct LanguageChoice {
     QString fileName;
     QString fontFamily;
     int namePart = 0;
+    QString qtCatalogue;
 };
 
 LanguageChoice chooseLanguage(const QString& country);

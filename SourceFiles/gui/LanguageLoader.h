@@ -6,8 +6,9 @@
 #include <QString>
 
 // Chooses the language from the user's country, loads the texts from the
-// program folder's "language/" and sets the application font. Start-up
-// calls it once, after the application object exists.
+// program folder's "language/", installs Qt's own translations of the same
+// language (from Qt's translations folder) and sets the application font.
+// Start-up calls it once, after the application object exists.
 void initLanguage();
 
 // The same with everything that comes from outside given, for tests and

@@ -145,6 +145,7 @@ QString lng_moderatorctl_chk_lock;
 QString lng_moderatorctl_stophandsup;
 QString lng_moderatorctl_lab_title;
 QString lng_moderatorctl_exit;
+QString lng_moderatorctl_remoteunavailable;
 QString lng_syncLayout_btn;
 QString lng_freemode_btn;
 QString lng_ixomeeting_calling;
@@ -351,6 +352,7 @@ QString lng_ixomeeting_link_download;
 QString lng_ixomeeting_link_cannel;
 QString lng_ixomeeting_link_open;
 QString lng_ixomeeting_doc_download;
+QString lng_ixomeeting_open_file;
 QString lng_ixomeeting_filenum;
 QString lng_ixomeeting_insertmovingdisk;
 QString lng_ixomeeting_file_storage;
@@ -662,6 +664,7 @@ const std::vector<Section>& sections()
             {"lng_moderatorctl_stophandsup", &lng_moderatorctl_stophandsup},
             {"lng_moderatorctl_lab_title", &lng_moderatorctl_lab_title},
             {"lng_moderatorctl_exit", &lng_moderatorctl_exit},
+            {"lng_moderatorctl_remoteunavailable", &lng_moderatorctl_remoteunavailable},
             {"lng_syncLayout_btn", &lng_syncLayout_btn},
             {"lng_freemode_btn", &lng_freemode_btn},
             {"lng_ixomeeting_calling", &lng_ixomeeting_calling},
@@ -883,6 +886,7 @@ const std::vector<Section>& sections()
             {"lng_ixomeeting_link_cannel", &lng_ixomeeting_link_cannel},
             {"lng_ixomeeting_link_open", &lng_ixomeeting_link_open},
             {"lng_ixomeeting_doc_download", &lng_ixomeeting_doc_download},
+            {"lng_ixomeeting_open_file", &lng_ixomeeting_open_file},
             {"lng_ixomeeting_filenum", &lng_ixomeeting_filenum},
             {"lng_ixomeeting_insertmovingdisk", &lng_ixomeeting_insertmovingdisk},
             {"lng_ixomeeting_file_storage", &lng_ixomeeting_file_storage},

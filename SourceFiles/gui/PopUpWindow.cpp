@@ -33,11 +33,18 @@ PopUpWindow::~PopUpWindow()
     }
 }
 
-PopUpWindow* PopUpWindow::popUp(QWidget* content, const QString& title, bool shadow)
+PopUpWindow* PopUpWindow::popUp(QWidget* content, const QString& title, bool shadow, Qt::WindowFlags flags)
 {
     PopUpWindow* window = registry().value(content);
     if (!window)
         window = new PopUpWindow(title, shadow);
+    // Before the content moves in: other flags give the window a new native
+    // window, and the X server destroys the old one's children with it, the
+    // content's native windows (video tiles) that Qt and the engine go on
+    // drawing into.
+    const Qt::WindowFlags wanted = window->windowFlags() | flags;
+    if (wanted != window->windowFlags())
+        window->setWindowFlags(wanted);
     window->setContentWidget(content);
     registry().insert(content, window);
     return window;

@@ -18,8 +18,9 @@ public:
     ~PopUpWindow() override;
 
     // Hosts content in its registered window, or in a new one made with title
-    // and shadow. The window is not shown: the caller places and shows it.
-    static PopUpWindow* popUp(QWidget* content, const QString& title, bool shadow);
+    // and shadow, with flags added to the window's own. The window is not
+    // shown: the caller places and shows it.
+    static PopUpWindow* popUp(QWidget* content, const QString& title, bool shadow, Qt::WindowFlags flags = {});
     static PopUpWindow* findFor(QWidget* content);
     // Deleting the window deletes the content too while it is still hosted:
     // take it back first to keep it.

@@ -330,7 +330,7 @@ void FunctionWidget::shareDocClicked(bool)
 {
     if (!getSelfUser() || !mayShare() || !removableDiskPresent())
         return;
-    uploadDocuments(Utilities::GetOpenFileNames(this, QStringLiteral("open file"), documentFilter(), isHardware()));
+    uploadDocuments(Utilities::GetOpenFileNames(this, LngTexts::lng_ixomeeting_open_file, documentFilter(), isHardware()));
 }
 
 void FunctionWidget::uploadDocuments(const QStringList& paths)
@@ -393,7 +393,7 @@ void FunctionWidget::shareMediaClicked(bool)
         return;
     }
     window->setLocalMediaTypes(DataAreaRules::localAudioPatterns());
-    const QString path = Utilities::GetOpenFileName(this, QStringLiteral("open file"), mediaFilter(), isHardware());
+    const QString path = Utilities::GetOpenFileName(this, LngTexts::lng_ixomeeting_open_file, mediaFilter(), isHardware());
     if (!path.isEmpty())
         window->startMediaShare(path);
 }

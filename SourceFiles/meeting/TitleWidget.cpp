@@ -260,7 +260,7 @@ void TitleWidget::onBtnClickSign(bool)
 void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "translate error = " << reply->error();
+        qDebug("translate error = %d", int(reply->error()));
         return;
     }
     const QByteArray body = reply->readAll();
@@ -494,8 +494,33 @@ void TitleWidget::togglePopUp(QWidget* popUp, TLButton* button, int shiftLeft)
         popUp->hide();
         return;
     }
-    popUp->move(button->mapToGlobal(QPoint((button->width() - popUp->width()) / 2 - shiftLeft, button->height())));
+    // One pop-up of the title bar at a time.
+    for (QWidget* other : {static_cast<QWidget*>(m_fileCabinet), static_cast<QWidget*>(m_inviteWidget),
+                           static_cast<QWidget*>(m_layoutWidget)})
+        if (other && other != popUp)
+            other->hide();
+    const QPoint wanted =
+        button->mapToGlobal(QPoint((button->width() - popUp->width()) / 2 - shiftLeft, button->height()));
+    const QPoint at = keptOnScreen(wanted, popUp->size(), button);
+    popUp->move(at);
+    // A pop-up pushed back onto the screen still points at its button; one
+    // in its own place points from its middle.
+    if (auto* anomaly = qobject_cast<AnomalyWidget*>(popUp))
+        anomaly->pointArrowAt(at == wanted ? -1 : button->mapToGlobal(button->rect().center()).x() - at.x());
     popUp->show();
+    popUp->raise();
+}
+
+QPoint TitleWidget::keptOnScreen(QPoint at, QSize size, const QWidget* button)
+{
+    QScreen* screen = QGuiApplication::screenAt(button->mapToGlobal(button->rect().center()));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+    return at;
 }
 
 void TitleWidget::onBtnClickFileCabinet(bool)
@@ -822,7 +847,7 @@ void TitleWidget::reportStart()
     auto* worker = new NetWorker(this);
     connect(worker, &NetWorker::finished, worker, [worker](QNetworkReply* reply) {
         if (reply->error() != QNetworkReply::NoError) {
-            qDebug() << "translate error = " << reply->error();
+            qDebug("translate error = %d", int(reply->error()));
         } else {
             const QByteArray body = reply->readAll();
             if (body.isEmpty())

@@ -124,6 +124,9 @@ private:
     void layoutLeftwards(int x);
     // Opens or hides a pop-up under its button.
     void togglePopUp(QWidget* popUp, TLButton* button, int shiftLeft);
+    // at moved left or right as far as needed to keep size on the screen
+    // that shows button.
+    static QPoint keptOnScreen(QPoint at, QSize size, const QWidget* button);
     void startLivePush(QueryLiveParamDlg* dialog);
     void endPush();
     void reportStart();

@@ -132,7 +132,7 @@ void ToolWidget::onShareDocButtonClicked()
     if (!getSelfUser())
         return;
     const QStringList paths =
-        FileDialogs::openFileNames(this, QStringLiteral("open file"), QLatin1String(kUploadFilter), isHardware());
+        FileDialogs::openFileNames(this, LngTexts::lng_ixomeeting_open_file, QLatin1String(kUploadFilter), isHardware());
     FileCabinetWidget::startUploads(paths, true, [this](int request, const QString& path, qint64) {
         MeetingFile file(request);
         file.pagecount = 1;
@@ -169,7 +169,7 @@ void ToolWidget::onShareMediaButtonClicked()
     }
     window->setLocalMediaTypes(QLatin1String(kLocalMediaTypes));
     const QString path =
-        FileDialogs::openFileName(this, QStringLiteral("open file"), QLatin1String(kMediaFilter), isHardware());
+        FileDialogs::openFileName(this, LngTexts::lng_ixomeeting_open_file, QLatin1String(kMediaFilter), isHardware());
     if (!path.isEmpty())
         window->startMediaShare(path);
 }

@@ -385,14 +385,14 @@ void menuArea::clearMenuAreaWidget()
 
 void menuArea::popOut(QWidget* panel, const QString& title, const QRect& geometry, void (menuArea::*dock)(bool))
 {
-    PopUpWindow* window = PopUpWindow::popUp(panel, title, true);
+    PopUpWindow* window =
+        PopUpWindow::popUp(panel, title, true, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setTitleColor(Qt::white);
     window->setTitleFontSize(scaledPixels(14));
     window->setTitleBackground(QColor(42, 178, 241));
     // One connection per window, however often the panel pops out.
     window->disconnect(this);
     connect(window, qOverload<bool>(&GeneralDialog::close), this, [this, dock] { (this->*dock)(false); });
-    window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->show();
     window->setGeometry(geometry);
 }

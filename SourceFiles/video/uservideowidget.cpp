@@ -18,6 +18,7 @@
 #include "DragResize.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/UiUtilities.h"
@@ -39,11 +40,6 @@ namespace {
 uservideowidget* g_dragVideo = nullptr;
 
 const char kDragText[] = "changeDataVideo";
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 int mainLayout()
 {
@@ -212,6 +208,11 @@ void uservideowidget::setVideoSize(int width, int height)
     relayout();
 }
 
+QWidget* uservideowidget::renderWidget() const
+{
+    return m_renderWidget;
+}
+
 int uservideowidget::renderWinId() const
 {
     return static_cast<int>(m_renderWidget->winId());
@@ -231,11 +232,11 @@ void uservideowidget::relayout()
     const int renderW = W - 2 * m;
     const int renderH = H - 2 * m;
     m_renderWidget->setGeometry(m, m, renderW, renderH);
-    m_loadingLabel->setGeometry(m, m + (renderH - scaled(30)) / 2, renderW, scaled(30));
-    m_nameLabel->setGeometry(10, H - scaled(30), m_nameLabel->width(), scaled(20));
+    m_loadingLabel->setGeometry(m, m + (renderH - scaledPixels(30)) / 2, renderW, scaledPixels(30));
+    m_nameLabel->setGeometry(10, H - scaledPixels(30), m_nameLabel->width(), scaledPixels(20));
     updateDirectionButton();
-    m_cameraBar->setGeometry(std::max(0, W - scaled(130)), H - scaled(30), scaled(120), scaled(20));
-    m_closeBtn->setGeometry(W - scaled(18), 0, scaled(18), scaled(18));
+    m_cameraBar->setGeometry(std::max(0, W - scaledPixels(130)), H - scaledPixels(30), scaledPixels(120), scaledPixels(20));
+    m_closeBtn->setGeometry(W - scaledPixels(18), 0, scaledPixels(18), scaledPixels(18));
     if (CMeetingSession* session = getMeetingSession())
         session->SetVideoRenderSize(m_userId, renderW, renderH, isOwnVideo(), 0);
     for (usermaskwidget* mask : qAsConst(m_masks))
@@ -250,7 +251,7 @@ void uservideowidget::updateDirectionButton()
         m_directionBtn->hide();
         return;
     }
-    const int side = scaled(20);
+    const int side = scaledPixels(20);
     const bool vertical = a->isVertical();
     if (vertical)
         m_directionBtn->setGeometry((width() - side) / 2, 0, side, side);
@@ -270,7 +271,7 @@ QString uservideowidget::nameLabelText() const
     const QFontMetrics metrics(m_nameLabel->font());
     QString text = m_userName;
     if (metrics.horizontalAdvance(text) > 40)
-        text = metrics.elidedText(text, Qt::ElideMiddle, scaled(250));
+        text = metrics.elidedText(text, Qt::ElideMiddle, scaledPixels(250));
     if (!m_rateText.isEmpty())
         text += QLatin1Char(' ') + m_rateText;
     return text;
@@ -287,7 +288,7 @@ void uservideowidget::updateNameLabel()
     const QString text = nameLabelText();
     const int textWidth = QFontMetrics(m_nameLabel->font()).horizontalAdvance(text);
     m_nameLabel->setText(text);
-    m_nameLabel->setGeometry(10, height() - scaled(30), std::max(scaled(40), textWidth), scaled(20));
+    m_nameLabel->setGeometry(10, height() - scaledPixels(30), std::max(scaledPixels(40), textWidth), scaledPixels(20));
     m_nameLabel->show();
     m_nameLabel->raise();
 }
@@ -700,7 +701,7 @@ void uservideowidget::fullScreen()
         body["userId"] = m_userId;
         body["index"] = m_videoId;
         body["fullScreen"] = !m_bFullScreen;
-        session->PubRoomMsg("VideoFullScreen", 0, 0, "VideoFullScreen", "", &body);
+        session->PubRoomMsg(RoomMsg::VideoFullScreen, 0, 0, RoomMsg::VideoFullScreen, "", &body);
     }
     m_bFullScreen = !m_bFullScreen;
     const bool hideClose =
@@ -784,7 +785,7 @@ void uservideowidget::sendChangeWhitebdMsg(bool toMain, int userId, int videoId)
     body["userId"] = userId;
     body["vid"] = videoId;
     body["toMain"] = toMain;
-    session->PubRoomMsg("ChangeWhitebd", 0, 0, "ChangeWhitebd", "", &body);
+    session->PubRoomMsg(RoomMsg::ChangeWhitebd, 0, 0, RoomMsg::ChangeWhitebd, "", &body);
 }
 
 void uservideowidget::switchBordVideo()
@@ -811,7 +812,7 @@ void uservideowidget::onCameraAction(int action)
     TLVariant body(TLVariantType_Object);
     body["index"] = m_videoId;
     body["type"] = action;
-    session->PubRoomMsg("MoveCamera", m_userId, m_userId, "MoveCamera", "", &body);
+    session->PubRoomMsg(RoomMsg::MoveCamera, m_userId, m_userId, RoomMsg::MoveCamera, "", &body);
 }
 
 void uservideowidget::takeSnapshot()

@@ -33,6 +33,8 @@ public:
 
     int getUserId() const { return m_userId; }
     int getVideoId() const { return m_videoId; }
+    // The native window the engine draws the video into.
+    QWidget* renderWidget() const;
     void setUserId(int userId) { m_userId = userId; }
     void setVideoId(int videoId) { m_videoId = videoId; }
     int getIndex() const { return m_index; }

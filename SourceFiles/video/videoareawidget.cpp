@@ -16,6 +16,7 @@
 #include "CUserMgrEx.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/UiUtilities.h"
@@ -36,11 +37,6 @@
 #include "video/uservideowidget.h"
 
 namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 bool isStreamUser(int userId)
 {
@@ -184,7 +180,7 @@ VideoBtnWidget* videoareawidget::getVideoBtnWidget()
     if (m_videoBtnWidget)
         return m_videoBtnWidget;
     m_videoBtnWidget = new VideoBtnWidget(nullptr);
-    m_videoBtnWidget->resize(scaled(150), scaled(25));
+    m_videoBtnWidget->resize(scaledPixels(150), scaledPixels(25));
     connect(m_videoBtnWidget, &VideoBtnWidget::sig_equalVideo, this, &videoareawidget::onEqualVideo);
     connect(m_videoBtnWidget, &VideoBtnWidget::sig_mainVideo, this, &videoareawidget::onMainVideo);
     connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoRight, this, &videoareawidget::onMainVideoRight);
@@ -265,9 +261,9 @@ bool videoareawidget::sharesWindow() const
 int videoareawidget::topOffset() const
 {
     if (!m_fullScreenBtn->isHidden())
-        return m_fullScreenBtn->height() + scaled(15);
+        return m_fullScreenBtn->height() + scaledPixels(15);
     if (layout() == 1 && !(m_main && m_main->isFullScreen()))
-        return scaled(45);
+        return scaledPixels(45);
     return 0;
 }
 
@@ -282,7 +278,7 @@ void videoareawidget::relayout()
         if (QScreen* screen = anchor->screen())
             m_popWindow->setGeometry(screen->geometry());
     }
-    m_fullScreenBtn->setGeometry(W - scaled(50), scaled(10), scaled(30), scaled(30));
+    m_fullScreenBtn->setGeometry(W - scaledPixels(50), scaledPixels(10), scaledPixels(30), scaledPixels(30));
     m_startWidget->setGeometry(0, 0, W, height());
     if (m_videoList.isEmpty())
         return;
@@ -317,7 +313,7 @@ void videoareawidget::relayout()
         tile->relayout();
     }
     if (m_videoBtnWidget && m_videoBtnWidget->parent() == this)
-        m_videoBtnWidget->setGeometry(scaled(20), scaled(20), scaled(150), scaled(25));
+        m_videoBtnWidget->setGeometry(scaledPixels(20), scaledPixels(20), scaledPixels(150), scaledPixels(25));
 }
 
 void videoareawidget::setMode(VideoAreaLayout::Mode mode)
@@ -405,7 +401,7 @@ void videoareawidget::syncVideoLayout()
     TLVariant body(TLVariantType_Object);
     body["mode"] = mode;
     body["vertical"] = m_bVertical;
-    session->PubRoomMsg("SyncVideoLayout", 0, 0, "SyncVideoLayout", "", &body);
+    session->PubRoomMsg(RoomMsg::SyncVideoLayout, 0, 0, RoomMsg::SyncVideoLayout, "", &body);
 }
 
 void videoareawidget::onSyncVideoLayout(int mode, bool vertical)

@@ -105,14 +105,18 @@ void TestLanguageLoader::countryPicksFileAndFont_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("face");
+    // Qt's own file dialog label in that language.
+    QTest::addColumn<QString>("lookIn");
     const QString yahei = QStringLiteral("微软雅黑");
-    QTest::newRow("CN") << "CN" << "language_CN.ini" << yahei << "Noto Sans CJK SC";
-    QTest::newRow("TW") << "TW" << "language_TW.ini" << yahei << "Noto Sans CJK TC";
-    QTest::newRow("HK") << "HK" << "language_EN.ini" << "Helvetica" << "";
-    QTest::newRow("MO") << "MO" << "language_EN.ini" << "Helvetica" << "";
-    QTest::newRow("lower-case cn") << "cn" << "language_EN.ini" << "Helvetica" << "";
-    QTest::newRow("US") << "US" << "language_EN.ini" << "Helvetica" << "";
-    QTest::newRow("unknown") << "" << "language_EN.ini" << "Helvetica" << "";
+    // The English rows come after a Chinese one, so they also show that the
+    // earlier language's Qt catalogue is taken out again.
+    QTest::newRow("CN") << "CN" << "language_CN.ini" << yahei << "Noto Sans CJK SC" << "查找范围：";
+    QTest::newRow("TW") << "TW" << "language_TW.ini" << yahei << "Noto Sans CJK TC" << "尋找於：";
+    QTest::newRow("HK") << "HK" << "language_EN.ini" << "Helvetica" << "" << "Look in:";
+    QTest::newRow("MO") << "MO" << "language_EN.ini" << "Helvetica" << "" << "Look in:";
+    QTest::newRow("lower-case cn") << "cn" << "language_EN.ini" << "Helvetica" << "" << "Look in:";
+    QTest::newRow("US") << "US" << "language_EN.ini" << "Helvetica" << "" << "Look in:";
+    QTest::newRow("unknown") << "" << "language_EN.ini" << "Helvetica" << "" << "Look in:";
 }
 
 void TestLanguageLoader::countryPicksFileAndFont()
@@ -121,6 +125,7 @@ void TestLanguageLoader::countryPicksFileAndFont()
     QFETCH(QString, file);
     QFETCH(QString, font);
     QFETCH(QString, face);
+    QFETCH(QString, lookIn);
 
     // Each file names itself, so the loaded text shows which one was read.
     for (const char* name : {"language_CN.ini", "language_TW.ini", "language_EN.ini"})
@@ -135,6 +140,7 @@ void TestLanguageLoader::countryPicksFileAndFont()
     QCOMPARE(QApplication::font().family(), font);
     QCOMPARE(QFont::substitutes(font).value(0).toLower(), face.toLower());
     QCOMPARE(chooseLanguage(country).fileName, file);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
 void TestLanguageLoader::displayName_data()
@@ -272,7 +278,7 @@ void TestLanguageLoader::missingSectionLeavesOnlyItsTextsEmpty()
             loaded += chat ? 0 : 1;
         }
     }
-    QCOMPARE(loaded, 475 - 15);
+    QCOMPARE(loaded, 477 - 15);
 }
 
 void TestLanguageLoader::noLanguageFolderEmptiesEverythingWithOneLogLine()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -269,6 +270,31 @@ private slots:
         QVERIFY(reinterpret_cast<QWidget*>(title()->getInviteWidget())->isVisible());
         title()->onBtnClickInvite(true);
         QVERIFY(!reinterpret_cast<QWidget*>(title()->getInviteWidget())->isVisible());
+    }
+
+    void onePopUpAtATimeAndOnTheScreen()
+    {
+        f.open();
+        f.connect(1, 0, features({4, 9}));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        f.window->setGeometry(screen->availableGeometry());
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        FileCabinetWidget* cabinet = title()->getFileCabinet();
+        auto* invite = reinterpret_cast<QWidget*>(title()->getInviteWidget());
+        title()->onBtnClickFileCabinet(true);
+        title()->onBtnClickInvite(true);
+        QVERIFY(invite->isVisible());
+        QVERIFY(!cabinet->isVisible());
+        title()->onBtnClickFileCabinet(true);
+        QVERIFY(cabinet->isVisible());
+        QVERIFY(!invite->isVisible());
+        const QRect room = screen->availableGeometry();
+        QVERIFY2(room.contains(QRect(cabinet->pos(), cabinet->size())),
+                 qPrintable(QStringLiteral("cabinet %1 px wide at x %2 on a screen %3 px wide")
+                                .arg(cabinet->width()).arg(cabinet->x()).arg(room.width())));
+        title()->onBtnClickInvite(true);
+        QVERIFY(room.contains(QRect(invite->pos(), invite->size())));
     }
 
     // --- live push ---------------------------------------------------------

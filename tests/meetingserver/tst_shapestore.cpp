@@ -12,6 +12,7 @@ private slots:
     void replacesAndKeepsArrivalOrder();
     void removesShapesAndDocuments();
     void tenThousandShapes();
+    void capDropsTheOldest();
 };
 
 namespace {
@@ -77,6 +78,31 @@ void TestShapeStore::tenThousandShapes()
     QCOMPARE(updated, 1000);
     store.removeDocument(1);
     QCOMPARE(store.size(), size_t(10000 - 3333));
+}
+
+void TestShapeStore::capDropsTheOldest()
+{
+    const int64_t each = ShapeStore::costOf({0, "k1", "xx"});
+    ShapeStore store(3 * each);
+    QCOMPARE(store.put(0, "k1", "aa"), 0);
+    QCOMPARE(store.put(0, "k2", "bb"), 0);
+    QCOMPARE(store.put(7, "k3", "cc"), 0);
+    QCOMPARE(store.bytes(), 3 * each);
+    // A replacement takes its own place back: nothing goes.
+    QCOMPARE(store.put(0, "k1", "dd"), 0);
+    QCOMPARE(store.put(0, "k4", "ee"), 1);
+    QCOMPARE(order(store), (QStringList{"7/k3=cc", "0/k1=dd", "0/k4=ee"}));
+    // A bigger shape pushes out as many as it needs, oldest first.
+    QCOMPARE(store.put(7, "k5", std::string(size_t(each), 'f')), 2);
+    QCOMPARE(order(store).size(), 2);
+    QCOMPARE(order(store).constFirst(), QStringLiteral("0/k4=ee"));
+    // The dropped ones are gone from the index too.
+    store.remove(0, "k1");
+    store.removeDocument(7);
+    QCOMPARE(order(store), QStringList{"0/k4=ee"});
+    QCOMPARE(store.bytes(), each);
+    store.clear();
+    QCOMPARE(store.bytes(), int64_t(0));
 }
 
 QTEST_APPLESS_MAIN(TestShapeStore)

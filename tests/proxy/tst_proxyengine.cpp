@@ -114,6 +114,14 @@ private:
     QStringList log;
 };
 
+// A line shape message as the boards write it (document 0, page 1), with
+// small integer coordinates.
+QByteArray lineShape(const QByteArray& key)
+{
+    return QByteArray("\x95\x02\x02\x00\x01\x97", 6) + char(0xa0 + key.size()) + key
+           + QByteArray("\x02\x00\x01\x02\x03\x80", 6);
+}
+
 } // namespace
 
 class tst_ProxyEngine : public QObject
@@ -139,6 +147,7 @@ private slots:
     void lostServerIsAnException();
     void videoPaintsIntoTheWindow();
     void whiteboardShapesReachOtherBoards();
+    void storedShapesAreCappedNewestKept();
     void callLogRecordsOperations();
     void devicesOfferTheirOwnSizesAndFollowPlugging();
     void captionsAndVolumeAreRecorded();
@@ -571,7 +580,7 @@ void tst_ProxyEngine::whiteboardShapesReachOtherBoards()
     QTRY_VERIFY(boardA.calls().contains(getFile));
     QTRY_VERIFY(boardB.calls().contains(getFile));
 
-    const QByteArray shape("\x95\x02\x02\x00\x01\x91\xa3k:1", 10);
+    const QByteArray shape = lineShape("k:1");
     boardA.shapeChanged(7, "alice:00000001", shape.constData(), shape.size(), boardA.context);
     boardA.pageChanged(7, 2, boardA.context);
     boardA.docReady(7, "deck.pdf", "files/deck", "", 3, 1024, boardA.context);
@@ -595,6 +604,53 @@ void tst_ProxyEngine::whiteboardShapesReachOtherBoards()
     QTRY_VERIFY(boardB.calls().contains(QStringLiteral("DelFile(7)")));
     m_proxy.deleteClients(); // before the boards go
     m_clients.clear();
+}
+
+void tst_ProxyEngine::storedShapesAreCappedNewestKept()
+{
+    // A server of its own with the smallest shape store.
+    ServerProcess server;
+    QVERIFY2(server.start({QStringLiteral("--meeting"), QStringLiteral("flood"), QStringLiteral("--shape-store-mib"),
+                           QStringLiteral("1")}),
+             qPrintable(server.error()));
+    Client* a = newClient();
+    FakeBoard boardA;
+    a->engine->SetWhiteBoard(&boardA);
+    QVERIFY(join(a, "flood", "", "user", 0, server.port()));
+    QTRY_VERIFY(boardA.hasCallbacks());
+    // What does not read as a shape is not kept for late joiners.
+    const QByteArray noShape("\x95\x02\x02\x00\x01\x91\xa3k:0", 10);
+    boardA.shapeChanged(0, "k:0", noShape.constData(), noShape.size(), boardA.context);
+    // Each stored shape costs about 300 bytes: 5,000 overflow 1 MiB.
+    const int sent = 5000;
+    QElapsedTimer flood;
+    flood.start();
+    for (int i = 1; i <= sent; ++i) {
+        const QByteArray key = "k:" + QByteArray::number(i);
+        const QByteArray bytes = lineShape(key);
+        boardA.shapeChanged(0, key.constData(), bytes.constData(), bytes.size(), boardA.context);
+    }
+    QVERIFY(server.waitForLog(QStringLiteral("whiteboard shapes over their cap of 1048576 bytes"), 10000));
+
+    Client* c = newClient();
+    FakeBoard boardC;
+    c->engine->SetWhiteBoard(&boardC);
+    QVERIFY(join(c, "flood", "", "user", 0, server.port()));
+    const QString last = QStringLiteral("AddShape(0,k:%1,%2)").arg(sent).arg(QString::fromLatin1(
+                                                                            lineShape("k:" + QByteArray::number(sent)).toHex()));
+    QTRY_VERIFY_WITH_TIMEOUT(boardC.calls().contains(last), 10000);
+    const QStringList shapes = boardC.calls().filter(QStringLiteral("AddShape("));
+    QVERIFY2(shapes.size() > 1000 && shapes.size() < sent, qPrintable(QString::number(shapes.size())));
+    // The newest, in the order they were drawn.
+    const int first = sent - shapes.size() + 1;
+    for (int i = 0; i < shapes.size(); ++i)
+        QVERIFY2(shapes[i].startsWith(QStringLiteral("AddShape(0,k:%1,").arg(first + i)), qPrintable(shapes[i]));
+    // One line for the flood, and one more per ten seconds it lasted.
+    const int lines = server.log().count("whiteboard shapes over their cap");
+    QVERIFY2(lines >= 1 && lines <= 1 + flood.elapsed() / 10000, qPrintable(QString::number(lines)));
+    m_proxy.deleteClients(); // before the boards go
+    m_clients.clear();
+    QCOMPARE(server.stop(), 0);
 }
 
 void tst_ProxyEngine::callLogRecordsOperations()

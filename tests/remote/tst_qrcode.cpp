@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "AppAccessors.h"
 #include "collab/LocalAddresses.h"
@@ -223,6 +224,33 @@ private slots:
 
         window.showAddresses({QStringLiteral("10.0.0.2")});
         QVERIFY(!window.tipLabel().isVisibleTo(&window));
+    }
+
+    void windowShowsCentredOverItsPanelAndAboveItsWindow_data()
+    {
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("one address") << QStringList{QStringLiteral("10.0.0.2")};
+        QTest::newRow("two, with the tip") << QStringList{QStringLiteral("192.168.1.5"), QStringLiteral("10.0.0.2")};
+    }
+
+    void windowShowsCentredOverItsPanelAndAboveItsWindow()
+    {
+        QFETCH(QStringList, addresses);
+        QWidget meeting;
+        meeting.setGeometry(300, 150, 900, 600);
+        QWidget panel(&meeting);
+        panel.setGeometry(20, 80, 240, 500);
+        meeting.show();
+        QRCodeWidget window;
+        window.setAnchor(&panel);
+        window.showAddresses(addresses);
+        QVERIFY(window.isVisible());
+        const QPoint panelCentre = panel.mapToGlobal(panel.rect().center());
+        QVERIFY2((window.frameGeometry().center() - panelCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("code window at %1,%2 %3x%4")
+                                .arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        QVERIFY(window.windowHandle());
+        QCOMPARE(window.windowHandle()->transientParent(), meeting.windowHandle());
     }
 
     void windowHidesWhenAnotherWindowIsActivated()

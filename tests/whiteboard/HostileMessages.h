@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace hostile {
 
@@ -41,6 +42,15 @@ inline void payloadHead(ShapePacker& pk, int elements, int type, const std::stri
     pk.pack_array(static_cast<uint32_t>(elements));
     ShapeMessage::writeString(pk, key);
     pk.pack_uint8(static_cast<uint8_t>(type));
+}
+
+// Always float 64: the packer's own pack_double writes whole numbers, -0.0
+// included, as integers.
+inline void packFloat64(ShapePacker& pk, double value)
+{
+    msgpack::sbuffer bytes;
+    ShapeMessage::writeDouble(bytes, value);
+    pk.pack_v4raw_body(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 inline void plainCoordinates(ShapePacker& pk)
@@ -76,6 +86,95 @@ inline QByteArray validLine()
 }
 
 using Entry = QPair<const char*, QByteArray>;
+
+// A line whose attributes are written by the callback.
+template <typename Attributes>
+QByteArray lineWithAttributes(Attributes writeAttributes)
+{
+    return lineWith([&](ShapePacker& pk) {
+        lineHead(pk, ShapeTypeLine, 10);
+        writeAttributes(pk);
+    });
+}
+
+// A line whose "width" (or "color") is the given value, the other plain.
+template <typename Value>
+QByteArray lineWithNumber(const char* name, Value writeValue)
+{
+    return lineWithAttributes([&](ShapePacker& pk) {
+        pk.pack_map(2);
+        ShapeMessage::writeString(pk, name);
+        writeValue(pk);
+        ShapeMessage::writeString(pk, std::string(name) == "width" ? "color" : "width");
+        pk.pack_int32(5);
+    });
+}
+
+struct NumberRow
+{
+    const char* name;
+    QByteArray bytes;
+    bool accepted;
+};
+
+// Numbers at and beyond what a message may carry (readers drop the rows not
+// accepted): coordinates in the signed
+// 32-bit range whether written as integer or float, widths from 0 to the
+// largest, colours of 32 bits signed or unsigned.
+inline QList<NumberRow> numberRows()
+{
+    const auto x1 = [](double v) {
+        return lineWith([v](ShapePacker& pk) {
+            payloadHead(pk, 7, ShapeTypeLine);
+            packFloat64(pk, v);
+            for (int i = 1; i < 4; ++i)
+                packFloat64(pk, i);
+            lineAttributes(pk);
+        });
+    };
+    const auto pack = [](ShapePacker& pk, auto v) {
+        if constexpr (std::is_floating_point_v<decltype(v)>)
+            packFloat64(pk, v);
+        else
+            pk.pack(v);
+    };
+    const auto width = [pack](auto v) { return lineWithNumber("width", [&](ShapePacker& pk) { pack(pk, v); }); };
+    const auto color = [pack](auto v) { return lineWithNumber("color", [&](ShapePacker& pk) { pack(pk, v); }); };
+    const double two31 = 2147483648.0;
+    return {
+        {"float 2^40 coordinate", x1(1099511627776.0), false},
+        {"float -2^40 coordinate", x1(-1099511627776.0), false},
+        {"float 1e308 coordinate", x1(1e308), false},
+        {"float 2^31 coordinate", x1(two31), false},
+        {"float -2^31-1 coordinate", x1(-two31 - 1), false},
+        {"float 2^31-1 coordinate", x1(two31 - 1), true},
+        {"float -2^31 coordinate", x1(-two31), true},
+        {"float -0.0 coordinate", x1(-0.0), true},
+        {"float 2^40 point", lineWith([](ShapePacker& pk) {
+             payloadHead(pk, 8, ShapeTypePen);
+             plainCoordinates(pk);
+             lineAttributes(pk);
+             pk.pack_array(1);
+             pk.pack_map(2);
+             ShapeMessage::writeString(pk, "x");
+             packFloat64(pk, 1099511627776.0);
+             ShapeMessage::writeString(pk, "y");
+             pk.pack_double(1);
+         }), false},
+        {"width 2^31-1", width(int32_t(2147483647)), false},
+        {"width -5", width(int32_t(-5)), false},
+        {"width float 1e12", width(1e12), false},
+        {"width 1001", width(int32_t(ShapeMessage::kMaxWidth + 1)), false},
+        {"width 1000", width(int32_t(ShapeMessage::kMaxWidth)), true},
+        {"width 0", width(int32_t(0)), true},
+        {"width float 7.9", width(7.9), true},
+        {"colour 2^32", color(uint64_t(1) << 32), false},
+        {"colour -2^31-1", color(int64_t(-2147483649LL)), false},
+        {"colour float 1e19", color(1e19), false},
+        {"colour 0xffffffff unsigned", color(uint32_t(0xffffffffu)), true},
+        {"colour -2^31", color(int32_t(-2147483647 - 1)), true},
+    };
+}
 
 inline QList<Entry> messages()
 {

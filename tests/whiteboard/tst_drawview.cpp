@@ -34,6 +34,7 @@ private slots:
     void receivedShapesOfOtherPagesWaitForTheirPage();
     void paintOrderFollowsKeys();
     void hostileMessagesChangeNothing();
+    void fullPageTakesNoNewShapes();
     void noDrawingWithoutWorkMode();
     void noticeWithoutPageFile_data();
     void noticeWithoutPageFile();
@@ -386,6 +387,10 @@ void TestDrawView::hostileMessagesChangeNothing()
     QDrawView* canvas = m_board->canvas();
     for (const auto& m : hostile::messages())
         m_board->frame()->AddShape(0, QStringLiteral("Eve:00000001"), m.second);
+    for (const hostile::NumberRow& row : hostile::numberRows()) {
+        if (!row.accepted)
+            m_board->frame()->AddShape(0, QStringLiteral("Eve:00000001"), row.bytes);
+    }
     // A deletion message through the shape path has no effect either.
     ShapeRecord deletion;
     deletion.op = ShapeOpDelete;
@@ -396,6 +401,38 @@ void TestDrawView::hostileMessagesChangeNothing()
     // The canvas still takes a good one.
     m_board->frame()->AddShape(0, QStringLiteral("Eve:00000001"), hostile::validLine());
     QCOMPARE(canvas->PageShapes(makePageKey(0, 1)).size(), 1);
+}
+
+void TestDrawView::fullPageTakesNoNewShapes()
+{
+    QDrawView* canvas = m_board->canvas();
+    const qint64 page = makePageKey(0, 1);
+    const auto keyOf = [](int i) { return QStringLiteral("Eve:%1").arg(i, 8, 16, QLatin1Char('0')).toUpper(); };
+    const auto receive = [&](const QString& key, double x, int onPage = 1) {
+        const QByteArray k = key.toUtf8();
+        canvas->OnParse(0, key, false, shapeMessage(ShapeTypeLine, k.constData(), x, 1, 9, 9, 0x000000ffu, 0, onPage));
+    };
+    for (int i = 0; i < QDrawView::kMaxShapesPerPage; ++i)
+        receive(keyOf(i), 1);
+    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
+
+    // One line for the full page, however many shapes then come.
+    QTest::ignoreMessage(QtWarningMsg, "Whiteboard page 1 of document 0 is full with 20000 shapes; "
+                                       "further new shapes on it are dropped");
+    receive(keyOf(QDrawView::kMaxShapesPerPage), 1);
+    receive(keyOf(QDrawView::kMaxShapesPerPage + 1), 1);
+    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
+    QVERIFY(!canvas->PageShapes(page).contains(keyOf(QDrawView::kMaxShapesPerPage)));
+    // A shape already there still changes; another page still fills.
+    receive(keyOf(7), 50);
+    QCOMPARE(canvas->PageShapes(page).value(keyOf(7))->attributes().start.x(), 50.0);
+    receive(keyOf(QDrawView::kMaxShapesPerPage), 1, 2);
+    QCOMPARE(canvas->PageShapes(makePageKey(0, 2)).size(), 1);
+    // Nor does the user's own drawing go out to a full page.
+    canvas->OnTool(QDrawView::ToolLine);
+    m_board->drag(m_board->atPercent(10, 10), m_board->atPercent(50, 50));
+    QVERIFY(m_board->sentShapes().isEmpty());
+    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
 }
 
 void TestDrawView::noDrawingWithoutWorkMode()

@@ -22,6 +22,8 @@ private slots:
     void trailingBytesAreIgnored();
     void hostileMessagesAreDropped_data();
     void hostileMessagesAreDropped();
+    void numbersAtTheLimits_data();
+    void numbersAtTheLimits();
 };
 
 namespace {
@@ -145,7 +147,7 @@ void TestShapeMessage::roundTrips()
     ShapeRecord r = shape(type, -7, 3);
     r.key = "Zoë:FFFFFFFF";
     r.color = 0x12345678;
-    r.width = type == ShapeTypePen ? 20 : -3;
+    r.width = type == ShapeTypePen ? 20 : 72;
     r.fill = type == ShapeTypeRectangle || type == ShapeTypeEllipse;
     if (type == ShapeTypeText)
         r.text = "two\nlines ✓";
@@ -245,6 +247,35 @@ void TestShapeMessage::hostileMessagesAreDropped()
     r.key = "untouched";
     QVERIFY(!ShapeMessage::read(bytes.constData(), size_t(bytes.size()), &r));
     QCOMPARE(r.key, std::string("untouched"));
+}
+
+void TestShapeMessage::numbersAtTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    for (const hostile::NumberRow& row : hostile::numberRows())
+        QTest::newRow(row.name) << row.bytes << row.accepted;
+}
+
+void TestShapeMessage::numbersAtTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    ShapeRecord r;
+    r.key = "untouched";
+    QCOMPARE(ShapeMessage::read(bytes.constData(), size_t(bytes.size()), &r), accepted);
+    if (!accepted) {
+        QCOMPARE(r.key, std::string("untouched"));
+        return;
+    }
+    // What is taken writes back as the same numbers.
+    const QByteArray again = encoded(r);
+    ShapeRecord back;
+    QVERIFY(ShapeMessage::read(again.constData(), size_t(again.size()), &back));
+    QCOMPARE(back.x1, r.x1);
+    QCOMPARE(std::signbit(back.x1), std::signbit(r.x1));
+    QCOMPARE(back.width, r.width);
+    QCOMPARE(back.color, r.color);
 }
 
 QTEST_APPLESS_MAIN(TestShapeMessage)

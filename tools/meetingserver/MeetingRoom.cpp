@@ -8,6 +8,7 @@
 #include "ChatRecord.h"
 #include "EngineConnection.h"
 #include "Protocol.h"
+#include "ShapeMessage.h"
 #include "VariantMembers.h"
 #include "WireFrame.h"
 
@@ -33,11 +34,11 @@ QString nickNameOf(TLVariant& properties)
 } // namespace
 
 MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes,
-                         ChatRecord* chats)
+                         ChatRecord* chats, int64_t shapeCapBytes)
     : m_record(record), m_approvals(approvals),
       m_authority(!record.chairmanPassword.isEmpty(),
                   record.info.value(QLatin1String("meetingtype")).toVariant().toInt() == 2),
-      m_chats(chats), m_store(storeCapBytes)
+      m_chats(chats), m_store(storeCapBytes), m_shapes(shapeCapBytes)
 {
     m_authority.setApprovalCheck([this](int userId) { return approvedClaim(userId); });
 }
@@ -133,7 +134,7 @@ void MeetingRoom::publish(int senderId, const FrameReader& frame)
                                .add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body)
                                .bytes();
     if (const int dropped = m_store.put(std::move(m)))
-        logEviction(dropped);
+        logEviction(&m_messageEvictions, "stored messages", m_store.cap(), " that are not room modes", dropped);
     sendAll(out);
 }
 
@@ -239,7 +240,12 @@ void MeetingRoom::board(int senderId, const FrameReader& frame)
     if (op == wire::op::Shape) {
         const std::string shapeId = frame.textArg(1);
         const std::string bytes = frame.binaryArg(2);
-        m_shapes.put(fileId, shapeId, bytes);
+        // Clients drop what is no shape; a late joiner is not sent it either.
+        ShapeRecord shape;
+        if (ShapeMessage::read(bytes.data(), bytes.size(), &shape) && shape.op != ShapeOpDelete) {
+            if (const int dropped = m_shapes.put(fileId, shapeId, bytes))
+                logEviction(&m_shapeEvictions, "whiteboard shapes", m_shapes.cap(), "", dropped);
+        }
         out = FrameWriter(wire::op::Shape, 3).add(fileId).add(shapeId).addBinary(bytes.data(), bytes.size()).bytes();
     } else if (op == wire::op::Unshape) {
         const std::string shapeId = frame.textArg(1);
@@ -322,20 +328,21 @@ void MeetingRoom::logRefusal(int senderId, const char* what, const std::string& 
                                 .arg(QLatin1String(rule));
 }
 
-void MeetingRoom::logEviction(int dropped)
+void MeetingRoom::logEviction(EvictionLog* log, const char* what, int64_t cap, const char* which, int dropped)
 {
     // Once when the store first overflows, then at most every ten seconds
     // with the count since: a flood of publishes must not flood the log.
-    m_evictedUnlogged += dropped;
-    if (m_sinceEvictionLog.isValid() && m_sinceEvictionLog.elapsed() < 10000)
+    log->unlogged += dropped;
+    if (log->since.isValid() && log->since.elapsed() < 10000)
         return;
-    qWarning().noquote() << QStringLiteral("meetingserver: meeting %1: stored messages over their cap of %2 bytes; "
-                                           "dropped the %3 oldest that are not room modes")
-                                .arg(m_record.id)
-                                .arg(m_store.cap())
-                                .arg(m_evictedUnlogged);
-    m_evictedUnlogged = 0;
-    m_sinceEvictionLog.start();
+    qWarning().noquote() << QStringLiteral("meetingserver: meeting %1: %2 over their cap of %3 bytes; "
+                                           "dropped the %4 oldest%5")
+                                .arg(m_record.id, QLatin1String(what))
+                                .arg(cap)
+                                .arg(log->unlogged)
+                                .arg(QLatin1String(which));
+    log->unlogged = 0;
+    log->since.start();
 }
 
 QByteArray MeetingRoom::userRecord(int userId) const

@@ -29,15 +29,18 @@ class MeetingRoom
 public:
     // approvals: the chairman passwords accepted by the web API (may be
     // null); storeCapBytes: the cap of the stored room messages; chats: where
-    // public messages are kept (may be null).
+    // public messages are kept (may be null); shapeCapBytes: the cap of the
+    // stored whiteboard shapes.
     explicit MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals = nullptr,
-                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes, ChatRecord* chats = nullptr);
+                         int64_t storeCapBytes = RoomStore::kDefaultCapBytes, ChatRecord* chats = nullptr,
+                         int64_t shapeCapBytes = ShapeStore::kDefaultCapBytes);
 
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
     int memberCount() const { return m_members.size(); }
     bool isLocked() const;
     const RoomStore& store() const { return m_store; }
+    const ShapeStore& shapes() const { return m_shapes; }
     const RoomAuthority& authority() const { return m_authority; }
 
     // Admits an engine that passed the checks; sends it the welcome and tells
@@ -71,7 +74,12 @@ private:
 
     void dropMessagesOf(int userId, bool wasChairman);
     void logRefusal(int senderId, const char* what, const std::string& name, const char* rule) const;
-    void logEviction(int dropped);
+    struct EvictionLog
+    {
+        QElapsedTimer since;
+        int unlogged = 0;
+    };
+    void logEviction(EvictionLog* log, const char* what, int64_t cap, const char* which, int dropped);
     bool approvedClaim(int userId) const;
     static RoomAuthority::Stored storedOf(const RoomStore::Message& m);
     QByteArray userRecord(int userId) const;
@@ -87,8 +95,8 @@ private:
     ChatRecord* m_chats;
     QMap<int, Member> m_members;
     RoomStore m_store;
-    QElapsedTimer m_sinceEvictionLog;
-    int m_evictedUnlogged = 0;
+    EvictionLog m_messageEvictions;
+    EvictionLog m_shapeEvictions;
     QMap<std::string, QByteArray> m_states; // op -> last frame (record, focus, sip)
     QMap<int, QByteArray> m_documents;      // file id -> docadd frame
     ShapeStore m_shapes;

@@ -193,7 +193,7 @@ void MeetingServer::join(EngineConnection* conn, const wire::FrameReader& frame)
         return refuse(wire::kRefuseRoomFull);
 
     if (!room) {
-        room = new MeetingRoom(*record, &m_chairApprovals, m_roomStoreCap, &m_chats);
+        room = new MeetingRoom(*record, &m_chairApprovals, m_roomStoreCap, &m_chats, m_shapeStoreCap);
         m_rooms.insert(meetingId, room);
     }
     room->admit(conn, m_nextUserId++, nickname, thirdId, role, options);

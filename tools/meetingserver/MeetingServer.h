@@ -9,6 +9,7 @@
 #include "ChairApprovals.h"
 #include "ChatRecord.h"
 #include "MeetingCatalog.h"
+#include "ShapeStore.h"
 
 class QTcpSocket;
 class QWebSocketServer;
@@ -50,6 +51,8 @@ public:
     ChairApprovals& chairApprovals() { return m_chairApprovals; }
     // The cap of each meeting's stored room messages, for rooms opened later.
     void setRoomStoreCap(qint64 bytes) { m_roomStoreCap = bytes; }
+    // The cap of each meeting's stored whiteboard shapes, likewise.
+    void setShapeStoreCap(qint64 bytes) { m_shapeStoreCap = bytes; }
     // Users in the meeting's room now; 0 when nobody has joined.
     int onlineCount(const QString& meetingId) const;
     // The meeting's live room; null when nobody is in it.
@@ -72,4 +75,5 @@ private:
     int m_nextUserId = 101;
     ChairApprovals m_chairApprovals;
     qint64 m_roomStoreCap;
+    qint64 m_shapeStoreCap = ShapeStore::kDefaultCapBytes;
 };

@@ -2,7 +2,7 @@
 // connects to, so that several clients on one machine share one meeting.
 //
 //   meetingserver [--host ADDRESS] [--port N] [--meetings FILE] [--meeting ID[:PASSWORD[:CHAIRMANPASSWORD]]]...
-//                 [--room-store-mib N] [web API options, see WebApiSetup.h]
+//                 [--room-store-mib N] [--shape-store-mib N] [web API options, see WebApiSetup.h]
 //
 // Listens on 127.0.0.1 unless --host names another address; port 0 (the
 // default) takes a free port. When ready it prints one line
@@ -19,6 +19,21 @@
 #include "MeetingServer.h"
 #include "SignalQuit.h"
 #include "WebApiSetup.h"
+
+namespace {
+
+// A store cap in MiB: a whole number from 1 to 1 TiB's worth.
+bool readMib(const QCommandLineParser& parser, const QCommandLineOption& option, qint64* mib)
+{
+    bool ok = false;
+    *mib = parser.value(option).toLongLong(&ok);
+    if (ok && *mib >= 1 && *mib <= 1024 * 1024)
+        return true;
+    std::fprintf(stderr, "meetingserver: bad --%s\n", qPrintable(option.names().constFirst()));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +55,10 @@ int main(int argc, char* argv[])
     QCommandLineOption storeOption(QStringLiteral("room-store-mib"),
                                    QStringLiteral("Cap of each meeting's stored room messages in MiB (default 64)."),
                                    QStringLiteral("mib"), QStringLiteral("64"));
-    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption});
+    QCommandLineOption shapeStoreOption(QStringLiteral("shape-store-mib"),
+                                        QStringLiteral("Cap of each meeting's stored whiteboard shapes in MiB (default 64)."),
+                                        QStringLiteral("mib"), QStringLiteral("64"));
+    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption, shapeStoreOption});
     addWebApiOptions(parser);
     parser.process(app);
 
@@ -69,16 +87,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    bool storeOk = false;
-    const qint64 storeMib = parser.value(storeOption).toLongLong(&storeOk);
-    if (!storeOk || storeMib < 1 || storeMib > 1024 * 1024) {
-        std::fprintf(stderr, "meetingserver: bad --room-store-mib\n");
+    qint64 storeMib = 0;
+    qint64 shapeStoreMib = 0;
+    if (!readMib(parser, storeOption, &storeMib) || !readMib(parser, shapeStoreOption, &shapeStoreMib))
         return 2;
-    }
 
     SignalQuit signalQuit;
     MeetingServer server(catalog);
     server.setRoomStoreCap(storeMib * 1024 * 1024);
+    server.setShapeStoreCap(shapeStoreMib * 1024 * 1024);
     if (!server.listen(host, static_cast<quint16>(port))) {
         std::fprintf(stderr, "meetingserver: cannot listen on %s:%u: %s\n", qPrintable(host.toString()), port,
                      qPrintable(server.errorString()));

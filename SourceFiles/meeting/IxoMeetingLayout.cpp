@@ -1,0 +1,523 @@
+// The meeting window: window layout, full screen, the side bars, the pop-out
+// video area and the second screen.
+
+#include "IxoMeeting.h"
+#include "IxoMeetingCommon.h"
+
+#include "AppAccessors.h"
+#include "CMeetingSession.h"
+#include "FeatureSwitches.h"
+#include "LaunchParams.h"
+#include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
+#include "ScaleFactor.h"
+#include "UserProperties.h"
+#include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
+#include "gui/PopUpWindow.h"
+#include "meeting/dataareawidget.h"
+#include "meeting/DataBtnWidget.h"
+#include "meeting/dockfullwidget.h"
+#include "meeting/dockWidget.h"
+#include "meeting/Frame.h"
+#include "meeting/HideActionWidget.h"
+#include "meeting/MaskWidget.h"
+#include "meeting/menuArea.h"
+#include "meeting/TitleWidget.h"
+#include "meeting/WindowLayout.h"
+#include "tlui/tlbutton.h"
+#include "video/videoareawidget.h"
+#include "video/VideoBtnWidget.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace meetingwindow;
+
+// ---------------------------------------------------------------------------
+// Window layout
+
+bool IxoMeeting::mayControl() const
+{
+    return getControlStatus(getSelfUser()) == 1 || getUserType() == 1;
+}
+
+bool IxoMeeting::dataShowsVideoTile() const
+{
+    return m_dataArea->getDataVideoWidget() && m_dataArea->getCurrentWidget() == m_dataArea->getDataVideoWidget();
+}
+
+void IxoMeeting::OnAutoAdjustVideoToRight(bool)
+{
+    slotOnLayoutChange(m_layout);
+}
+
+void IxoMeeting::slotOnLayoutChange(int layout)
+{
+    if (isVersionType01()) {
+        m_dataArea->show();
+        layoutBody();
+        return;
+    }
+    if (layout == -1 || isDockWidgetVisible())
+        return;
+    if (layout == 2 || layout == 3) {
+        if (dataShowsVideoTile())
+            m_videoArea->removeDataWidget();
+        m_videoArea->sortVideoWidgets();
+    }
+    CMeetingSession* session = getMeetingSession();
+    // The room echoes the layout back; only a change is published, or the
+    // chairman's client would publish its own echo for ever.
+    if (session && session->HasLayoutMode() && ownUserIsChairman() && session->roomState().layoutMode != layout)
+        session->SetLayoutMode(layout);
+    WindowLayout::Choice choice;
+    choice.requested = layout;
+    choice.fixedProfileMember = isFixedProfileMeetingType() && isNotMeetingCreator();
+    choice.meetingType = getMeetingType();
+    choice.hasBroadcaster = hasBroadcaster();
+    choice.documentSharing = isFeatureSwitch02();
+    choice.otherAppShare = isOtherAppShare();
+    choice.webShare = m_webShareOwner != 0;
+    choice.hasLink = !getLinkName().isEmpty() && !getLinkUrl().isEmpty();
+    layout = WindowLayout::chooseLayout(choice);
+    // A broadcast's start or end asks for layout 0 to let the meeting
+    // decide; where the meeting does not, the window keeps what it shows.
+    if (layout == 0)
+        layout = m_layout;
+    if (isFullScreen()) {
+        m_title->hide();
+    } else {
+        m_title->show();
+        m_title->setLeftWidget(nullptr);
+    }
+    m_fullScreenButton->setVisible(layout == 1);
+    const bool videoInWindow = m_videoArea->parentWidget() == this;
+    const bool dataInWindow = m_dataArea->parentWidget() == this;
+    const bool fullScreenBarShown = m_dockFullWidget && m_dockFullWidget->isVisible();
+    if (videoInWindow) {
+        m_videoArea->hide();
+        m_videoArea->getVideoBtnWidget()->hide();
+    }
+    if (dataInWindow) {
+        m_dataArea->hide();
+        if (!fullScreenBarShown)
+            m_dataArea->getDataBtnWidget()->hide();
+    }
+    m_videoArea->OnLayoutChange(videoInWindow && dataInWindow ? layout : 2);
+    m_layout = layout;
+    if (layout == 1 && videoInWindow && dataInWindow) {
+        m_dataArea->show();
+        m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
+        m_videoArea->setVisible(m_videoArea->getVideoCount() > 0);
+    } else if (videoInWindow && (layout == 2 || !dataInWindow)) {
+        m_videoArea->show();
+        if (!isFixedProfileMeetingType() && isFeatureSwitch01())
+            m_title->setLeftWidget(m_videoArea->getVideoBtnWidget());
+    } else {
+        m_dataArea->show();
+        if (!fullScreenBarShown)
+            m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
+    }
+    layoutBody();
+}
+
+void IxoMeeting::resizeEvent(QResizeEvent* event)
+{
+    TLWidget::resizeEvent(event);
+    layoutBody();
+}
+
+void IxoMeeting::layoutBody()
+{
+    if (!m_mask)
+        return;
+    placeFrames();
+    // The edition's box layout places everything, the mask included.
+    if (m_editionLayoutBuilt)
+        return;
+    WindowLayout::Input in;
+    in.width = width();
+    in.height = height();
+    in.scale = scaleFactor;
+    in.sidePanelVisible = m_menuArea && !m_menuArea->isHidden();
+    in.titleVisible = !m_title->isHidden();
+    in.toggleVisible = m_hideAction && !m_hideAction->isHidden();
+    in.layout = m_layout;
+    in.dataInWindow = m_dataArea->parentWidget() == this;
+    in.videoInWindow = m_videoArea->parentWidget() == this;
+    in.videoVisible = !m_videoArea->isHidden();
+    in.fullScreenChecked = isFullScreen();
+    in.videoHasTiles = m_videoArea->getVideoCount() > 0;
+    const WindowLayout::Result r = WindowLayout::compute(in);
+    m_mask->setGeometry(r.mask);
+    if (m_menuArea && in.sidePanelVisible)
+        m_menuArea->setGeometry(r.sidePanel);
+    if (in.titleVisible)
+        m_title->setGeometry(r.title);
+    if (in.toggleVisible)
+        m_hideAction->setGeometry(r.toggle);
+    if (r.placeData)
+        m_dataArea->setGeometry(r.data);
+    if (r.placeVideo && in.videoInWindow)
+        m_videoArea->setGeometry(r.video);
+    if (r.dataFullScreenControl >= 0)
+        m_dataArea->showFullScreenButton(r.dataFullScreenControl == 1);
+    if (!m_fullScreenButton->isHidden() || r.fullScreenButtonVisible) {
+        m_fullScreenButton->setVisible(r.fullScreenButtonVisible);
+        if (r.fullScreenButtonVisible) {
+            m_fullScreenButton->setGeometry(r.fullScreenButton);
+            m_fullScreenButton->raise();
+        }
+    }
+    m_mask->raise();
+}
+
+void IxoMeeting::placeFrames()
+{
+    const QRect g = geometry();
+    const int X = g.x();
+    const int Y = g.y();
+    const int W = g.width();
+    const int H = g.height();
+    const QRect places[4] = {
+        QRect(QPoint(X - 10, Y - 10), QPoint(X + W + 9, Y + 9)),
+        QRect(QPoint(X - 10, Y + H - 10), QPoint(X + W + 9, Y + H + 9)),
+        QRect(QPoint(X - 10, Y + 10), QPoint(X + 9, Y + H - 11)),
+        QRect(QPoint(X + W - 10, Y + 10), QPoint(X + W + 9, Y + H - 11)),
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (m_frames[i])
+            m_frames[i]->setGeometry(places[i]);
+    }
+}
+
+void IxoMeeting::showFrames(bool show)
+{
+    for (Frame* frame : m_frames) {
+        if (!frame)
+            continue;
+        frame->setVisible(show);
+        if (show)
+            frame->raise();
+    }
+}
+
+bool IxoMeeting::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+        placeFrames();
+        break;
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        if (event->type() == QEvent::Show || isVisible()) {
+            placeFrames();
+            showFrames(true);
+            raise();
+            if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget()) {
+                m_videoArea->show();
+                m_videoArea->raise();
+            }
+            if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget()) {
+                m_dataArea->show();
+                m_dataArea->raise();
+            }
+            if (m_dockFullWidget)
+                m_dockFullWidget->raiseOver();
+            // The activation may come after a pop-up was shown: the pop-up
+            // stays above the window it belongs to.
+            PopUpStacking::raiseAbove(this);
+        }
+        break;
+    case QEvent::WindowStateChange:
+        // Restored from the task bar: the frames come back with the window.
+        if (windowState() & Qt::WindowMinimized)
+            showFrames(false);
+        else if (isVisible())
+            showFrames(true);
+        break;
+    case QEvent::Hide:
+        showFrames(false);
+        break;
+    default:
+        break;
+    }
+    return TLWidget::event(event);
+}
+
+bool IxoMeeting::isFullScreen() const
+{
+    return m_fullScreenButton && m_fullScreenButton->isChecked();
+}
+
+bool IxoMeeting::isIntegratedOnPrimaryScreen() const
+{
+    return m_layout == 1 && !m_dataArea->isSubScreen() && m_videoArea->getScreenMode() != 1;
+}
+
+QString IxoMeeting::audioOnlySuffixes() const
+{
+    return QStringLiteral("mp3 wav wma aac flac ogg oga m4a amr ape");
+}
+
+void IxoMeeting::saveCurrentRect()
+{
+    const QRect g = geometry();
+    m_normalGeometry[0] = g.left();
+    m_normalGeometry[1] = g.top();
+    m_normalGeometry[2] = g.right();
+    m_normalGeometry[3] = g.bottom();
+}
+
+// ---------------------------------------------------------------------------
+// Full screen
+
+void IxoMeeting::lendTabStrip()
+{
+    m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
+}
+
+void IxoMeeting::handOverDataControls()
+{
+    m_dockFullWidget->setBarWidget(m_dataArea->getDataBtnWidget());
+    QWidget* pages = m_dataArea->getBarWidget(2);
+    m_barsLent[2] = pages != nullptr;
+    m_dockFullWidget->setHolderWidget(pages);
+    if (mayControl()) {
+        QWidget* tools = m_dataArea->getBarWidget(0);
+        QWidget* properties = m_dataArea->getBarWidget(1);
+        m_barsLent[0] = tools != nullptr;
+        m_barsLent[1] = properties != nullptr;
+        m_dockFullWidget->setHolderWidgets(tools, properties);
+    }
+}
+
+void IxoMeeting::takeBackDataControls(bool tools)
+{
+    m_dockFullWidget->setBarWidget(nullptr);
+    m_dockFullWidget->setHolderWidget(nullptr);
+    if (!tools)
+        return;
+    m_dockFullWidget->setHolderWidgets(nullptr, nullptr);
+    // Every bar the board lent goes back to it; a bar left in the hidden
+    // holder would be missing from the board from then on.
+    for (int bar : {0, 1}) {
+        if (m_barsLent[bar])
+            m_dataArea->attachBar(bar);
+        m_barsLent[bar] = false;
+    }
+}
+
+void IxoMeeting::onIxoFullScreen(bool full)
+{
+    if (full) {
+        m_sideBarHiddenBeforeFullScreen = !m_menuArea || m_menuArea->isHidden();
+        if (m_menuArea)
+            m_menuArea->hide();
+        m_title->hide();
+        m_hideAction->hide();
+        if (m_dockFullWidget) {
+            handOverDataControls();
+            m_dockFullWidget->show();
+            QWidget* page = m_dataArea->getCurrentWidget();
+            if (dataShowsVideoTile() || (page && page->isHidden()))
+                m_dockFullWidget->showHolder(false);
+        }
+        m_fullScreenButton->hide();
+        saveCurrentRect();
+        showMaximized();
+        if (m_dockFullWidget)
+            m_dockFullWidget->raiseOver();
+    } else {
+        if (m_menuArea && !m_sideBarHiddenBeforeFullScreen)
+            m_menuArea->show();
+        if (m_dataArea->isFullScreen())
+            m_dataArea->fullScreenClicked(false);
+        m_title->show();
+        lendTabStrip();
+        if (m_dockFullWidget) {
+            takeBackDataControls(mayControl());
+            m_dataArea->attachBar(2);
+            m_barsLent[2] = false;
+            m_dockFullWidget->hide();
+        }
+        m_hideAction->show();
+        m_fullScreenButton->show();
+        m_fullScreenButton->setChecked(false);
+        showNormal();
+        if (m_normalGeometry[2] >= m_normalGeometry[0])
+            setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
+                              QPoint(m_normalGeometry[2], m_normalGeometry[3])));
+    }
+    slotOnLayoutChange(m_layout);
+}
+
+void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
+{
+    if (attach) {
+        if (!m_dockFullWidget)
+            return;
+        handOverDataControls();
+        QWidget* page = m_dataArea->getCurrentWidget();
+        m_dockFullWidget->show();
+        if (page && page->isHidden())
+            m_dockFullWidget->showHolder(false);
+        return;
+    }
+    if (m_dockFullWidget && mayControl())
+        takeBackDataControls(true);
+    m_dataArea->attachBar(2);
+    m_barsLent[2] = false;
+}
+
+void IxoMeeting::setVideoFullScreenBar(bool on)
+{
+    if (!m_dockFullWidget)
+        return;
+    if (on) {
+        m_dockFullWidget->setVideoWidget(m_videoArea->getVideoBtnWidget());
+        m_dockFullWidget->show();
+    } else {
+        m_dockFullWidget->setVideoWidget(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Side bars
+
+void IxoMeeting::OnHideSidebar(bool hide)
+{
+    if (!m_menuArea)
+        return;
+    const bool changed = m_menuArea->isHidden() != hide;
+    m_menuArea->setVisible(!hide);
+    layoutBody();
+    CMeetingSession* session = getMeetingSession();
+    // Every client hears its own message again; only a change goes out.
+    if (changed && session && session->HasLayoutMode() && ownUserIsChairman()) {
+        const QByteArray id = QByteArray(RoomMsg::HideSidebar);
+        session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), id.constData(), "", TLVariant(hide));
+    }
+}
+
+void IxoMeeting::setHideBarVisible(bool check)
+{
+    if (m_hideAction)
+        m_hideAction->setVisible(!check);
+}
+
+// ---------------------------------------------------------------------------
+// Pop-out video area and the second screen
+
+void IxoMeeting::OnPopVedioArea(bool pop)
+{
+    if (pop) {
+        m_videoArea->getVideoBtnWidget()->hide();
+        PopUpWindow* window = PopUpWindow::popUp(m_videoArea, LngTexts::lng_ixoeeting_videoboard, true,
+                                                 Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window->setTitleColor(Qt::white);
+        window->setTitleFontSize(scaledPixels(14));
+        window->setTitleBackground(QColor(42, 178, 241));
+        window->setTitleHeight(scaledPixels(50));
+        window->setTitleIndent(scaledPixels(20));
+        connect(window, QOverload<bool>::of(&GeneralDialog::close), this, [this] { OnPopVedioArea(false); });
+        m_videoArea->setPopVideoArea(true);
+        const int width = isVersionType01() ? scaledPixels(250) : scaledPixels(300);
+        const int height = isVersionType01() ? scaledPixels(375) : m_videoArea->getVideoAreaHeight(scaledPixels(300));
+        const int margin = 2 * window->shadowMargin();
+        window->resize(width + margin, height + window->titleHeight() + margin);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        window->move(available.right() + 1 - window->width(), 0);
+        window->show();
+    } else {
+        if (m_videoArea->getScreenMode() == 1) {
+            onShowVideoToSubScreen();
+        } else if (m_videoArea->parentWidget() != this) {
+            m_videoArea->setParent(this);
+        }
+        m_videoArea->setPopVideoArea(false);
+        if (!isVersionType01() && m_videoArea->getScreenMode() != 1
+            && (m_layout == 3 || m_videoArea->getVideoCount() == 0))
+            m_videoArea->hide();
+        PopUpWindow::destroyFor(m_videoArea);
+        if (isVersionType01() && m_rightColumn && m_rightColumn->indexOf(m_videoArea) < 0)
+            m_rightColumn->insertWidget(0, m_videoArea);
+    }
+    if (m_dockWidget)
+        m_dockWidget->setVideoPopped(pop);
+    layoutBody();
+}
+
+void IxoMeeting::moveToOtherScreen(QWidget* area)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int here = std::max(0, int(screens.indexOf(screen())));
+    const int other = here == 0 ? 1 : 0;
+    area->setParent(nullptr);
+    area->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (other < screens.size())
+        area->setGeometry(screens.at(other)->geometry());
+    area->show();
+}
+
+void IxoMeeting::restoreWindowState()
+{
+    if (windowState() & Qt::WindowMinimized)
+        showMinimized();
+    else if (windowState() & Qt::WindowMaximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void IxoMeeting::onShowVideoToSubScreen()
+{
+    if (m_dataArea->parentWidget() != this)
+        onShowDataToPrimerScreen();
+    if (m_videoArea->isFullScreen())
+        m_videoArea->fullScreenClicked(false);
+    moveToOtherScreen(m_videoArea);
+    slotOnLayoutChange(m_layout);
+    m_videoArea->setOnSubScreen(true);
+    m_videoArea->setScreenMode(1);
+}
+
+void IxoMeeting::onShowVideoToPrimerScreen()
+{
+    if (m_dataArea->isFullScreen())
+        m_dataArea->fullScreenClicked(false);
+    m_videoArea->setParent(this);
+    m_videoArea->setOnSubScreen(false);
+    m_videoArea->setScreenMode(0);
+    slotOnLayoutChange(m_layout);
+    if (!isDockWidgetVisible())
+        restoreWindowState();
+}
+
+void IxoMeeting::onShowDataToSubScreen()
+{
+    if (m_videoArea->parentWidget() != this && m_videoArea->getScreenMode() == 1)
+        onShowVideoToPrimerScreen();
+    if (m_dataArea->isFullScreen())
+        m_dataArea->fullScreenClicked(false);
+    moveToOtherScreen(m_dataArea);
+    m_dataArea->setSubScreen(true);
+    slotOnLayoutChange(m_layout);
+    m_dataArea->adaptToSubScreen(true);
+}
+
+void IxoMeeting::onShowDataToPrimerScreen()
+{
+    if (m_dataArea->isFullScreen())
+        m_dataArea->fullScreenClicked(false);
+    m_dataArea->setParent(this);
+    m_dataArea->setSubScreen(false);
+    m_dataArea->adaptToSubScreen(false);
+    slotOnLayoutChange(m_layout);
+    if (!isDockWidgetVisible())
+        restoreWindowState();
+}

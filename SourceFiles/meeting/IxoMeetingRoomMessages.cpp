@@ -1,0 +1,358 @@
+// The meeting window: room messages and client functions from other clients.
+
+#include "IxoMeeting.h"
+#include "IxoMeetingCommon.h"
+
+#include "AppAccessors.h"
+#include "CMeetingSession.h"
+#include "LaunchParams.h"
+#include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
+#include "UserProperties.h"
+#include "Utilities.h"
+#include "gui/LngTexts.h"
+#include "gui/QMessageBoxEx.h"
+#include "meeting/dataareawidget.h"
+#include "meeting/HideActionWidget.h"
+#include "meeting/MeetingRules.h"
+#include "meeting/RenameDlg.h"
+#include "video/BannerMgr.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+// The hands-up question on screen, if any.
+QPointer<QMessageBoxEx> g_handsUpBox;
+
+// Engine values arrive as const references; reading a member through
+// operator[] needs a copy of its own.
+int intOf(TLVariant value, const char* key)
+{
+    return value == TLVariantType_Object && value.HasKey(key) ? Utilities::VariantToInt(value[key]) : 0;
+}
+
+bool boolOf(TLVariant value, const char* key)
+{
+    if (value != TLVariantType_Object || !value.HasKey(key))
+        return false;
+    return bool(value[key]);
+}
+
+QString textOf(TLVariant value, const char* key)
+{
+    return value == TLVariantType_Object && value.HasKey(key) ? Utilities::VariantToQString(value[key]) : QString();
+}
+
+bool boolValue(TLVariant value)
+{
+    return bool(value);
+}
+
+int intValue(TLVariant value)
+{
+    return Utilities::VariantToInt(value);
+}
+
+} // namespace
+
+using namespace meetingwindow;
+
+// ---------------------------------------------------------------------------
+// Room messages
+
+void IxoMeeting::withdrawShare(const char* name)
+{
+    CMeetingSession* session = getMeetingSession();
+    if (!session)
+        return;
+    const QByteArray id = ownShareId(name).toLatin1();
+    session->DelRoomMsg(name, -2, getMyUserId(), id.constData(), "", nullptr);
+}
+
+void IxoMeeting::handleBroadcastEnded(int userId)
+{
+    m_broadcaster = 0;
+    const int type = getMeetingType();
+    if (type == 12 || type == 13)
+        emit signal_controlVideo(userId, 0, false);
+    else if (type == 14)
+        handleAppShare(userId, false);
+    else if (type == 11 && getMeetingSession())
+        getMeetingSession()->CloseBroadcast();
+    emit sig_broadcast(false);
+    slotOnLayoutChange(0);
+}
+
+void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QString, QString, TLVariant body)
+{
+    const int own = getMyUserId();
+    switch (roomMessageOf(name)) {
+    case RoomMessage::DataCurSel:
+        emit m_dataArea->syncTabCurSel(intValue(body));
+        break;
+    case RoomMessage::StartMediaShare:
+        if (associatedUserID == own) {
+            emit sig_shareMediaResult(m_mediaShareOwner);
+            if (m_mediaShareOwner == 0) {
+                emit sig_OnMediaShareAction(true, Utilities::VariantToQString(body));
+                m_mediaShareOwner = own;
+            } else if (m_mediaShareOwner != own) {
+                withdrawShare(RoomMsg::StartMediaShare);
+            }
+        } else if (m_mediaShareOwner == 0 || m_mediaShareOwner == own) {
+            if (m_mediaPlaying)
+                stopOwnMediaShare();
+            handleMediaShareStarted(associatedUserID, true);
+        }
+        break;
+    case RoomMessage::StartWebShare:
+        switchFullScreensOff();
+        if (associatedUserID == own) {
+            emit sig_shareWebResult(m_webShareOwner);
+            if (m_webShareOwner == 0) {
+                m_webShareOwner = own;
+                emit sig_showShareWebBtn(true);
+                if (m_layout == 2)
+                    slotOnLayoutChange(1);
+            } else if (m_webShareOwner != own) {
+                withdrawShare(RoomMsg::StartWebShare);
+            }
+        } else if (m_webShareOwner == 0) {
+            m_webShareOwner = associatedUserID;
+            emit sig_showShareWebBtn(true);
+        }
+        break;
+    case RoomMessage::ShowWebPage: {
+        const QString address = Utilities::VariantToQString(body);
+        // The address is shown in the embedded browser of every client, so
+        // only web pages are accepted from the room.
+        if (!MeetingRules::isWebAddress(address)) {
+            qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
+            return;
+        }
+        if (m_layout == 2)
+            slotOnLayoutChange(1);
+        // Only the sharer's pages are followed, and the sharer does not
+        // follow its own: that would navigate again and publish again.
+        if (m_webShareOwner != 0 && associatedUserID == m_webShareOwner && !isOwnWebShare())
+            m_dataArea->showUrl(address);
+        break;
+    }
+    case RoomMessage::BroadcastType:
+        if (isFixedProfileMeetingType())
+            applyMeetingType(intOf(body, "type"));
+        break;
+    case RoomMessage::StartBroadcast: {
+        m_broadcaster = associatedUserID;
+        const int type = getMeetingType();
+        if (type == 12 || type == 13)
+            emit signal_controlVideo(m_broadcaster, 0, true);
+        else if (type == 14)
+            handleAppShare(m_broadcaster, true);
+        else if (type == 11 && getMeetingSession())
+            getMeetingSession()->ShowBroadcast(0);
+        emit sig_broadcast(true);
+        slotOnLayoutChange(0);
+        break;
+    }
+    case RoomMessage::SharpsChange:
+        return;
+    case RoomMessage::ShowPage:
+        m_pageShown = true;
+        break;
+    case RoomMessage::FeedBack:
+        emit sig_feedBack(intOf(body, "status"), associatedUserID);
+        break;
+    case RoomMessage::ChangeName: {
+        if (associatedUserID != own)
+            return;
+        RenameDlg* dialog = RenameDlg::openForSelf(textOf(body, "srcName"), intOf(body, "index"));
+        dialog->setName(textOf(body, "name"));
+        dialog->apply();
+        break;
+    }
+    case RoomMessage::AddBanner: {
+        if (associatedUserID != own)
+            return;
+        const int index = intOf(body, "index");
+        BannerMgr::getInstance()->setBannerInfo(index, BannerInfo::fromVariant(body));
+        BannerMgr::getInstance()->applyBanner(index);
+        break;
+    }
+    case RoomMessage::MoveCamera:
+        if (associatedUserID == own)
+            handleMoveCamera("OnRemotePubMsg", associatedUserID, body);
+        break;
+    case RoomMessage::HideSidebar:
+        m_hideAction->setUserListHidden(boolValue(body));
+        break;
+    case RoomMessage::VideoFullScreen:
+        emit sig_videoFullScreen(intOf(body, "userId"), intOf(body, "index"), boolOf(body, "fullScreen"));
+        break;
+    case RoomMessage::SyncVideoLayout:
+        emit sig_onVideoLayout(intOf(body, "mode"), boolOf(body, "vertical"));
+        break;
+    case RoomMessage::ChangeWhitebd:
+        emit sig_onChangeWhitebd(boolOf(body, "toMain"), intOf(body, "userId"), intOf(body, "vid"));
+        break;
+    case RoomMessage::WhitebdFullscreen:
+        emit sig_whitebdFullscreen(boolValue(body));
+        break;
+    default:
+        break;
+    }
+}
+
+void IxoMeeting::slotOnRemoteDelMsg(QString name, int, int associatedUserID, QString, QString, TLVariant)
+{
+    switch (roomMessageOf(name)) {
+    case RoomMessage::StartWebShare:
+        switchFullScreensOff();
+        m_webShareOwner = 0;
+        m_dataArea->showUrl(QString());
+        emit sig_showShareWebBtn(false);
+        break;
+    case RoomMessage::StartBroadcast:
+        handleBroadcastEnded(associatedUserID);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Client functions
+
+void IxoMeeting::slotOnCallClientFunction(QString funcName, int fromId, TLVariant param)
+{
+    handleClientFunction(funcName, fromId, param);
+}
+
+void IxoMeeting::OnInvoke(QString name, QString json)
+{
+    const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
+    const int fromId = object.value(QStringLiteral("__index__value__1")).toInt();
+    const QJsonValue value = object.value(QStringLiteral("__index__value__2"));
+    TLVariant param;
+    if (value.isBool()) {
+        param = TLVariant(value.toBool());
+    } else if (value.isObject()) {
+        const QJsonObject members = value.toObject();
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            const QByteArray key = it.key().toUtf8();
+            if (it.value().isBool())
+                param[key.constData()] = it.value().toBool();
+            else if (it.value().isDouble())
+                param[key.constData()] = it.value().toInt();
+            else
+                param[key.constData()] = utf8String(it.value().toString());
+        }
+    }
+    handleClientFunction(name, fromId, param);
+}
+
+void IxoMeeting::handleClientFunction(const QString& name, int fromId, const TLVariant& param)
+{
+    const ClientFunction function = clientFunctionOf(name);
+    switch (function) {
+    case ClientFunction::FileChange:
+        handleFileChange(fromId, param);
+        break;
+    case ClientFunction::MoveCamera:
+        handleMoveCamera(ClientFunc::MoveCamera, fromId, param);
+        break;
+    case ClientFunction::HandsUp:
+    case ClientFunction::StopHands:
+        // Only the chairman polls the room; anybody else's poll would put a
+        // question before every attendee.
+        if (!isRoomChairman(fromId)) {
+            qWarning("%s from user %d ignored: not the chairman", qPrintable(name), fromId);
+            return;
+        }
+        if (function == ClientFunction::HandsUp) {
+            handleHandsUp(fromId);
+        } else if (g_handsUpBox) {
+            QMessageBoxEx* box = g_handsUpBox;
+            g_handsUpBox = nullptr;
+            box->clickClose(false);
+        }
+        break;
+    case ClientFunction::HandsUpAck: {
+        const bool accepted = boolValue(param);
+        if (SharedRef<CUser> caller = getUserById(fromId)) {
+            const QString text = accepted ? LngTexts::sys_tip_handsupresult1 : LngTexts::sys_tip_handsupresult2;
+            tip(QString(text).replace(QLatin1String("%1"), QString::fromUtf8(caller->GetName())));
+        }
+        emit signal_HandsUp(accepted);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void IxoMeeting::handleFileChange(int fromId, const TLVariant& param)
+{
+    const int fileId = intOf(param, "fileid");
+    const bool isDel = boolOf(param, "isdel");
+    if (isDel) {
+        // Only the chairman or whoever announced the file may remove it from
+        // everybody's list.
+        if (!isRoomChairman(fromId) && m_fileAnnouncers.value(fileId, 0) != fromId) {
+            qWarning("file removal of %d ignored: user %d neither chairs nor announced it", fileId, fromId);
+            return;
+        }
+        m_fileAnnouncers.remove(fileId);
+        emit sig_OnFileChange(fileId, true, QString(), intOf(param, "filesize"), QString(), QString(), 0);
+        return;
+    }
+    if (!m_fileAnnouncers.contains(fileId))
+        m_fileAnnouncers.insert(fileId, fromId);
+    emit sig_OnFileChange(fileId, false, textOf(param, "filename"), intOf(param, "filesize"),
+                          textOf(param, "fileurl"), textOf(param, "sender"), 0);
+}
+
+void IxoMeeting::handleMoveCamera(const char* origin, int fromId, const TLVariant& param)
+{
+    SharedRef<CUser> self = getSelfUser();
+    // The camera is the local user's: others move it only while they are
+    // allowed to, and a client function only from the chairman or a user
+    // with control of the room.
+    if (!getAllowVideoControl(self)) {
+        qWarning("%s ignored: camera control by others is not allowed", origin);
+        return;
+    }
+    if (qstrcmp(origin, ClientFunc::MoveCamera) == 0) {
+        if (!isRoomChairman(fromId) && getControlStatus(getUserById(fromId)) != 1) {
+            qWarning("%s from user %d ignored: neither chairman nor in control", ClientFunc::MoveCamera, fromId);
+            return;
+        }
+    }
+    const int index = intOf(param, "index");
+    const int type = intOf(param, "type");
+    qDebug() << origin << "dir = " << type << "index = " << index;
+    if (CMeetingSession* session = getMeetingSession())
+        session->MoveCamera(index, type);
+}
+
+bool IxoMeeting::isRoomChairman(int userId) const
+{
+    CMeetingSession* session = getMeetingSession();
+    return isChairman(getUserById(userId)) || (session && session->roomState().chairman == userId);
+}
+
+void IxoMeeting::handleHandsUp(int fromId)
+{
+    QMessageBoxEx* box = questionBox(this, LngTexts::lng_ixomeeting_msgbox_handsup, LngTexts::lng_ixomeeting_msgbox_ok,
+                                     LngTexts::lng_ixomeeting_msgbox_cancel);
+    g_handsUpBox = box;
+    const int result = box->exec() == 1 ? 1 : 0;
+    if (g_handsUpBox == box)
+        g_handsUpBox = nullptr;
+    box->deleteLater();
+    if (CMeetingSession* session = getMeetingSession())
+        session->CallClientFunction(ClientFunc::HandsUpAck, fromId, TLVariant(result));
+}

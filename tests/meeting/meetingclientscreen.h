@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class IxoMeeting;
+
+// The meeting client's commands for a client on a real X display, where
+// native windows and what reaches the screen can be checked; one a line:
+//
+//   share start     share the desktop ("share started" once the bar shows)
+//   share stop      the bar's stop button ("share stopped")
+//   share chat      the bar's menu entry "Show chat" ("chat shown 0|1":
+//                   the chat is on the screen in a window of its own)
+//   painting        whether the open video tiles reach the screen:
+//                   "painting CHANGED OF", CHANGED the tiles whose pixels
+//                   on the screen changed within a few seconds
+//   xerrors         "xerrors N", the X errors Qt reported so far
+//
+// False for a line that is not one of them.
+bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QString&));
+
+// Counts Qt's reports of X errors from then on; call before the window shows.
+void countXErrors();

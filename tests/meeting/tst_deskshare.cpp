@@ -1,0 +1,54 @@
+// A chairman's client on a real X display shares its desktop and stops
+// again: its video tiles go on reaching the screen in the floating video
+// window and back in the main window, the share bar's chat entry shows the
+// chat, and Qt reports no X error on the way.
+
+#include <QTest>
+
+#include "ClientMeeting.h"
+
+namespace {
+
+// The client's answer to a command, as the rest of its first line with
+// that prefix.
+QString ask(ClientProcess& client, const QString& command, const QString& answerPrefix)
+{
+    client.forget();
+    client.send(command);
+    return client.waitForPrefix(answerPrefix + QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestDeskShare : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tilesLiveThroughAShare()
+    {
+        ServerProcess server;
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY(joined(ann));
+        ann.send(QStringLiteral("watch %1 0").arg(ann.ownId()));
+        QVERIFY2(ann.waitFor(QStringLiteral("tile %1 0").arg(ann.ownId())), qPrintable(ann.lines().join('|')));
+        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+
+        // The main window hides and the tiles move into the video window.
+        QCOMPARE(ask(ann, QStringLiteral("share start"), QStringLiteral("share")), QStringLiteral("started"));
+        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(ask(ann, QStringLiteral("share chat"), QStringLiteral("chat")), QStringLiteral("shown 1"));
+
+        QCOMPARE(ask(ann, QStringLiteral("share stop"), QStringLiteral("share")), QStringLiteral("stopped"));
+        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(ask(ann, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
+
+        QVERIFY(leaveAll({&ann}));
+        QCOMPARE(server.stop(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeskShare)
+#include "tst_deskshare.moc"
