@@ -6,7 +6,8 @@ of time once it has joined: CPU %, wake-ups a second of each thread
 round by round: "cameras off" (the stand-in engine offers no camera) and
 "one synthetic tile" (one camera, whose test picture the stand-in engine
 paints into the own tile). The microphone is open in both, so the engine
-reports its level five times a second. The report gives per setup the median, min and max over rounds.
+reports its level five times a second. The report gives per setup the
+median, min and max over rounds.
 
     bench/bench_idle.py [--build build] [--seconds 60] [--rounds 1] [--settle 5]
 """
@@ -14,59 +15,16 @@ reports its level five times a second. The report gives per setup the median, mi
 import argparse
 import os
 import re
-import select
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PROGRAM_FILES = ["TalvoClient", "libtlutils.so", "libproxy.so", "libDigitNoteController.so", "skins.db", "language"]
+from client_run import (CHAIRMAN, chairman_address, client_env, program_folder, read_line_until, start_display,
+                        start_server, stop)
+
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def start_display():
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    number = xvfb.stdout.readline().decode().strip()
-    if not number:
-        raise SystemExit("Xvfb did not start")
-    return xvfb, ":" + number
-
-
-def read_line_until(process, pattern, timeout):
-    """The first match of pattern in process's standard output, or None."""
-    deadline = time.monotonic() + timeout
-    buffer = b""
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))
-        if not ready:
-            break
-        chunk = os.read(process.stdout.fileno(), 4096)
-        if not chunk:
-            break
-        buffer += chunk
-        while b"\n" in buffer:
-            line, buffer = buffer.split(b"\n", 1)
-            match = re.search(pattern, line.decode(errors="replace"))
-            if match:
-                return match
-    return None
-
-
-def program_folder(bin_dir, folder):
-    """A program folder of the client's own, so its settings and log stay there."""
-    own = os.path.join(folder, "program")
-    os.mkdir(own)
-    for name in PROGRAM_FILES:
-        source = os.path.join(bin_dir, name)
-        if os.path.isdir(source):
-            shutil.copytree(source, os.path.join(own, name))
-        elif os.path.exists(source):
-            shutil.copy2(source, own)
-    return own
 
 
 def cpu_ticks(pid):
@@ -101,20 +59,12 @@ def measure(args, cameras):
         xvfb, display = start_display()
         server = client = None
         try:
-            server = subprocess.Popen([os.path.join(bin_dir, "meetingserver"), "--port", "0", "--report-chairman",
-                                       "--meetings", os.path.join(ROOT, "tools/demo/meetings.json")],
-                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            listening = read_line_until(server, r"listening on [^:]*:(\d+)", 20)
-            if not listening:
-                raise SystemExit("meetingserver did not start")
-            port = listening.group(1)
-            env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=folder, HOME=folder, QT_QPA_PLATFORM="xcb",
-                       TALVO_DISMISS_ERROR_BOX="1", TALVO_PROXY_CAMERAS="1" if cameras else "0")
-            address = (f"talvo://start?ip=127.0.0.1&port={port}&meetingid=1001&pwd=demo-chair"
-                       f"&nickname=bench&usertype=1")
-            client = subprocess.Popen([os.path.join(program_folder(bin_dir, folder), "TalvoClient"), address],
+            server, port = start_server(bin_dir)
+            env = client_env(display, folder, TALVO_PROXY_CAMERAS="1" if cameras else "0")
+            client = subprocess.Popen([os.path.join(program_folder(bin_dir, folder), "TalvoClient"),
+                                       chairman_address(port)],
                                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not read_line_until(server, r"meetingserver: chairman", 60):
+            if not read_line_until(server, CHAIRMAN, 60):
                 raise SystemExit("the client did not join")
             time.sleep(args.settle)
             pid = client.pid
@@ -133,14 +83,7 @@ def measure(args, cameras):
                     result["threads"][key] = result["threads"].get(key, 0.0) + rate
             return result
         finally:
-            for process in (client, server, xvfb):
-                if process and process.poll() is None:
-                    process.terminate()
-                    try:
-                        process.wait(10)
-                    except subprocess.TimeoutExpired:
-                        process.kill()
-                        process.wait()
+            stop(client, server, xvfb)
 
 
 def spread(values):
