@@ -18,6 +18,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,7 @@ void chatMenuBar::setChatTarget(int userId)
         showEveryone();
         m_privateButton->setText(LngTexts::lng_chat_selattendee);
     }
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::onClickSingleAll(bool)
@@ -158,8 +160,10 @@ void chatMenuBar::updateTargetUser(int userId, const QString& name)
         row->setName(name);
         row->setAvatar(getUserAvatar(userId));
     }
-    if (userId == m_targetId)
+    if (userId == m_targetId) {
         m_privateButton->setText(name);
+        resizeEvent(nullptr);
+    }
 }
 
 void chatMenuBar::resetTargets()
@@ -171,6 +175,7 @@ void chatMenuBar::resetTargets()
     m_privateButton->setText(LngTexts::lng_chat_selattendee);
     m_allButton->setChecked(true);
     m_picker->clearItems();
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::onInitModule()
@@ -183,6 +188,7 @@ void chatMenuBar::onInitModule()
         m_privateButton->hide();
         m_translateButton->show();
     }
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::clickhistory(bool)
@@ -200,7 +206,7 @@ void chatMenuBar::onClickTranslate(bool)
     emit translateClicked();
     if (!m_translatePopup)
         m_translatePopup = new TranslateWidget(nullptr);
-    m_translatePopup->setFixedSize(220, 200);
+    m_translatePopup->setFixedSize(m_translatePopup->fittingSize());
     m_translatePopup->setAnchorWidget(m_translateButton);
     if (m_translatePopup->isVisible()) {
         m_translatePopup->hide();
@@ -219,6 +225,7 @@ void chatMenuBar::showEvent(QShowEvent* event)
     // product type is not "S".
     if (!serverConfig().config.isEmpty() && !isNotProductTypeS())
         m_historyButton->hide();
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::resizeEvent(QResizeEvent*)
@@ -228,11 +235,16 @@ void chatMenuBar::resizeEvent(QResizeEvent*)
     const double s = scaleFactor;
     m_translateButton->setGeometry(roundedScaledPixels(15), half(h - 24 * s), roundedScaledPixels(24),
                                    roundedScaledPixels(24));
-    m_allButton->setGeometry(15, half(h - 30 * s), roundedScaledPixels(60), roundedScaledPixels(30));
-    m_privateButton->setGeometry(roundedScaledPixels(100), half(h - 30 * s), roundedScaledPixels(85),
-                                 roundedScaledPixels(30));
-    m_historyButton->setGeometry(w - roundedScaledPixels(60), half(h - 25 * s), roundedScaledPixels(60),
-                                 roundedScaledPixels(25));
+    // Each caption gets the width its language needs where the usual one
+    // would cut it; the private button yields to the record button last.
+    const int allWidth = std::max(roundedScaledPixels(60), m_allButton->widthForWholeText());
+    m_allButton->setGeometry(15, half(h - 30 * s), allWidth, roundedScaledPixels(30));
+    const int historyWidth = std::max(roundedScaledPixels(60), m_historyButton->widthForWholeText());
+    m_historyButton->setGeometry(w - historyWidth, half(h - 25 * s), historyWidth, roundedScaledPixels(25));
+    const int privateX = std::max(roundedScaledPixels(100), 15 + allWidth + roundedScaledPixels(10));
+    const int room = (m_historyButton->isHidden() ? w : w - historyWidth) - privateX - roundedScaledPixels(5);
+    const int privateWidth = std::max(roundedScaledPixels(85), std::min(m_privateButton->widthForWholeText(), room));
+    m_privateButton->setGeometry(privateX, half(h - 30 * s), privateWidth, roundedScaledPixels(30));
 }
 
 void chatMenuBar::paintEvent(QPaintEvent* event)

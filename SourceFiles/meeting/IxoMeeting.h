@@ -19,6 +19,7 @@
 #include <functional>
 
 class Frame;
+class SlicedRun;
 class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
@@ -58,6 +59,8 @@ public:
     dockWidget* getDockWidget() const { return m_dockWidget; }
     int getLayout() const { return m_layout; }
     bool isPresentComplete() const { return m_presentComplete; }
+    // The videos of those present at joining are still being opened.
+    bool isOpeningRoomVideos() const;
     bool isDockWidgetVisible() const;
     // The window's full-screen toggle is checked.
     bool isFullScreen() const;
@@ -378,6 +381,7 @@ private:
     int m_storageTimer = -1;
     int m_storageTicks = 0; // storage checks skipped since the last request
     int m_onlineInterval = 0;
+    SlicedRun* m_roomVideos;
     PinnedVideo m_focus;
     PinnedVideo m_sip;
     bool m_sipOn = false;
