@@ -128,6 +128,10 @@ IxoMeeting::IxoMeeting()
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;
     g_kickedOut = false;
+    // Many of the window's controls are bare pictures: their tips show also
+    // while another window (a pop-up, a floating video) holds the focus, or
+    // before the window was ever activated, as without a window manager.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     m_title = new TitleWidget(this);
     const QPixmap normal = themePixmap(QStringLiteral("#fullscreen-default"));
     const QPixmap hover = themePixmap(QStringLiteral("#fullscreen-hover"));
@@ -148,7 +152,7 @@ IxoMeeting::IxoMeeting()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setMinimumSize(scaledPixels(1190), scaledPixels(741));
-    slotOnLayoutChange(2);
+    slotOnLayoutChange(MeetingLayout::VideoOnly);
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<TLVariant>("TLVariant");
     qRegisterMetaType<QList<int>>("QList<int>");
@@ -253,6 +257,9 @@ void IxoMeeting::buildEditionLayout()
     window->addWidget(m_mask, 1, 0);
     m_videoArea->showFullScreenButton(false);
     m_toolWidget->hide();
+    // The side-bar toggle has no place in this layout (the splitter does its
+    // work): left where it was made, it would lie over the title.
+    m_hideAction->hide();
 }
 
 void IxoMeeting::connectOwnSignals()
@@ -368,7 +375,7 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
         // meeting summary.
         MeetingWebApi::request("getInviteUsers");
         emit sig_CheckMeetingComplete();
-        emit sig_OnLayoutChange(isInstantMeeting() ? 2 : getMeetingLayout());
+        emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
         if (isFixedProfileMeetingType() && !isNotMeetingCreator()) {
             TLVariant body;
             body["type"] = getMeetingType();

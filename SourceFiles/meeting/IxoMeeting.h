@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMeetingEvent.h"
+#include "MeetingVocabulary.h"
 #include "TLVariantMetaType.h"
 #include "meeting/MeetingFile.h"
 #include "meeting/PinnedVideo.h"
@@ -371,7 +372,7 @@ private:
     int m_broadcaster = 0;
     int m_appShareOwner = 0;
     bool m_presentComplete = false;
-    int m_layout = 2;
+    int m_layout = MeetingLayout::VideoOnly;
     bool m_serverRecording = false;
     MaskWidget* m_mask = nullptr;
     Frame* m_frames[4] = {nullptr, nullptr, nullptr, nullptr};
