@@ -2,6 +2,7 @@
 
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
+#include "collab/ChatLineBreaker.h"
 #include "collab/ChatWidget.h"
 #include "collab/HistoryMessage.h"
 #include "collab/TextTipWidget.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -88,7 +90,7 @@ void HistoryWidget::layoutNow()
 
 void HistoryWidget::forgetLayout()
 {
-    m_oneLineHeight = 0;
+    m_latin1Heights.clear();
     m_laidOut = 0;
     m_contentHeight = 20;
     while (!m_widgets.empty())
@@ -108,19 +110,27 @@ int HistoryWidget::measure(const Row& row)
 
 int HistoryWidget::bubbleHeight(const QString& text)
 {
-    // One line of Latin-1 text that fits is as tall as any other: the label
-    // lays out one per width, the rest are measured by their advance only.
+    // Lines of Latin-1 text are as tall as any others in the same number:
+    // the label lays out one text per line count and width, the rest are
+    // only broken into lines.
     const bool latin1 = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
         return c.unicode() >= 0x20 && c.unicode() < 0x100;
     });
-    const bool oneLine = latin1 && m_measure->label()->fontMetrics().horizontalAdvance(text)
-                                       <= ChatWidget::chatMessageWidth() - 100;
-    if (oneLine && m_oneLineHeight > 0)
-        return m_oneLineHeight;
-    m_measure->measureText(text);
-    if (oneLine)
-        m_oneLineHeight = m_measure->bubbleHeight();
-    return m_measure->bubbleHeight();
+    if (!latin1) {
+        m_measure->measureText(text);
+        return m_measure->bubbleHeight();
+    }
+    const QFontMetrics metrics = m_measure->label()->fontMetrics();
+    const int messageWidth = ChatWidget::chatMessageWidth();
+    const int lines = metrics.horizontalAdvance(text) <= messageWidth - 100
+                          ? 1
+                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
+    int& height = m_latin1Heights[lines];
+    if (height <= 0) {
+        m_measure->measureText(text);
+        height = m_measure->bubbleHeight();
+    }
+    return height;
 }
 
 void HistoryWidget::layoutPending(bool sliced)

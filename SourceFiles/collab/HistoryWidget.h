@@ -2,6 +2,7 @@
 
 #include "tlui/tlwidget.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -82,8 +83,8 @@ private:
     int m_laidOut = 0;
     int m_layoutWidth = 0;
     int m_contentHeight = 20;
-    // The height of a bubble of one Latin-1 line at m_layoutWidth, 0 until known.
-    int m_oneLineHeight = 0;
+    // Bubble heights of Latin-1 texts at m_layoutWidth by their line count.
+    QHash<int, int> m_latin1Heights;
     bool m_layingOut = false;
     std::map<int, QWidget*> m_widgets;
     QScrollArea* m_scrollArea;
