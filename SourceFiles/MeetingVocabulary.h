@@ -112,6 +112,66 @@ inline ClientFunction clientFunctionOf(const QString& text)
     return ClientFunction::Unknown;
 }
 
+// Meeting types with a fixed profile ("meetingtype" of the launch and of the
+// meeting information): each is a broadcast of one kind, with a feature set
+// and a layout of its own. Other types are ordinary meetings.
+namespace MeetingType {
+enum : int {
+    AudioBroadcast = 11,         // the engine's broadcast window fills the data area
+    VideoBroadcastWithData = 12, // the broadcaster's video beside the data area
+    VideoBroadcast = 13,         // the broadcaster's video alone
+    DesktopBroadcast = 14,       // the broadcaster's desktop
+};
+
+constexpr bool isFixedProfile(int type)
+{
+    return type >= AudioBroadcast && type <= DesktopBroadcast;
+}
+} // namespace MeetingType
+
+// The meeting window's layouts, as RoomMsg::LayoutMode carries them.
+namespace MeetingLayout {
+enum : int {
+    None = -1,      // the room holds no layout
+    ByMeeting = 0,  // a broadcast's start or end: the meeting's own choice, else the current one
+    Integrated = 1, // the data area with the video area beside it
+    VideoOnly = 2,
+    DataOnly = 3,
+};
+} // namespace MeetingLayout
+
+// The commands of the remote-control page: X(name in the code, code on the wire).
+#define TALVO_REMOTE_COMMANDS(X) \
+    X(GetStatus, 0)              \
+    X(KickOut, 1)                \
+    X(ChangeChairman, 2)         \
+    X(ControlRequest, 3)         \
+    X(SpeakRequest, 4)           \
+    X(LockState, 5)              \
+    X(FreeState, 6)              \
+    X(MainSpeakState, 7)         \
+    X(RecordState, 8)            \
+    X(GlobalState, 9)            \
+    X(ManualState, 10)           \
+    X(ActivateVideo, 11)         \
+    X(OpenVideo, 12)             \
+    X(FullScreen, 13)            \
+    X(AddBanner, 14)             \
+    X(SetVolume, 15)             \
+    X(ManualSync, 16)            \
+    X(ShowUserList, 17)          \
+    X(SetLayout, 18)
+
+#define TALVO_VOCABULARY_CODE_ENTRY(id, code) id = code,
+#define TALVO_VOCABULARY_COUNT_ENTRY(id, code) +1
+
+enum class RemoteCode : int { TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_CODE_ENTRY) };
+// The codes run from 0 without a gap.
+constexpr int kRemoteCodeCount = 0 TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_COUNT_ENTRY);
+
+#undef TALVO_VOCABULARY_COUNT_ENTRY
+#undef TALVO_VOCABULARY_CODE_ENTRY
+
 #undef TALVO_ROOM_MESSAGE_CASE
 #undef TALVO_CLIENT_FUNCTION_CASE
 #undef TALVO_VOCABULARY_TEXT_CASE

@@ -138,8 +138,7 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connect(m_canvas, &QDrawView::signal_dropDataWidget, this, &QDrawFrame::DropDataWidget);
     connect(m_canvas, &QDrawView::signal_dragDataWidget, this, &QDrawFrame::DragDataWidget);
 
-    m_pageCountLabel = new QLabel(WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"),
-                                                                                         QLatin1String("1")));
+    m_pageCountLabel = new QLabel(WbTexts::pageCount(1));
     QFont countFont = m_pageCountLabel->font();
     countFont.setPixelSize(scaled(14));
     m_pageCountLabel->setFont(countFont);

@@ -216,8 +216,7 @@ bool QDrawFrame::DisplayPage(int fileId, int page)
 
 void QDrawFrame::setPageLabels(int page, int pageCount)
 {
-    m_pageCountLabel->setText(
-        WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"), QString::number(pageCount)));
+    m_pageCountLabel->setText(WbTexts::pageCount(pageCount));
     m_pageField->setText(QString::number(page));
 }
 

@@ -23,7 +23,7 @@ const char* const kConnectSuccess = "NetConnection.Connect.Success";
 
 // Rows are widgets with buttons: making a large set of them is spread over
 // turns of the event loop of about this length, so the window stays live.
-constexpr qint64 kRowSliceMs = 20;
+constexpr qint64 kRowSliceMs = 10;
 
 TLLineEditStyle scaledEditStyle()
 {

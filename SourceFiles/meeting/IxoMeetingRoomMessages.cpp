@@ -76,14 +76,14 @@ void IxoMeeting::handleBroadcastEnded(int userId)
 {
     m_broadcaster = 0;
     const int type = getMeetingType();
-    if (type == 12 || type == 13)
+    if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
         emit signal_controlVideo(userId, 0, false);
-    else if (type == 14)
+    else if (type == MeetingType::DesktopBroadcast)
         handleAppShare(userId, false);
-    else if (type == 11 && getMeetingSession())
+    else if (type == MeetingType::AudioBroadcast && getMeetingSession())
         getMeetingSession()->CloseBroadcast();
     emit sig_broadcast(false);
-    slotOnLayoutChange(0);
+    slotOnLayoutChange(MeetingLayout::ByMeeting);
 }
 
 void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QString, QString, TLVariant body)
@@ -115,8 +115,8 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
             if (m_webShareOwner == 0) {
                 m_webShareOwner = own;
                 emit sig_showShareWebBtn(true);
-                if (m_layout == 2)
-                    slotOnLayoutChange(1);
+                if (m_layout == MeetingLayout::VideoOnly)
+                    slotOnLayoutChange(MeetingLayout::Integrated);
             } else if (m_webShareOwner != own) {
                 withdrawShare(RoomMsg::StartWebShare);
             }
@@ -133,8 +133,8 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
             qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
             return;
         }
-        if (m_layout == 2)
-            slotOnLayoutChange(1);
+        if (m_layout == MeetingLayout::VideoOnly)
+            slotOnLayoutChange(MeetingLayout::Integrated);
         // Only the sharer's pages are followed, and the sharer does not
         // follow its own: that would navigate again and publish again.
         if (m_webShareOwner != 0 && associatedUserID == m_webShareOwner && !isOwnWebShare())
@@ -148,14 +148,14 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
     case RoomMessage::StartBroadcast: {
         m_broadcaster = associatedUserID;
         const int type = getMeetingType();
-        if (type == 12 || type == 13)
+        if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
             emit signal_controlVideo(m_broadcaster, 0, true);
-        else if (type == 14)
+        else if (type == MeetingType::DesktopBroadcast)
             handleAppShare(m_broadcaster, true);
-        else if (type == 11 && getMeetingSession())
+        else if (type == MeetingType::AudioBroadcast && getMeetingSession())
             getMeetingSession()->ShowBroadcast(0);
         emit sig_broadcast(true);
-        slotOnLayoutChange(0);
+        slotOnLayoutChange(MeetingLayout::ByMeeting);
         break;
     }
     case RoomMessage::SharpsChange:

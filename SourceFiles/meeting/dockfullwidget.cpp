@@ -1,6 +1,7 @@
 #include "dockfullwidget.h"
 
 #include "AppAccessors.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPropertyAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,15 +143,15 @@ void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
         switch (main->getLayout()) {
-        case 1:
+        case MeetingLayout::Integrated:
             main->onIxoFullScreen(false);
             break;
-        case 3:
+        case MeetingLayout::DataOnly:
             if (main->getDataAreaWidget() && main->getDataAreaWidget()->isFullScreen())
                 main->getDataAreaWidget()->fullScreenClicked(false);
             main->attachDataControlsToFullScreenBar(false);
             break;
-        case 2:
+        case MeetingLayout::VideoOnly:
             if (main->getVideoAreaWidget() && main->getVideoAreaWidget()->isFullScreen())
                 main->getVideoAreaWidget()->fullScreenClicked(false);
             main->setVideoFullScreenBar(false);
@@ -182,10 +185,19 @@ void dockfullwidget::resizeEvent(QResizeEvent* event)
 
 void dockfullwidget::layoutParts()
 {
+    // The buttons' widths suit the Chinese captions; a longer caption widens
+    // its button and the bar by what it needs beyond that.
+    int wider = 0;
+    for (TLButton* button : {m_layoutSwitch, m_exitButton}) {
+        const int w = std::max(scaledPixels(70), button->widthForWholeText());
+        button->resize(w, button->height());
+        if (button == m_exitButton || m_videoWidget)
+            wider += w - scaledPixels(70);
+    }
     const int n = 1 + (m_barWidget ? 1 : 0) + (m_videoWidget ? 1 : 0);
     const int partWidth = scaledPixels(100);
-    if (width() != n * partWidth)
-        resize(n * partWidth, height());
+    if (width() != n * partWidth + wider)
+        resize(n * partWidth + wider, height());
     const int gap = int((10 * n - 10) * scaleFactor);
     const int y = scaledPixels(10);
     int x = gap;

@@ -40,6 +40,8 @@ private slots:
     void toolBarAtTheBottom();
     void languageFileByCountry_data();
     void languageFileByCountry();
+    void pageCountSaysOnePage_data();
+    void pageCountSaysOnePage();
     void missingTextsStayEmpty();
     void screenFactor();
     void cacheFolder_data();
@@ -287,6 +289,33 @@ void TestDrawFrame::languageFileByCountry()
     QFETCH(QString, country);
     QFETCH(QString, file);
     QCOMPARE(wbLanguageFileFor(country), file);
+}
+
+void TestDrawFrame::pageCountSaysOnePage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English one") << "language_EN.ini" << 1 << "1 page";
+    QTest::newRow("English two") << "language_EN.ini" << 2 << "2 pages";
+    QTest::newRow("English none") << "language_EN.ini" << 0 << "0 pages";
+    QTest::newRow("Chinese one") << "language_CN.ini" << 1 << "共 1 页";
+    QTest::newRow("traditional Chinese two") << "language_TW.ini" << 2 << "共 2 頁";
+}
+
+void TestDrawFrame::pageCountSaysOnePage()
+{
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    WbTexts::loadFile(QStringLiteral(TALVO_PROGRAM_DIR "/language/") + file);
+    QCOMPARE(WbTexts::pageCount(count), shown);
+    if (count == 1) {
+        QWidget host;
+        auto* frame = static_cast<QDrawFrame*>(CreateWhiteBroad(host.winId(), 0, "Ann"));
+        QCOMPARE(frame->pageBar()->findChildren<QLabel*>().value(0)->text(), shown);
+        delete frame;
+    }
 }
 
 void TestDrawFrame::missingTextsStayEmpty()
