@@ -257,6 +257,9 @@ void IxoMeeting::buildEditionLayout()
     window->addWidget(m_mask, 1, 0);
     m_videoArea->showFullScreenButton(false);
     m_toolWidget->hide();
+    // The side-bar toggle has no place in this layout (the splitter does its
+    // work): left where it was made, it would lie over the title.
+    m_hideAction->hide();
 }
 
 void IxoMeeting::connectOwnSignals()

@@ -345,7 +345,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_barsLent[2] = false;
             m_dockFullWidget->hide();
         }
-        m_hideAction->show();
+        m_hideAction->setVisible(!m_editionLayoutBuilt);
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
         showNormal();
@@ -407,7 +407,7 @@ void IxoMeeting::OnHideSidebar(bool hide)
 void IxoMeeting::setHideBarVisible(bool check)
 {
     if (m_hideAction)
-        m_hideAction->setVisible(!check);
+        m_hideAction->setVisible(!check && !m_editionLayoutBuilt);
 }
 
 // ---------------------------------------------------------------------------
