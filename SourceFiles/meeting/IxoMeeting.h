@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMeetingEvent.h"
+#include "MeetingVocabulary.h"
 #include "TLVariantMetaType.h"
 #include "meeting/MeetingFile.h"
 #include "meeting/PinnedVideo.h"
@@ -341,7 +342,8 @@ private:
     void withdrawShare(const char* name);
     void handleMediaShareStarted(int userId, bool started);
     void handleAppShare(int userId, bool started);
-    void handleBroadcastEnded(int userId);
+    // A broadcast starts or ends: the broadcaster shows as the meeting type has it.
+    void handleBroadcast(int userId, bool started);
     void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
     void handleHandsUp(int fromId);
     // The user holds the chair: by its role or by the room's last change.
@@ -371,7 +373,7 @@ private:
     int m_broadcaster = 0;
     int m_appShareOwner = 0;
     bool m_presentComplete = false;
-    int m_layout = 2;
+    int m_layout = MeetingLayout::VideoOnly;
     bool m_serverRecording = false;
     MaskWidget* m_mask = nullptr;
     Frame* m_frames[4] = {nullptr, nullptr, nullptr, nullptr};

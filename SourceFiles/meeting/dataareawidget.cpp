@@ -623,7 +623,7 @@ void dataareawidget::onShowWebShare()
     if (m_main)
         m_main->OnAutoAdjustVideoToRight(false);
     m_webView->show();
-    if (m_main && m_main->getLayout() == 3)
+    if (m_main && m_main->getLayout() == MeetingLayout::DataOnly)
         m_fullScreenButton->show();
     ruleForFullScreenButton();
     m_mediaViewCurrent = false;
@@ -822,8 +822,8 @@ void dataareawidget::askLayout(int layout)
 
 void dataareawidget::leaveVideoOnlyLayout()
 {
-    if (m_main && m_main->getLayout() == 2)
-        m_main->slotOnLayoutChange(1);
+    if (m_main && m_main->getLayout() == MeetingLayout::VideoOnly)
+        m_main->slotOnLayoutChange(MeetingLayout::Integrated);
 }
 
 bool dataareawidget::isViewVisible(const QWidget* view) const

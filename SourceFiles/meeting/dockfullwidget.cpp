@@ -1,6 +1,7 @@
 #include "dockfullwidget.h"
 
 #include "AppAccessors.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -142,15 +143,15 @@ void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
         switch (main->getLayout()) {
-        case 1:
+        case MeetingLayout::Integrated:
             main->onIxoFullScreen(false);
             break;
-        case 3:
+        case MeetingLayout::DataOnly:
             if (main->getDataAreaWidget() && main->getDataAreaWidget()->isFullScreen())
                 main->getDataAreaWidget()->fullScreenClicked(false);
             main->attachDataControlsToFullScreenBar(false);
             break;
-        case 2:
+        case MeetingLayout::VideoOnly:
             if (main->getVideoAreaWidget() && main->getVideoAreaWidget()->isFullScreen())
                 main->getVideoAreaWidget()->fullScreenClicked(false);
             main->setVideoFullScreenBar(false);
