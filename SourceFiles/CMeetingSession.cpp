@@ -7,15 +7,13 @@
 
 #include "CMeetingEvent.h"
 #include "DeploymentSettings.h"
+#include "MeetingVocabulary.h"
 #include "CUser.h"
 #include "CUserMgr.h"
 #include "UserProperties.h"
 #include "Utilities.h"
 
 namespace {
-
-const char* const kKickOut = "ClientFunc_ChairmanKickOut";
-const char* const kWatchBuddyVideo = "ClientFunc_WatchBuddyVideo";
 
 QString fromEngine(const char* text)
 {
@@ -202,42 +200,42 @@ void CMeetingSession::DelRoomMsg(const char* name, int scope, int userId, const 
 void CMeetingSession::RequestSpeak(int userId)
 {
     TLVariant body(isOwnUserChairman());
-    const QByteArray id = formatId("RequestSpeak", userId);
-    PubRoomMsg("RequestSpeak", -1, userId, id.constData(), "", &body);
+    const QByteArray id = formatId(RoomMsg::RequestSpeak, userId);
+    PubRoomMsg(RoomMsg::RequestSpeak, -1, userId, id.constData(), "", &body);
 }
 
 void CMeetingSession::CancelSpeak(int userId)
 {
-    const QByteArray id = formatId("RequestSpeak", userId);
-    DelRoomMsg("RequestSpeak", -1, userId, id.constData(), "", nullptr);
+    const QByteArray id = formatId(RoomMsg::RequestSpeak, userId);
+    DelRoomMsg(RoomMsg::RequestSpeak, -1, userId, id.constData(), "", nullptr);
 }
 
 void CMeetingSession::RequestControl(int userId)
 {
     TLVariant body(isOwnUserChairman());
-    const QByteArray id = formatId("RequestControl", userId);
-    PubRoomMsg("RequestControl", -1, userId, id.constData(), "", &body);
+    const QByteArray id = formatId(RoomMsg::RequestControl, userId);
+    PubRoomMsg(RoomMsg::RequestControl, -1, userId, id.constData(), "", &body);
 }
 
 void CMeetingSession::CancelControl(int userId)
 {
-    const QByteArray id = formatId("RequestControl", userId);
-    DelRoomMsg("RequestControl", -1, userId, id.constData(), "", nullptr);
+    const QByteArray id = formatId(RoomMsg::RequestControl, userId);
+    DelRoomMsg(RoomMsg::RequestControl, -1, userId, id.constData(), "", nullptr);
 }
 
 void CMeetingSession::ChangeChairman(int userId)
 {
-    PubRoomMsg("ChairmanChange", -1, userId, "", "", nullptr);
+    PubRoomMsg(RoomMsg::ChairmanChange, -1, userId, "", "", nullptr);
     // The new chairman's own pending requests are granted with the role.
     SharedRef<CUser> user = GetUser(userId);
     TLVariant granted(true);
     if (getControlStatus(user) == 2) {
-        const QByteArray id = formatId("RequestControl", userId);
-        PubRoomMsg("RequestControl", -1, userId, id.constData(), "", &granted);
+        const QByteArray id = formatId(RoomMsg::RequestControl, userId);
+        PubRoomMsg(RoomMsg::RequestControl, -1, userId, id.constData(), "", &granted);
     }
     if (getAudioStatus(user) == 2) {
-        const QByteArray id = formatId("RequestSpeak", userId);
-        PubRoomMsg("RequestSpeak", -1, userId, id.constData(), "", &granted);
+        const QByteArray id = formatId(RoomMsg::RequestSpeak, userId);
+        PubRoomMsg(RoomMsg::RequestSpeak, -1, userId, id.constData(), "", &granted);
     }
 }
 
@@ -245,9 +243,9 @@ void CMeetingSession::publishModeMessage(const char* name, bool publish, const T
 {
     if (publish) {
         TLVariant copy(body);
-        PubRoomMsg(name, 0, 0, name, "ChairmanChange", &copy);
+        PubRoomMsg(name, 0, 0, name, RoomMsg::ChairmanChange, &copy);
     } else {
-        DelRoomMsg(name, 0, 0, name, "ChairmanChange", nullptr);
+        DelRoomMsg(name, 0, 0, name, RoomMsg::ChairmanChange, nullptr);
     }
 }
 
@@ -255,10 +253,10 @@ void CMeetingSession::SetSpeakMode(int mode)
 {
     m_room.speakMode = mode;
     if (mode == 1) {
-        publishModeMessage("SpeakMode", true, TLVariant());
+        publishModeMessage(RoomMsg::SpeakMode, true, TLVariant());
         return;
     }
-    publishModeMessage("SpeakMode", false, TLVariant());
+    publishModeMessage(RoomMsg::SpeakMode, false, TLVariant());
     fillSpeakers();
 }
 
@@ -271,10 +269,10 @@ void CMeetingSession::SetControlMode(int mode)
 {
     m_room.controlMode = mode;
     if (mode == 1) {
-        publishModeMessage("ControlMode", true, TLVariant());
+        publishModeMessage(RoomMsg::ControlMode, true, TLVariant());
         return;
     }
-    publishModeMessage("ControlMode", false, TLVariant());
+    publishModeMessage(RoomMsg::ControlMode, false, TLVariant());
     grantControlRequests();
 }
 
@@ -286,7 +284,7 @@ int CMeetingSession::GetControlMode()
 void CMeetingSession::SetRecordMode(int mode)
 {
     m_room.recordMode = mode;
-    publishModeMessage("AllowRecord", mode == 1, TLVariant());
+    publishModeMessage(RoomMsg::AllowRecord, mode == 1, TLVariant());
 }
 
 int CMeetingSession::GetRecordMode()
@@ -296,7 +294,7 @@ int CMeetingSession::GetRecordMode()
 
 void CMeetingSession::SetSyncVideoMode(int mode)
 {
-    publishModeMessage("SyncVideoMode", mode != 0, TLVariant(mode == 1));
+    publishModeMessage(RoomMsg::SyncVideoMode, mode != 0, TLVariant(mode == 1));
     m_room.syncVideoOn = mode != 0;
     m_room.syncVideoAuto = mode == 1;
     m_room.watchedVideos.clear();
@@ -313,18 +311,18 @@ int CMeetingSession::GetSyncVideoMode()
 
 void CMeetingSession::SyncWatchVideo(int userId, int videoId, bool watch)
 {
-    const QByteArray id = "SyncWatchVideo" + QByteArray::number(userId) + QByteArray::number(videoId);
+    const QByteArray id = RoomMsg::SyncWatchVideo + QByteArray::number(userId) + QByteArray::number(videoId);
     if (watch) {
         TLVariant entry;
         entry["userID"] = userId;
         entry["videoID"] = videoId;
         m_room.addWatchedVideo(entry);
         debugTrace("~UlqMeeting~publish SyncWatchVideo,user id: %d.\n", userId);
-        PubRoomMsg("SyncWatchVideo", 0, userId, id.constData(), "SyncVideoMode", &entry);
+        PubRoomMsg(RoomMsg::SyncWatchVideo, 0, userId, id.constData(), RoomMsg::SyncVideoMode, &entry);
     } else {
         m_room.removeWatchedVideo(userId, videoId);
         debugTrace("~UlqMeeting~delete SyncWatchVideo,user id: %d.\n", userId);
-        DelRoomMsg("SyncWatchVideo", 0, userId, id.constData(), "SyncVideoMode", nullptr);
+        DelRoomMsg(RoomMsg::SyncWatchVideo, 0, userId, id.constData(), RoomMsg::SyncVideoMode, nullptr);
     }
 }
 
@@ -332,9 +330,9 @@ void CMeetingSession::SetMainVideo(int userId, int videoId, bool on)
 {
     if (on) {
         TLVariant body(videoId);
-        PubRoomMsg("MainVideoId", 0, userId, "MainVideoId", "SyncVideoMode", &body);
+        PubRoomMsg(RoomMsg::MainVideoId, 0, userId, RoomMsg::MainVideoId, RoomMsg::SyncVideoMode, &body);
     } else {
-        DelRoomMsg("MainVideoId", 0, userId, "MainVideoId", "SyncVideoMode", nullptr);
+        DelRoomMsg(RoomMsg::MainVideoId, 0, userId, RoomMsg::MainVideoId, RoomMsg::SyncVideoMode, nullptr);
     }
 }
 
@@ -367,18 +365,18 @@ void CMeetingSession::CloseWatchVideo(int userId, int videoId)
 void CMeetingSession::SetLayoutMode(int layout)
 {
     m_room.layoutMode = layout;
-    publishModeMessage("LayoutMode", layout != -1, TLVariant(layout));
+    publishModeMessage(RoomMsg::LayoutMode, layout != MeetingLayout::None, TLVariant(layout));
 }
 
 bool CMeetingSession::HasLayoutMode()
 {
-    return m_room.layoutMode != -1;
+    return m_room.layoutMode != MeetingLayout::None;
 }
 
 void CMeetingSession::SetLockRoom(bool locked)
 {
     m_room.roomLocked = locked;
-    publishModeMessage("LockRoom", locked, TLVariant());
+    publishModeMessage(RoomMsg::LockRoom, locked, TLVariant());
 }
 
 bool CMeetingSession::IsRoomLocked()
@@ -395,14 +393,14 @@ void CMeetingSession::SendTextMsg(int target, const char* text, TLVariant* extra
 
 void CMeetingSession::KickOut(int userId)
 {
-    CallClientFunction(kKickOut, userId, TLVariant(0));
+    CallClientFunction(ClientFunc::ChairmanKickOut, userId, TLVariant(0));
 }
 
 void CMeetingSession::StopAppShare()
 {
     m_engine->StopAppShare();
-    const QByteArray id = formatId("StartAppShare", m_ownUserId);
-    DelRoomMsg("StartAppShare", 0, m_ownUserId, id.constData(), "", nullptr);
+    const QByteArray id = formatId(RoomMsg::StartAppShare, m_ownUserId);
+    DelRoomMsg(RoomMsg::StartAppShare, 0, m_ownUserId, id.constData(), "", nullptr);
 }
 
 void CMeetingSession::CallTel(const char* number, const char* name, int hangUp)
@@ -413,8 +411,8 @@ void CMeetingSession::CallTel(const char* number, const char* name, int hangUp)
 void CMeetingSession::StopMediaShare()
 {
     m_engine->StopMediaShare();
-    const QByteArray id = formatId("StartMediaShare", m_ownUserId);
-    DelRoomMsg("StartMediaShare", 0, m_ownUserId, id.constData(), "", nullptr);
+    const QByteArray id = formatId(RoomMsg::StartMediaShare, m_ownUserId);
+    DelRoomMsg(RoomMsg::StartMediaShare, 0, m_ownUserId, id.constData(), "", nullptr);
 }
 
 void CMeetingSession::SetEventSink(CMeetingEvent* sink)
@@ -503,8 +501,8 @@ void CMeetingSession::applyControlMode(int mode)
         // Without approval nobody but the chairman keeps control.
         if (!isOwnUserChairman() && getControlStatus(GetOwnUser()) == 1) {
             RoomState::removeAll(m_room.controllers, m_ownUserId);
-            const QByteArray id = formatId("RequestControl", m_ownUserId);
-            DelRoomMsg("RequestControl", 0, m_ownUserId, id.constData(), "", nullptr);
+            const QByteArray id = formatId(RoomMsg::RequestControl, m_ownUserId);
+            DelRoomMsg(RoomMsg::RequestControl, 0, m_ownUserId, id.constData(), "", nullptr);
             applyControlStatus(m_ownUserId, 0);
         }
     } else {
@@ -536,7 +534,7 @@ void CMeetingSession::changeChairman(int newChairman)
             SetRecordMode(1);
         if (m_room.syncVideoOn)
             SetSyncVideoMode(1);
-        if (m_room.layoutMode != -1)
+        if (m_room.layoutMode != MeetingLayout::None)
             SetLayoutMode(meetingLayout() + 1);
     }
     if (m_sink)
@@ -546,38 +544,46 @@ void CMeetingSession::changeChairman(int newChairman)
 void CMeetingSession::handlePublished(const QString& name, int scope, int userId, const QString& msgId,
                                       const QString& assocMsgId, const TLVariant& body)
 {
-    if (name == QLatin1String("RequestSpeak")) {
+    switch (roomMessageOf(name)) {
+    case RoomMessage::RequestSpeak: {
         const RoomState::SpeakOutcome out = m_room.publishSpeak(userId, asBool(body));
         if (out.hasEvicted) {
             applySpeakStatus(out.evicted, 0);
             if (out.evicted == m_ownUserId) {
-                const QByteArray id = formatId("RequestSpeak", out.evicted);
-                DelRoomMsg("RequestSpeak", -2, out.evicted, id.constData(), "", nullptr);
+                const QByteArray id = formatId(RoomMsg::RequestSpeak, out.evicted);
+                DelRoomMsg(RoomMsg::RequestSpeak, -2, out.evicted, id.constData(), "", nullptr);
             }
         }
         if (out.becameSpeaker)
             applySpeakStatus(userId, 1);
         else if (out.queued)
             applySpeakStatus(userId, 2);
-    } else if (name == QLatin1String("ChairmanChange")) {
+        break;
+    }
+    case RoomMessage::ChairmanChange:
         changeChairman(userId);
-    } else if (name == QLatin1String("SpeakMode")) {
+        break;
+    case RoomMessage::SpeakMode:
         m_room.speakMode = 1;
         if (m_sink)
             m_sink->OnSpeakModeChange(1);
-    } else if (name == QLatin1String("ControlMode")) {
+        break;
+    case RoomMessage::ControlMode:
         applyControlMode(1);
-    } else if (name == QLatin1String("AllowRecord")) {
+        break;
+    case RoomMessage::AllowRecord:
         m_room.recordMode = 1;
         if (m_sink)
             m_sink->OnRecordModeChange(1);
-    } else if (name == QLatin1String("SyncVideoMode")) {
+        break;
+    case RoomMessage::SyncVideoMode:
         m_room.syncVideoOn = true;
         m_room.syncVideoAuto = asBool(body);
         m_room.watchedVideos.clear();
         if (m_sink)
             m_sink->OnSyncVideoModeChange(true, m_room.syncVideoAuto);
-    } else if (name == QLatin1String("SyncWatchVideo")) {
+        break;
+    case RoomMessage::SyncWatchVideo: {
         debugTrace("~UlqMeeting~session OnPublish SyncWatchVideo,user id: %d.\n", userId);
         const int video = memberAsInt(body, "videoID");
         if (m_room.syncVideoOn) {
@@ -587,92 +593,119 @@ void CMeetingSession::handlePublished(const QString& name, int scope, int userId
                 m_sink->OnSyncWatchVideo(userId, video, true);
         }
         m_room.addWatchedVideo(body);
-    } else if (name == QLatin1String("LayoutMode")) {
+        break;
+    }
+    case RoomMessage::LayoutMode:
         m_room.layoutMode = asInt(body);
         if (m_sink)
             m_sink->OnLayoutChange(m_room.layoutMode);
-    } else if (name == QLatin1String("LockRoom")) {
+        break;
+    case RoomMessage::LockRoom:
         m_room.roomLocked = true;
         if (m_sink)
             m_sink->OnLockRoomChange(true);
-    } else if (name == QLatin1String("MainVideoId")) {
+        break;
+    case RoomMessage::MainVideoId: {
         const int video = asInt(body);
         if (m_sink)
             m_sink->OnMainVideo(userId, video, true);
         m_room.mainVideoId = video;
-    } else if (name == QLatin1String("RequestControl")) {
+        break;
+    }
+    case RoomMessage::RequestControl: {
         const bool inControl = m_room.publishControl(userId, asBool(body));
         applyControlStatus(userId, inControl ? 1 : 2);
-    } else if (name == QLatin1String("StartAppShare")) {
+        break;
+    }
+    case RoomMessage::StartAppShare:
         m_room.appSharer = userId;
         if (m_sink)
             m_sink->OnAppShareMsg(userId, true);
-    } else {
-        if (name == QLatin1String("StartMediaShare"))
-            m_room.mediaSharer = userId;
+        break;
+    case RoomMessage::StartMediaShare:
+        m_room.mediaSharer = userId;
+        [[fallthrough]];
+    default:
         if (m_sink)
             m_sink->OnRemotePubMsg(name, scope, userId, msgId, assocMsgId, body);
+        break;
     }
 }
 
 void CMeetingSession::handleDeleted(const QString& name, int scope, int userId, const QString& msgId,
                                     const QString& assocMsgId, const TLVariant& body)
 {
-    if (name == QLatin1String("RequestSpeak")) {
+    switch (roomMessageOf(name)) {
+    case RoomMessage::RequestSpeak:
         applySpeakStatus(userId, 0);
         m_room.dropSpeaker(userId);
         fillSpeakers();
-    } else if (name == QLatin1String("SpeakMode")) {
+        break;
+    case RoomMessage::SpeakMode:
         m_room.speakMode = 0;
         fillSpeakers();
         if (m_sink)
             m_sink->OnSpeakModeChange(0);
-    } else if (name == QLatin1String("ControlMode")) {
+        break;
+    case RoomMessage::ControlMode:
         m_room.controlMode = 0;
         grantControlRequests();
         if (m_sink)
             m_sink->OnControlModeChange(0);
-    } else if (name == QLatin1String("AllowRecord")) {
+        break;
+    case RoomMessage::AllowRecord:
         m_room.recordMode = 0;
         if (m_sink)
             m_sink->OnRecordModeChange(0);
-    } else if (name == QLatin1String("SyncVideoMode")) {
+        break;
+    case RoomMessage::SyncVideoMode:
         m_room.syncVideoOn = false;
         m_room.syncVideoAuto = false;
         m_room.watchedVideos.clear();
         if (m_sink)
             m_sink->OnSyncVideoModeChange(false, false);
-    } else if (name == QLatin1String("SyncWatchVideo")) {
+        break;
+    case RoomMessage::SyncWatchVideo: {
         debugTrace("~UlqMeeting~session OnDelete SyncWatchVideo,user id: %d.\n", userId);
         const int video = memberAsInt(body, "videoID");
         if (m_room.syncVideoOn && m_sink)
             m_sink->OnSyncWatchVideo(userId, video, false);
         m_room.removeWatchedVideo(userId, video);
-    } else if (name == QLatin1String("LockRoom")) {
+        break;
+    }
+    case RoomMessage::LockRoom:
         m_room.roomLocked = false;
         if (m_sink)
             m_sink->OnLockRoomChange(false);
-    } else if (name == QLatin1String("LayoutMode")) {
-        m_room.layoutMode = -1;
+        break;
+    case RoomMessage::LayoutMode:
+        m_room.layoutMode = MeetingLayout::None;
         if (m_sink)
-            m_sink->OnLayoutChange(-1);
-    } else if (name == QLatin1String("MainVideoId")) {
+            m_sink->OnLayoutChange(MeetingLayout::None);
+        break;
+    case RoomMessage::MainVideoId:
         if (m_sink)
             m_sink->OnMainVideo(userId, m_room.mainVideoId, false);
-    } else if (name == QLatin1String("RequestControl")) {
+        break;
+    case RoomMessage::RequestControl:
         m_room.dropController(userId);
         applyControlStatus(userId, 0);
         grantControlRequests();
-    } else if (name == QLatin1String("StartAppShare")) {
+        break;
+    case RoomMessage::StartAppShare:
         m_room.appSharer = 0;
         if (m_sink)
             m_sink->OnAppShareMsg(userId, false);
-    } else if (name == QLatin1String("StartMediaShare")) {
+        break;
+    case RoomMessage::StartMediaShare:
         m_room.mediaSharer = 0;
         if (m_sink)
             m_sink->OnMediaShareMsg(userId, false);
-    } else if (m_sink) {
-        m_sink->OnRemoteDelMsg(name, scope, userId, msgId, assocMsgId, body);
+        break;
+    default:
+        if (m_sink)
+            m_sink->OnRemoteDelMsg(name, scope, userId, msgId, assocMsgId, body);
+        break;
     }
 }
 
@@ -698,7 +731,7 @@ void CMeetingSession::applyChairmanFuncAtConnect()
         if (m_sink)
             m_sink->OnRecordModeChange(1);
     }
-    if (RoomState::chairmanFuncSet(c, 3, '0') && m_room.layoutMode == -1) {
+    if (RoomState::chairmanFuncSet(c, 3, '0') && m_room.layoutMode == MeetingLayout::None) {
         m_room.layoutMode = meetingLayout() + 1;
         if (m_sink)
             m_sink->OnLayoutChange(m_room.layoutMode);
@@ -721,34 +754,34 @@ void CMeetingSession::fallBackToMeetingDefaults()
         const char* name;
         int current;
     };
-    const Mode modes[] = {{"SpeakMode", m_room.speakMode},
-                          {"ControlMode", m_room.controlMode},
-                          {"AllowRecord", m_room.recordMode}};
+    const Mode modes[] = {{RoomMsg::SpeakMode, m_room.speakMode},
+                          {RoomMsg::ControlMode, m_room.controlMode},
+                          {RoomMsg::AllowRecord, m_room.recordMode}};
     for (std::size_t i = 0; i < 3; ++i) {
         const QString name = QString::fromLatin1(modes[i].name);
         const bool free = RoomState::chairmanFuncSet(c, i, '1');
         if (free && modes[i].current == 1)
-            handleDeleted(name, 0, 0, name, QStringLiteral("ChairmanChange"), none);
+            handleDeleted(name, 0, 0, name, QLatin1String(RoomMsg::ChairmanChange), none);
         else if (!free && modes[i].current == 0)
-            handlePublished(name, 0, 0, name, QStringLiteral("ChairmanChange"), none);
+            handlePublished(name, 0, 0, name, QLatin1String(RoomMsg::ChairmanChange), none);
     }
     const bool layout = RoomState::chairmanFuncSet(c, 3, '0');
-    if (!layout && m_room.layoutMode != -1)
-        handleDeleted(QStringLiteral("LayoutMode"), 0, 0, QStringLiteral("LayoutMode"),
-                      QStringLiteral("ChairmanChange"), none);
-    else if (layout && m_room.layoutMode == -1)
-        handlePublished(QStringLiteral("LayoutMode"), 0, 0, QStringLiteral("LayoutMode"),
-                        QStringLiteral("ChairmanChange"), none);
+    if (!layout && m_room.layoutMode != MeetingLayout::None)
+        handleDeleted(QLatin1String(RoomMsg::LayoutMode), 0, 0, QLatin1String(RoomMsg::LayoutMode),
+                      QLatin1String(RoomMsg::ChairmanChange), none);
+    else if (layout && m_room.layoutMode == MeetingLayout::None)
+        handlePublished(QLatin1String(RoomMsg::LayoutMode), 0, 0, QLatin1String(RoomMsg::LayoutMode),
+                        QLatin1String(RoomMsg::ChairmanChange), none);
     const bool sync = RoomState::chairmanFuncSet(c, 4, '0');
     if (!sync && m_room.syncVideoOn)
-        handleDeleted(QStringLiteral("SyncVideoMode"), 0, 0, QStringLiteral("SyncVideoMode"),
-                      QStringLiteral("ChairmanChange"), none);
+        handleDeleted(QLatin1String(RoomMsg::SyncVideoMode), 0, 0, QLatin1String(RoomMsg::SyncVideoMode),
+                      QLatin1String(RoomMsg::ChairmanChange), none);
     else if (sync && !m_room.syncVideoOn)
-        handlePublished(QStringLiteral("SyncVideoMode"), 0, 0, QStringLiteral("SyncVideoMode"),
-                        QStringLiteral("ChairmanChange"), none);
+        handlePublished(QLatin1String(RoomMsg::SyncVideoMode), 0, 0, QLatin1String(RoomMsg::SyncVideoMode),
+                        QLatin1String(RoomMsg::ChairmanChange), none);
     if (m_room.roomLocked)
-        handleDeleted(QStringLiteral("LockRoom"), 0, 0, QStringLiteral("LockRoom"),
-                      QStringLiteral("ChairmanChange"), none);
+        handleDeleted(QLatin1String(RoomMsg::LockRoom), 0, 0, QLatin1String(RoomMsg::LockRoom),
+                      QLatin1String(RoomMsg::ChairmanChange), none);
 }
 
 void CMeetingSession::userArrived(int userId)
@@ -761,7 +794,7 @@ void CMeetingSession::userArrived(int userId)
         const int thirdId = user->GetThirdId();
         SharedRef<CUser> own = GetOwnUser();
         if (thirdId != 0 && hasUser(own) && own->GetThirdId() == thirdId) {
-            CallClientFunction(kKickOut, userId, TLVariant(1));
+            CallClientFunction(ClientFunc::ChairmanKickOut, userId, TLVariant(1));
             return;
         }
     }
@@ -785,13 +818,13 @@ void CMeetingSession::userLeft(int userId)
     const TLVariant none;
     const QString noId;
     if (getAudioStatus(user) != 0)
-        handleDeleted(QStringLiteral("RequestSpeak"), -1, userId, noId, noId, none);
+        handleDeleted(QLatin1String(RoomMsg::RequestSpeak), -1, userId, noId, noId, none);
     if (m_room.appSharer == userId)
-        handleDeleted(QStringLiteral("StartAppShare"), 0, userId, noId, noId, none);
+        handleDeleted(QLatin1String(RoomMsg::StartAppShare), 0, userId, noId, noId, none);
     if (m_room.mediaSharer == userId)
-        handleDeleted(QStringLiteral("StartMediaShare"), 0, userId, noId, noId, none);
+        handleDeleted(QLatin1String(RoomMsg::StartMediaShare), 0, userId, noId, noId, none);
     if (getControlStatus(user) != 0)
-        handleDeleted(QStringLiteral("RequestControl"), -1, userId, noId, noId, none);
+        handleDeleted(QLatin1String(RoomMsg::RequestControl), -1, userId, noId, noId, none);
     if (isChairman(user))
         fallBackToMeetingDefaults();
     const int type = user->GetType();
@@ -813,7 +846,7 @@ bool CMeetingSession::acceptKickOut(int callerUserId, int reason)
             && caller->GetThirdId() == own->GetThirdId())
             return true;
     }
-    qWarning("ignored %s with parameter %d from user %d, who may not send it", kKickOut, reason, callerUserId);
+    qWarning("ignored %s with parameter %d from user %d, who may not send it", ClientFunc::ChairmanKickOut, reason, callerUserId);
     return false;
 }
 
@@ -881,16 +914,23 @@ void CMeetingSession::slot_OnPresentComplete()
 
 void CMeetingSession::slot_OnCallClientFunction(QString name, int callerUserId, TLVariant parameter)
 {
-    if (name == QLatin1String(kKickOut)) {
+    switch (clientFunctionOf(name)) {
+    case ClientFunction::ChairmanKickOut: {
         const int reason = asInt(parameter);
         if (!acceptKickOut(callerUserId, reason))
             return;
         if (m_sink)
             m_sink->OnKickOut(reason);
-    } else if (name == QLatin1String(kWatchBuddyVideo)) {
+        break;
+    }
+    case ClientFunction::WatchBuddyVideo: {
         const unsigned int video = static_cast<unsigned int>(parameter);
         if (m_room.addOwnVideoWatcher(int(video)))
             OpenLocalVideo(int(video));
+        break;
+    }
+    default:
+        break;
     }
     if (m_sink)
         m_sink->OnCallClientFunction(name, callerUserId, parameter);

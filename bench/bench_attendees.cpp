@@ -2,7 +2,8 @@
 // engine delivers 1,000 and 2,000 users from its own thread to a real meeting
 // session and meeting window (offscreen), once as the set present at joining
 // and once arriving one by one after the presence is complete. Each run is
-// timed until the list holds every row; every event dispatch is timed too,
+// timed until the list holds every row and, for those present at joining,
+// the room's video tiles are open; every event dispatch is timed too,
 // and the longest one is reported. Sizes and modes run interleaved, round by
 // round, and the report gives medians and the medians of per-round ratios.
 //
@@ -107,7 +108,8 @@ Run measure(MeetingFixture& f, TimedApplication& app, int users, bool presentAtJ
         if (presentAtJoin)
             l->OnPresentComplete();
     });
-    while (list->mainList()->count() < users + 1)
+    // Present at joining, the room's videos open too.
+    while (list->mainList()->count() < users + 1 || f.window->isOpeningRoomVideos())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     Run run;
     run.seconds = clock.nsecsElapsed() / 1e9;
@@ -154,7 +156,7 @@ int main(int argc, char** argv)
     std::printf("\nmedians over %d rounds:\n", rounds);
     for (const Series& s : series) {
         std::printf("%-20s 1000: %6.3f s  2000: %6.3f s  ratio 2000/1000: %.2f (goal <= 2.2)  "
-                    "longest turn: median %.1f ms, worst %.1f ms (goal <= 100)\n",
+                    "longest turn: median %.1f ms, worst %.1f ms (goal <= 50)\n",
                     s.mode, bench::median(s.small), bench::median(s.large), bench::median(s.ratio), bench::median(s.longest),
                     *std::max_element(s.longest.begin(), s.longest.end()));
     }

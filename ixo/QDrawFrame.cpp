@@ -98,7 +98,7 @@ QString boxStyle()
 QDrawFrame::QDrawFrame(QWidget* parent)
     : QWidget(parent)
 {
-    // 1. Bars, page buttons, the media seam, the overlay button, the looks.
+    // Everything the signals and the layout below refer to is made first.
     m_pToolBar = new QToolBar(this);
     m_pProBar = new QToolBar(this);
     m_pFuncBar = new QToolBar(this);
@@ -127,10 +127,8 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     registerPictures();
     qRegisterMetaType<WBSkin>("WBSkin");
 
-    // 2. The interface signals.
     connectInterfaceSignals();
 
-    // 3, 4. Scroll area and canvas.
     createScrollArea();
     for (QToolBar* bar : {m_pToolBar, m_pProBar, m_pFuncBar})
         bar->setFixedHeight(scaled(30));
@@ -140,9 +138,7 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connect(m_canvas, &QDrawView::signal_dropDataWidget, this, &QDrawFrame::DropDataWidget);
     connect(m_canvas, &QDrawView::signal_dragDataWidget, this, &QDrawFrame::DragDataWidget);
 
-    // 5. The page count.
-    m_pageCountLabel = new QLabel(WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"),
-                                                                                         QLatin1String("1")));
+    m_pageCountLabel = new QLabel(WbTexts::pageCount(1));
     QFont countFont = m_pageCountLabel->font();
     countFont.setPixelSize(scaled(14));
     m_pageCountLabel->setFont(countFont);
@@ -150,13 +146,11 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     m_pageCountLabel->setStyleSheet(
         QStringLiteral("QLabel{background:transparent;color:rgb(255,255,255);font-weight:bold;}"));
 
-    // 6 to 9. Tools, attributes, page bar.
     createToolButtons();
     fillToolsBar();
     createAttributeWidgets();
     createPageBar();
 
-    // 10. Bar row over the scroll area.
     m_mainLayout = new QVBoxLayout(this);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->setSpacing(0);
@@ -165,10 +159,10 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     m_mainLayout->addLayout(m_barRow);
     m_mainLayout->addWidget(m_scrollArea);
 
-    // 11. The pen to start with.
+    // A fresh board is written on with the pen.
     LineTriggered(m_penAction);
 
-    // 12. The overlay full-screen button of media pages.
+    // Media pages show a copy of the bar's full-screen button of their own.
     m_overlayFullScreenButton->setFixedSize(m_fullScreenButton->size());
     m_overlayFullScreenButton->setStyleSheet(m_fullScreenButton->styleSheet());
     m_overlayFullScreenButton->setToolTip(m_fullScreenButton->toolTip());
@@ -176,10 +170,8 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connect(m_overlayFullScreenButton, &QPushButton::clicked, this, [this] { FullScreenTriggered(); });
     m_overlayFullScreenButton->hide();
 
-    // 12 (cont.). The media pages' player.
     setUpFlashPlayer();
 
-    // 13.
     ShowFullScreen(false);
     qDebug() << "DrawFrame" << "before m_pToolBar:x()" << m_pToolBar->x();
 }
@@ -727,6 +719,8 @@ void QDrawFrame::SetSkin(WBSkin skin)
         m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(255,255,255);"
                                                   "font-weight:bold;border-image:url(:images//Resources/input_edit.png);}"));
         m_pageField->setFixedSize(scaled(26), scaled(25));
+        m_pageCountLabel->setStyleSheet(
+            QStringLiteral("QLabel{background:transparent;color:rgb(255,255,255);font-weight:bold;}"));
     } else if (skin == WBSkinAlternative) {
         m_selectAction->setIcon(wbIconFromFile(m_skinImages[0][0]));
         m_penAction->setIcon(wbIconFromFile(m_skinImages[1][0]));
@@ -748,9 +742,13 @@ void QDrawFrame::SetSkin(WBSkin skin)
                                                  QStringLiteral(":images//Resources/DocShare_Left_ex_1.png")));
         m_nextButton->setStyleSheet(borderImages(QStringLiteral(":images//Resources/DocShare_Right_ex.png"),
                                                  QStringLiteral(":images//Resources/DocShare_Right_ex_1.png")));
-        m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(169,178,184);"
+        // This look sits on a light bar: the page number and count are dark,
+        // where the plain look's white or light grey would not show.
+        m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(51,51,51);"
                                                   "font-weight:bold;font-size:16px;border:none;}"));
         m_pageField->setFixedSize(scaled(26), scaled(25));
+        m_pageCountLabel->setStyleSheet(
+            QStringLiteral("QLabel{background:transparent;color:rgb(51,51,51);font-weight:bold;}"));
     }
 }
 

@@ -85,7 +85,6 @@ public:
     bool isMediaPage() const { return m_mediaPage; }
     // The player of media pages; hidden while none is shown.
     FlashControl* flashPlayer() const { return m_flash; }
-    QWidget* mediaPageSeam() const;
     // The web base address the engine gave (documents and their requests).
     QString webBaseAddress() const;
 

@@ -70,11 +70,6 @@ void QDrawFrame::releaseDocuments()
     }
 }
 
-QWidget* QDrawFrame::mediaPageSeam() const
-{
-    return m_flash;
-}
-
 QString QDrawFrame::webBaseAddress() const
 {
     QMutexLocker locker(&m_engineLock);
@@ -221,8 +216,7 @@ bool QDrawFrame::DisplayPage(int fileId, int page)
 
 void QDrawFrame::setPageLabels(int page, int pageCount)
 {
-    m_pageCountLabel->setText(
-        WbTexts::text(QStringLiteral("lng_PageCount")).replace(QLatin1String("%1"), QString::number(pageCount)));
+    m_pageCountLabel->setText(WbTexts::pageCount(pageCount));
     m_pageField->setText(QString::number(page));
 }
 

@@ -32,7 +32,7 @@ const QStringList& WbTexts::keys()
         "lng_Select", "lng_Linetype", "lng_Arrow", "lng_E_Pointer", "lng_Hollow_Rectangle",
         "lng_Solid_Rectangle", "lng_Hollow_Circle", "lng_Solid_Circle", "lng_Text", "lng_Erasure",
         "lng_ErasureAll", "lng_Linewidth", "lng_Transparency", "lng_Font_Size", "lng_pageup",
-        "lng_pagedown", "lng_Amplify", "lng_Reduce", "lng_fullscreen", "lng_PageCount",
+        "lng_pagedown", "lng_Amplify", "lng_Reduce", "lng_fullscreen", "lng_PageCount", "lng_PageCount_one",
         "lng_loadingfile", "lng_file_exception_cantopen", "lng_file_is_audio", "lng_file_AccessDenied",
         "lng_file_NotFound", "lng_file_AuthenticationRequired"};
     return list;
@@ -41,6 +41,15 @@ const QStringList& WbTexts::keys()
 QString WbTexts::text(const QString& key)
 {
     return table().value(key);
+}
+
+QString WbTexts::pageCount(int count)
+{
+    // A file without the singular text says "1" with the plural one.
+    QString text = count == 1 ? WbTexts::text(QStringLiteral("lng_PageCount_one")) : QString();
+    if (text.isEmpty())
+        text = WbTexts::text(QStringLiteral("lng_PageCount"));
+    return text.replace(QLatin1String("%1"), QString::number(count));
 }
 
 QString WbTexts::downloadError(int code)

@@ -18,6 +18,8 @@ public:
     static QString text(const QString& key);
     // The notice for a page download error (201 to 204); empty for others.
     static QString downloadError(int code);
+    // The page-count label's text for count pages.
+    static QString pageCount(int count);
     // Replaces every text with the ones of that file (missing keys: empty).
     static void loadFile(const QString& path);
 };

@@ -7,6 +7,7 @@
 
 #include "IClientListener.h"
 #include "IWhiteBroad.h"
+#include "MeetingVocabulary.h"
 #include "Protocol.h"
 #include "ProxyEngine.h"
 
@@ -296,7 +297,7 @@ void EngineLink::handleLive(const FrameReader& frame)
         const std::string name = frame.textArg(0);
         const int userId = frame.intArg(2);
         TLVariant body = frame.variantArg(5);
-        if (op == wire::op::Pub && name == "ChairmanChange")
+        if (op == wire::op::Pub && name == RoomMsg::ChairmanChange)
             m_engine->users().changeChairman(userId);
         if (!l)
             return;

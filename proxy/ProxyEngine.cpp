@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "EngineLink.h"
+#include "MediaLength.h"
 #include "IWhiteBroad.h"
 #include "Protocol.h"
 #include "SyntheticVideoView.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
-constexpr int kMediaSeconds = 60;
+// Media whose length cannot be read (an address, no ffprobe) "plays" for a
+// minute: enough for the players' polling.
+constexpr qint64 kUnknownMediaMs = 60000;
 constexpr int kMediaVideoId = 6000;
 // The bit rate every shown video reports: steady, so a tile's label can be
 // checked.
@@ -466,6 +469,8 @@ int ProxyEngine::GetVideoBitrate(int userId, int videoId)
 void ProxyEngine::PlayMedia(int window, const char* path)
 {
     logCall("PlayMedia", window, path);
+    const qint64 length = MediaLength::ofFile(QString::fromLocal8Bit(path ? path : ""));
+    m_mediaLengthMs = length > 0 ? length : kUnknownMediaMs;
     m_mediaClock.start();
     m_mediaOffsetMs = 0;
     m_mediaPaused = false;
@@ -486,11 +491,12 @@ void ProxyEngine::StopMediaShare()
     m_mediaClock.invalidate();
 }
 
+// Playing stops at the end of the media: the position stays there.
 qint64 ProxyEngine::mediaPlayedMs() const
 {
     if (!m_mediaClock.isValid())
         return 0;
-    return m_mediaOffsetMs + (m_mediaPaused ? 0 : m_mediaClock.elapsed());
+    return qMin(m_mediaLengthMs, m_mediaOffsetMs + (m_mediaPaused ? 0 : m_mediaClock.elapsed()));
 }
 
 void ProxyEngine::GetMediaPosition(int* durationSeconds, double* playedFraction)
@@ -498,9 +504,9 @@ void ProxyEngine::GetMediaPosition(int* durationSeconds, double* playedFraction)
     logCall("GetMediaPosition");
     const bool playing = m_mediaClock.isValid();
     if (durationSeconds)
-        *durationSeconds = playing ? kMediaSeconds : 0;
+        *durationSeconds = playing ? int(qMax<qint64>(1, qRound64(m_mediaLengthMs / 1000.0))) : 0;
     if (playedFraction)
-        *playedFraction = playing ? qMin(1.0, mediaPlayedMs() / (kMediaSeconds * 1000.0)) : 0.0;
+        *playedFraction = playing ? double(mediaPlayedMs()) / double(m_mediaLengthMs) : 0.0;
 }
 
 void ProxyEngine::PauseMedia(bool paused)
@@ -518,7 +524,7 @@ void ProxyEngine::SeekMedia(double fraction)
     logCall("SeekMedia", fraction);
     if (!m_mediaClock.isValid())
         return;
-    m_mediaOffsetMs = static_cast<qint64>(qBound(0.0, fraction, 1.0) * kMediaSeconds * 1000);
+    m_mediaOffsetMs = static_cast<qint64>(qBound(0.0, fraction, 1.0) * double(m_mediaLengthMs));
     m_mediaClock.restart();
 }
 

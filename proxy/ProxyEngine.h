@@ -158,8 +158,9 @@ private:
     std::mutex m_infoLock;
     TLVariant m_info;
 
-    // The shared media "plays" for a minute: enough for the players' polling.
+    // The shared media "plays" by the clock for the file's length.
     QElapsedTimer m_mediaClock;
+    qint64 m_mediaLengthMs = 0;
     qint64 m_mediaOffsetMs = 0;
     bool m_mediaPaused = false;
 };

@@ -22,7 +22,7 @@ struct UpdaterEnvironment
     ProcessEnder* processEnder = nullptr;
     Spawner* spawner = nullptr;
     std::string selfExe;       // the real executable (/proc/self/exe)
-    std::string logBaseDir;    // "Logs/" goes here; empty: the current folder
+    std::string logBaseDir;    // "Logs/" goes here (the program's folder); empty: the current folder
     CopySettings copySettings;
     std::function<void(const UpdaterLog&)> installCrashHandler;
 };

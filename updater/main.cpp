@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
     environment.processEnder = &processEnder;
     environment.spawner = &spawner;
     environment.selfExe = updater::selfExecutablePath();
+    // The log belongs beside the program, wherever it was started from.
+    environment.logBaseDir = updater::selfExecutableFolder();
     environment.installCrashHandler = [](const updater::UpdaterLog& log) {
         updater::CrashHandler::install(&log);
     };

@@ -39,11 +39,10 @@ HistoryMessage::HistoryMessage(const QString& text, bool own, HistoryWidget* his
       m_own(own),
       m_text(text),
       m_bubble(new TextWidget(this, text, 0)),
-      m_translateButton(new TLButton(this, translateButtonStyle())),
-      m_history(history)
+      m_translateButton(new TLButton(this, translateButtonStyle()))
 {
     m_header->setTextFormat(Qt::PlainText);
-    resize(ChatWidget::chatMessageWidth() - 25, m_bubble->bubbleHeight() + roundedScaledPixels(20));
+    resize(qMax(0, ChatWidget::chatMessageWidth() - 25), m_bubble->bubbleHeight() + roundedScaledPixels(20));
     m_translateButton->setFixedSize(20, 20);
     m_translateButton->hide();
     TLLabelStyle headerStyle = m_header->getLabelStyle();
@@ -59,9 +58,6 @@ HistoryMessage::HistoryMessage(const QString& text, bool own, HistoryWidget* his
             m_translateButton->show();
     }
     connect(m_translateButton, &TLButton::clicked, this, &HistoryMessage::onTransBtnClick);
-    if (QObject* api = MeetingWebApi::instance())
-        connect(api, SIGNAL(translateResult(QString,QString,QString,QString)), this,
-                SLOT(OnTranslateResult(QString,QString,QString,QString)));
     show();
 }
 
@@ -135,15 +131,10 @@ void HistoryMessage::onTransBtnClick()
                            Q_ARG(QString, QStringLiteral("zh")));
 }
 
-void HistoryMessage::OnTranslateResult(QString source, QString translation, QString, QString to)
+void HistoryMessage::setTranslated()
 {
-    if (m_own || source != m_bubble->text() || to != QLatin1String("zh"))
-        return;
     m_translateButton->hide();
-    m_bubble->setText(m_bubble->text() + QLatin1Char('\r') + translation);
     layoutParts();
-    if (m_history)
-        m_history->resize(m_history->width(), m_history->contentHeight());
 }
 
 void HistoryMessage::layoutParts()

@@ -11,7 +11,8 @@ class TextWidget;
 
 // One message of the chat history: a header with sender, target and time,
 // the sender's picture and the text bubble; a message of someone else can
-// be translated into Chinese in the "01" edition.
+// be translated into Chinese in the "01" edition (the history applies the
+// answer to its rows).
 class HistoryMessage : public TLWidget
 {
     Q_OBJECT
@@ -38,9 +39,11 @@ public:
     static QPixmap makeLetterAvatar(const QString& name);
     static QColor avatarLetterColor(ushort code);
 
+    // The text holds its translation: the translate button goes for good.
+    void setTranslated();
+
 public slots:
     void onTransBtnClick();
-    void OnTranslateResult(QString source, QString translation, QString from, QString to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -56,5 +59,4 @@ private:
     int m_userId = 0;
     QPixmap m_picture;
     TLButton* m_translateButton;
-    HistoryWidget* m_history;
 };

@@ -1,78 +1,316 @@
 #include "HistoryWidget.h"
 
 #include "MeetingInfo.h"
+#include "ScaleFactor.h"
+#include "collab/ChatLineBreaker.h"
 #include "collab/ChatWidget.h"
 #include "collab/HistoryMessage.h"
 #include "collab/TextTipWidget.h"
+#include "collab/TextWidget.h"
+#include "tlui/tllabel.h"
+#include "meeting/MeetingWebApi.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Long enough to lay out a few dozen rows, short enough that input, paint
+// and network events in between are not held up.
+constexpr int kSliceMs = 8;
+// Rows arriving within one frame are laid out together: fewer passes, and
+// no widgets for rows that a later one scrolls away at once.
+constexpr int kCoalesceMs = 16;
+
+} // namespace
 
 HistoryWidget::HistoryWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(isVersionType01() ? QColor(255, 255, 255) : QColor(245, 249, 252), 0, 0,
                                      Qt::transparent)),
-      m_scrollArea(qobject_cast<QScrollArea*>(parent))
+      m_scrollArea(qobject_cast<QScrollArea*>(parent)),
+      m_measure(new TextWidget(this, QString()))
 {
+    m_measure->hide();
+    m_layoutTimer.setSingleShot(true);
+    connect(&m_layoutTimer, &QTimer::timeout, this, [this] { layoutPending(true); });
+    if (m_scrollArea)
+        connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &HistoryWidget::updateVisibleRows);
     show();
-}
-
-int HistoryWidget::rowHeight(QWidget* row) const
-{
-    if (auto* message = qobject_cast<HistoryMessage*>(row))
-        return message->contentHeight();
-    return row->height();
-}
-
-int HistoryWidget::contentHeight() const
-{
-    int height = 20;
-    for (QWidget* row : m_rows)
-        height += rowHeight(row) + 20;
-    return height;
-}
-
-void HistoryWidget::grow(int before, int rowHeight)
-{
-    const int height = before + rowHeight + 20;
-    resize(width(), height);
-    if (m_scrollArea && contentHeight() > m_scrollArea->height())
-        m_scrollArea->verticalScrollBar()->setValue(height);
 }
 
 void HistoryWidget::addMessage(const QString& text, bool own, const QString& time, const QString& name, int userId,
                                const QString& label, bool append)
 {
-    const int before = contentHeight();
-    auto* row = new HistoryMessage(text, own, this);
-    row->setUserId(userId);
-    row->setInfo(time, name, label);
-    if (append)
-        m_rows.append(row);
-    else
-        m_rows.prepend(row);
-    grow(before, row->contentHeight());
+    Row row;
+    row.text = text;
+    row.own = own;
+    row.time = time;
+    row.name = name;
+    row.userId = userId;
+    row.label = label;
+    add(row, append);
 }
 
 void HistoryWidget::addTip(const QString& text)
 {
-    const int before = contentHeight();
-    auto* tip = new TextTipWidget(this, text);
-    tip->show();
-    m_rows.append(tip);
-    grow(before, tip->height());
+    Row row;
+    row.text = text;
+    row.tip = true;
+    add(row, true);
+}
+
+void HistoryWidget::add(const Row& row, bool append)
+{
+    // Made once there is something to translate: the web API client may
+    // come after the panel.
+    if (QObject* api = MeetingWebApi::instance())
+        connect(api, SIGNAL(translateResult(QString,QString,QString,QString)), this,
+                SLOT(onTranslateResult(QString,QString,QString,QString)), Qt::UniqueConnection);
+    if (append) {
+        m_rows.append(row);
+    } else {
+        m_rows.prepend(row);
+        forgetLayout();
+    }
+    if (!m_layoutTimer.isActive())
+        m_layoutTimer.start(kCoalesceMs);
+}
+
+void HistoryWidget::layoutNow()
+{
+    m_layoutTimer.stop();
+    layoutPending(false);
+}
+
+void HistoryWidget::forgetLayout()
+{
+    m_latin1Heights.clear();
+    m_laidOut = 0;
+    m_contentHeight = 20;
+    while (!m_widgets.empty())
+        dropWidget(m_widgets.begin()->first);
+}
+
+int HistoryWidget::measure(const Row& row)
+{
+    if (row.tip)
+        return TextTipWidget::sizeFor(row.text).height();
+    int height = bubbleHeight(row.text);
+    // The translate button below the bubble, as the row shows it.
+    if (!row.own && isVersionType01() && !row.translated)
+        height += 12;
+    return height + roundedScaledPixels(20);
+}
+
+int HistoryWidget::bubbleHeight(const QString& text)
+{
+    // Lines of Latin-1 text are as tall as any others in the same number:
+    // the label lays out one text per line count and width, the rest are
+    // only broken into lines.
+    const bool latin1 = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x100;
+    });
+    if (!latin1) {
+        m_measure->measureText(text);
+        return m_measure->bubbleHeight();
+    }
+    const QFontMetrics metrics = m_measure->label()->fontMetrics();
+    const int messageWidth = ChatWidget::chatMessageWidth();
+    const int lines = metrics.horizontalAdvance(text) <= messageWidth - 100
+                          ? 1
+                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
+    int& height = m_latin1Heights[lines];
+    if (height <= 0) {
+        m_measure->measureText(text);
+        height = m_measure->bubbleHeight();
+    }
+    return height;
+}
+
+void HistoryWidget::layoutPending(bool sliced)
+{
+    const int messageWidth = ChatWidget::chatMessageWidth();
+    // Before the panel has a width nothing can be measured; its first
+    // resize lays everything out.
+    if (messageWidth <= 0 || m_layingOut)
+        return;
+    m_layingOut = true;
+    if (messageWidth != m_layoutWidth) {
+        forgetLayout();
+        m_layoutWidth = messageWidth;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int before = m_laidOut;
+    while (m_laidOut < m_rows.size()) {
+        Row& row = m_rows[m_laidOut];
+        row.top = m_contentHeight;
+        row.height = measure(row);
+        m_contentHeight += row.height + 20;
+        ++m_laidOut;
+        if (sliced && clock.elapsed() >= kSliceMs)
+            break;
+    }
+    // The rest in the next pass, after the events that came meanwhile.
+    if (m_laidOut < m_rows.size())
+        m_layoutTimer.start(0);
+    if (height() != m_contentHeight)
+        resize(width(), m_contentHeight);
+    if (m_laidOut > before && m_scrollArea && m_contentHeight > m_scrollArea->height())
+        scrollToEnd();
+    m_layingOut = false;
+    updateVisibleRows();
+    if (m_laidOut > before)
+        emit rowsLaidOut(m_laidOut);
+}
+
+void HistoryWidget::scrollToEnd()
+{
+    // The scroll area learns the new height from the view's resize event,
+    // which a view not shown yet gets only later: tell it now.
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scrollArea, &layoutRequest);
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 void HistoryWidget::resizeEvent(QResizeEvent*)
 {
-    const int messageWidth = ChatWidget::chatMessageWidth();
-    int y = 20;
-    for (QWidget* row : qAsConst(m_rows)) {
-        if (auto* message = qobject_cast<HistoryMessage*>(row)) {
-            message->resize(messageWidth, message->contentHeight());
-            message->move(message->isOwn() ? width() - message->width() - 2 : 2, y);
-        } else {
-            row->move((width() - row->width()) / 2, y);
-        }
-        y += row->height() + 20;
+    if (m_layingOut) {
+        updateVisibleRows();
+        return;
     }
+    if (ChatWidget::chatMessageWidth() != m_layoutWidth) {
+        layoutPending(true);
+        return;
+    }
+    updateVisibleRows();
+}
+
+void HistoryWidget::updateVisibleRows()
+{
+    if (m_layingOut)
+        return;
+    // Half a screenful above and below the visible part, so that a turn of
+    // the wheel finds its rows made.
+    const int viewTop = -y();
+    const int viewHeight = m_scrollArea ? m_scrollArea->viewport()->height() : height();
+    const int from = viewTop - viewHeight / 2;
+    const int to = viewTop + viewHeight + viewHeight / 2;
+    const auto begin = m_rows.cbegin();
+    const auto end = m_rows.cbegin() + m_laidOut;
+    const int first = int(std::partition_point(begin, end, [from](const Row& row) { return row.top + row.height < from; })
+                          - begin);
+    const int last = int(std::partition_point(begin, end, [to](const Row& row) { return row.top <= to; }) - begin);
+    for (auto it = m_widgets.begin(); it != m_widgets.end();) {
+        const int index = (it++)->first;
+        if (index < first || index >= last)
+            dropWidget(index);
+    }
+    for (int index = first; index < last; ++index) {
+        QWidget*& widget = m_widgets[index];
+        if (!widget)
+            widget = makeWidget(m_rows[index]);
+        placeWidget(m_rows[index], widget);
+    }
+}
+
+QWidget* HistoryWidget::makeWidget(const Row& row)
+{
+    if (row.tip) {
+        auto* tip = new TextTipWidget(this, row.text);
+        tip->show();
+        return tip;
+    }
+    auto* message = new HistoryMessage(row.text, row.own, this);
+    message->setUserId(row.userId);
+    message->setInfo(row.time, row.name, row.label);
+    if (row.translated)
+        message->setTranslated();
+    return message;
+}
+
+void HistoryWidget::placeWidget(const Row& row, QWidget* widget)
+{
+    if (row.tip) {
+        widget->move((width() - widget->width()) / 2, row.top);
+        return;
+    }
+    widget->resize(m_layoutWidth, row.height);
+    widget->move(row.own ? width() - m_layoutWidth - 2 : 2, row.top);
+}
+
+void HistoryWidget::dropWidget(int index)
+{
+    auto it = m_widgets.find(index);
+    if (it == m_widgets.end())
+        return;
+    // Later: the widget may be the sender of what led here.
+    it->second->hide();
+    it->second->deleteLater();
+    m_widgets.erase(it);
+}
+
+QList<QWidget*> HistoryWidget::rows() const
+{
+    QList<QWidget*> widgets;
+    for (const auto& entry : m_widgets)
+        widgets << entry.second;
+    return widgets;
+}
+
+QWidget* HistoryWidget::rowWidget(int index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return nullptr;
+    layoutNow();
+    if (index >= m_laidOut)
+        return nullptr;
+    QWidget*& widget = m_widgets[index];
+    if (!widget)
+        widget = makeWidget(m_rows[index]);
+    placeWidget(m_rows[index], widget);
+    return widget;
+}
+
+void HistoryWidget::onTranslateResult(QString source, QString translation, QString, QString to)
+{
+    if (to != QLatin1String("zh"))
+        return;
+    bool changed = false;
+    int top = 20;
+    for (int index = 0; index < m_rows.size(); ++index) {
+        Row& row = m_rows[index];
+        const bool matches = !row.own && !row.tip && row.text == source;
+        if (matches) {
+            row.text += QLatin1Char('\r') + translation;
+            row.translated = true;
+            changed = true;
+            const auto shown = m_widgets.find(index);
+            if (shown != m_widgets.end()) {
+                auto* message = static_cast<HistoryMessage*>(shown->second);
+                message->bubble()->setText(row.text);
+                message->setTranslated();
+            }
+        }
+        if (index >= m_laidOut)
+            continue;
+        // The rows below a grown one move down.
+        row.top = top;
+        if (matches)
+            row.height = measure(row);
+        top += row.height + 20;
+    }
+    m_contentHeight = top;
+    if (!changed)
+        return;
+    if (height() != m_contentHeight)
+        resize(width(), m_contentHeight);
+    updateVisibleRows();
 }

@@ -2,13 +2,24 @@
 
 #include "tlui/tlwidget.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include <map>
 
 class QScrollArea;
+class TextWidget;
 
 // The chat history: message rows and system tips stacked from top to bottom
 // inside the chat panel's scroll area, growing with them. Rows are never
-// removed.
+// removed. What each row shows is kept as data, and widgets exist only for
+// the rows in and near the visible part, so a message costs the same time
+// and little memory however long the history is. Rows are measured and
+// placed once the panel has a width, a burst of them in slices of a few
+// milliseconds that leave the event loop free in between.
 class HistoryWidget : public TLWidget
 {
     Q_OBJECT
@@ -20,17 +31,64 @@ public:
     void addMessage(const QString& text, bool own, const QString& time, const QString& name, int userId,
                     const QString& label, bool append);
     void addTip(const QString& text);
-    // 20 plus, for every row, its height and 20.
-    int contentHeight() const;
-    QList<QWidget*> rows() const { return m_rows; }
+    // 20 plus, for every row laid out, its height and 20.
+    int contentHeight() const { return m_contentHeight; }
+    int rowCount() const { return m_rows.size(); }
+    // The widgets of the rows in and near the visible part, in display order.
+    QList<QWidget*> rows() const;
+    // The widget of one row, made and placed when it has none; null for a
+    // row that is not laid out (before the panel has a width).
+    QWidget* rowWidget(int index);
+    // Lays out at once every row added so far, instead of in slices.
+    void layoutNow();
+
+signals:
+    // Rows [0, count) are laid out: what a reader can scroll to.
+    void rowsLaidOut(int count);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
-    int rowHeight(QWidget* row) const;
-    void grow(int before, int rowHeight);
+private slots:
+    void onTranslateResult(QString source, QString translation, QString from, QString to);
 
-    QList<QWidget*> m_rows;
+private:
+    struct Row
+    {
+        QString text;
+        QString time;
+        QString name;
+        QString label;
+        int userId = 0;
+        int top = 0;
+        int height = 0;
+        bool own = false;
+        bool tip = false;
+        bool translated = false;
+    };
+
+    void add(const Row& row, bool append);
+    void layoutPending(bool sliced);
+    void forgetLayout();
+    int measure(const Row& row);
+    int bubbleHeight(const QString& text);
+    void updateVisibleRows();
+    QWidget* makeWidget(const Row& row);
+    void placeWidget(const Row& row, QWidget* widget);
+    void dropWidget(int index);
+    void scrollToEnd();
+
+    QVector<Row> m_rows;
+    // Rows [0, m_laidOut) are measured and placed for m_layoutWidth.
+    int m_laidOut = 0;
+    int m_layoutWidth = 0;
+    int m_contentHeight = 20;
+    // Bubble heights of Latin-1 texts at m_layoutWidth by their line count.
+    QHash<int, int> m_latin1Heights;
+    bool m_layingOut = false;
+    std::map<int, QWidget*> m_widgets;
     QScrollArea* m_scrollArea;
+    // Never shown: lays out the texts of rows without a widget.
+    TextWidget* m_measure;
+    QTimer m_layoutTimer;
 };

@@ -1,6 +1,7 @@
 #include "QRCodeWidget.h"
 
 #include "AppAccessors.h"
+#include "gui/LngTexts.h"
 #include "gui/PopUpStacking.h"
 #include "network/QRCodeGenerator.h"
 #include "network/WebSocketManger.h"
@@ -70,7 +71,14 @@ void QRCodeWidget::showCurrent(bool alwaysTip)
     m_text = server ? server->pageAddress(address) : WebSocketManger::pageAddress(address, 8116, 8118, QString());
     QPixmap picture;
     bool shown = false;
-    if (QRCodeGenerator::GeneratePixmapFromText(m_text, picture, kCodeSize, kCodeSize)) {
+    if (server && !server->isServing(address)) {
+        // A code would lead to a port where nothing of ours answers.
+        m_text.clear();
+        m_code.setTextFormat(Qt::PlainText);
+        m_code.setWordWrap(true);
+        m_code.setText(LngTexts::lng_moderatorctl_remoteunavailable);
+        shown = true;
+    } else if (QRCodeGenerator::GeneratePixmapFromText(m_text, picture, kCodeSize, kCodeSize)) {
         m_code.setPixmap(picture);
         shown = true;
     }

@@ -25,7 +25,8 @@ public:
     void showAddresses(const QStringList& addresses);
     void showNextAddress();
 
-    // The text of the code shown last; empty before the first.
+    // The text of the code shown last; empty before the first and while the
+    // remote control cannot listen on the address (a message shows instead).
     QString currentText() const { return m_text; }
     const QLabel& codeLabel() const { return m_code; }
     const QLabel& tipLabel() const { return m_tip; }

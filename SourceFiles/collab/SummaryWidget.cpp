@@ -13,6 +13,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
@@ -21,11 +22,6 @@
 #include "tlui/tlbutton.h"
 
 namespace {
-
-int scaled(double pixels)
-{
-    return int(pixels * scaleFactor);
-}
 
 QString fontSize(int pixels)
 {
@@ -48,7 +44,7 @@ TLButtonStyle barButtonStyle()
     const QColor accent(42, 178, 241);
     return TLButtonStyle(TLStateColors(white, white, white, white, white),
                          TLStateColors(grey, accent, grey, accent, grey),
-                         TLFontStyle(scaled(14), true), Qt::white, 2, 0, Qt::transparent);
+                         TLFontStyle(scaledPixels(14), true), Qt::white, 2, 0, Qt::transparent);
 }
 
 const char kScrollBar[] =
@@ -67,7 +63,7 @@ SummaryWidget::SummaryWidget(QWidget*)
     , m_confirmBtn(new TLButton(this, barButtonStyle(), LngTexts::lng_summary_confirm))
 {
     stepMark(QStringLiteral("SummaryWidget::SummaryWidget"));
-    setFixedSize(scaled(600), scaled(450));
+    setFixedSize(scaledPixels(600), scaledPixels(450));
     setTitleBarHidden(true);
     setTitleBackground(Qt::white);
     setModal(true);
@@ -196,7 +192,7 @@ void SummaryWidget::sendFeedBack(int status, int userId)
         return;
     TLVariant body(TLVariantType_Object);
     body["status"] = status;
-    session->PubRoomMsg("FeedBack", -1, userId, "FeedBack", "", &body);
+    session->PubRoomMsg(RoomMsg::FeedBack, -1, userId, RoomMsg::FeedBack, "", &body);
 }
 
 void SummaryWidget::startEditing()
@@ -367,25 +363,25 @@ void SummaryWidget::resizeEvent(QResizeEvent* event)
     const int M = shadowMargin();
     const int W = width();
     const int H = height();
-    m_title->setGeometry(M + scaled(60), M, W - 2 * M - scaled(120), scaled(55));
+    m_title->setGeometry(M + scaledPixels(60), M, W - 2 * M - scaledPixels(120), scaledPixels(55));
     // Seventy pixels hold the Chinese captions; other languages need more.
-    int captionWidth = scaled(70);
+    int captionWidth = scaledPixels(70);
     for (QLabel* caption : {m_captions[0], m_captions[1], m_captions[2], m_captions[3], m_tips})
-        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + scaled(4));
-    const int valueLeft = M + captionWidth + scaled(60);
-    const int valueRight = W - 1 - scaled(60) - M;
-    int y = M + scaled(55) + scaled(20) + 1;
+        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + scaledPixels(4));
+    const int valueLeft = M + captionWidth + scaledPixels(60);
+    const int valueRight = W - 1 - scaledPixels(60) - M;
+    int y = M + scaledPixels(55) + scaledPixels(20) + 1;
     for (int i = 0; i < 4; ++i) {
-        m_captions[i]->setGeometry(M + scaled(60), y, captionWidth, scaled(20));
-        m_values[i]->setGeometry(valueLeft, y, valueRight - valueLeft + 1, scaled(20));
-        y += scaled(40);
+        m_captions[i]->setGeometry(M + scaledPixels(60), y, captionWidth, scaledPixels(20));
+        m_values[i]->setGeometry(valueLeft, y, valueRight - valueLeft + 1, scaledPixels(20));
+        y += scaledPixels(40);
     }
-    m_tips->setGeometry(M + scaled(60), y, captionWidth, scaled(20));
-    const int conclusionBottom = H - 1 - scaled(55) - scaled(10) - M;
+    m_tips->setGeometry(M + scaledPixels(60), y, captionWidth, scaledPixels(20));
+    const int conclusionBottom = H - 1 - scaledPixels(55) - scaledPixels(10) - M;
     m_conclusion->setGeometry(valueLeft, y, valueRight - valueLeft + 1, conclusionBottom - y + 1);
     const int n = buttonCount();
     const int buttonWidth = (W - 2 * M - (n - 1)) / n;
-    const int buttonTop = H - M - scaled(55) + 1;
+    const int buttonTop = H - M - scaledPixels(55) + 1;
     TLButton* buttons[3] = {m_cancelBtn, m_editBtn, m_confirmBtn};
     for (int i = 0; i < n; ++i)
         buttons[i]->setGeometry(M + i * (buttonWidth + 1), buttonTop, buttonWidth, H - M - buttonTop + 1);
@@ -402,9 +398,9 @@ void SummaryWidget::paintEvent(QPaintEvent* event)
     const int M = shadowMargin();
     const int W = width();
     const int H = height();
-    const int underTitle = M + scaled(55);
+    const int underTitle = M + scaledPixels(55);
     painter.drawLine(M, underTitle, W - 1 - M, underTitle);
-    const int aboveButtons = H - scaled(55) - M;
+    const int aboveButtons = H - scaledPixels(55) - M;
     painter.drawLine(M, aboveButtons, W - 1 - M, aboveButtons);
     const TLButton* buttons[3] = {m_cancelBtn, m_editBtn, m_confirmBtn};
     for (int i = 0; i + 1 < buttonCount(); ++i) {

@@ -11,7 +11,7 @@ class TLButton;
 
 // The meeting summary: the meeting's name, time, sponsor and invitees and
 // one shared conclusion kept by the web server. One attendee at a time
-// edits it under a lock that travels as the room message "FeedBack"; the
+// edits it under a lock that travels as the room message RoomMsg::FeedBack; the
 // chairman confirms it, after which it is final on every client.
 class SummaryWidget : public GeneralDialog
 {

@@ -12,10 +12,14 @@ TextTipWidget::TextTipWidget(QWidget* parent, const QString& text)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(sizeFor(text));
+}
+
+QSize TextTipWidget::sizeFor(const QString& text)
+{
     // Measured in the font a fresh label would have.
     const int width = QFontMetrics(QApplication::font("QLabel")).horizontalAdvance(text);
-    // One line of 18 more for every full 215 pixels of text.
-    setFixedSize(roundedScaledPixels(qMin(width, 200) + 10), roundedScaledPixels(width / 215 * 18 + 25));
+    return QSize(roundedScaledPixels(qMin(width, 200) + 10), roundedScaledPixels(width / 215 * 18 + 25));
 }
 
 void TextTipWidget::paintEvent(QPaintEvent*)

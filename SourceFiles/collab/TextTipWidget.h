@@ -13,6 +13,9 @@ public:
     TextTipWidget(QWidget* parent, const QString& text);
 
     QString text() const { return m_text; }
+    // The size of the tip for the text: one line of 18 more for every full
+    // 215 pixels of it, at most 200 wide.
+    static QSize sizeFor(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "TextWidget.h"
 
 #include "ScaleFactor.h"
+#include "collab/ChatLineBreaker.h"
 #include "collab/ChatWidget.h"
 #include "tlui/tllabel.h"
 
@@ -8,14 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-bool isLatin1(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= 255;
-}
-
-} // namespace
+#include <climits>
 
 TextWidget::TextWidget(QWidget* parent, const QString& text, int own)
     : TLWidget(parent, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent)),
@@ -45,35 +39,29 @@ void TextWidget::setText(const QString& text)
     layoutText();
 }
 
-QString TextWidget::breakLines(const QString& text, const QFontMetrics& metrics, int limit)
+void TextWidget::measureText(const QString& text)
 {
-    QString result;
-    int lineStart = 0;
-    bool plainRun = true;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!isLatin1(c))
-            plainRun = false;
-        if (metrics.horizontalAdvance(text.mid(lineStart, i - lineStart + 1)) <= limit)
-            continue;
-        result += text.mid(lineStart, i - lineStart + 1);
-        if (plainRun && isLatin1(c) && i + 1 < text.size() && isLatin1(text.at(i + 1)))
-            result += QLatin1Char('\r');
-        lineStart = i + 1;
-        plainRun = true;
-    }
-    return result + text.mid(lineStart);
+    m_text = text;
+    layoutText();
 }
 
 void TextWidget::layoutText()
 {
     const int messageWidth = ChatWidget::chatMessageWidth();
-    m_label->setText(m_text);
     const QFontMetrics metrics = m_label->fontMetrics();
-    int width = metrics.horizontalAdvance(m_text);
-    if (width > messageWidth - 100) {
-        m_label->setText(breakLines(m_text, metrics, messageWidth - 113));
-        width = messageWidth - 100;
+    // Measured line by line: a line break in the text (a translation below
+    // its source) starts a new line rather than widening the bubble. Before
+    // the panel has a width the bubble is laid out at its narrowest.
+    const int widest = qMax(0, messageWidth - 100);
+    int width = 0;
+    for (const QString& line : ChatLineBreaker::breakLines(m_text, INT_MAX, metrics))
+        width = qMax(width, metrics.horizontalAdvance(line));
+    if (width > widest) {
+        const QStringList lines = ChatLineBreaker::breakLines(m_text, qMax(1, messageWidth - 113), metrics);
+        m_label->setText(lines.join(QLatin1Char('\r')));
+        width = widest;
+    } else {
+        m_label->setText(m_text);
     }
     m_bubbleWidth = width + 30;
     m_bubbleHeight = m_label->heightForWidth(width + 5) + 18;

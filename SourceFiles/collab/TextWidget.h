@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QString>
 
-class QFontMetrics;
 class TLLabel;
 
 // The speech bubble of one chat message: a rounded box with a tail towards
@@ -22,6 +21,9 @@ public:
     void setText(const QString& text);
     // Wraps the text to the chat message width and fixes the bubble's size.
     void layoutText();
+    // Lays out the given text, an empty one too, as this bubble's: for
+    // measuring rows that have no bubble of their own.
+    void measureText(const QString& text);
     int textHeight();
     void setColors(const QFont& font, const QString& bubbleColor, const QString& textColor);
     void setOwn(int own);
@@ -32,11 +34,6 @@ public:
     QString bubbleColor() const { return m_bubbleColor; }
     QString textColor() const { return m_textColor; }
     TLLabel* label() const { return m_label; }
-
-    // The text broken where a line gets wider than the limit; a break
-    // inside a run of Latin-1 characters gets a line break of its own, since
-    // word wrapping would not break such a run.
-    static QString breakLines(const QString& text, const QFontMetrics& metrics, int limit);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

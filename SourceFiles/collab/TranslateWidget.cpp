@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDirection = QStringLiteral(" >> ");
@@ -94,11 +96,18 @@ void TranslateWidget::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int h = height();
     const int half = (w - 20) / 2;
+    const int startWidth = std::max(40, m_start->widthForWholeText());
     m_result->setGeometry(1, 1, w - 2, h - 87);
     m_zhToEn->setGeometry(5, h - 86, half, 30);
     m_enToZh->setGeometry(w - 5 - half, h - 86, half, 30);
-    m_input->setGeometry(1, h - 56, w - 42, 50);
-    m_start->setGeometry(w - 41, h - 56, 40, 50);
+    m_input->setGeometry(1, h - 56, w - 2 - startWidth, 50);
+    m_start->setGeometry(w - 1 - startWidth, h - 56, startWidth, 50);
+}
+
+QSize TranslateWidget::fittingSize() const
+{
+    const int radio = std::max(m_zhToEn->widthForWholeText(), m_enToZh->widthForWholeText());
+    return QSize(std::max(220, 2 * radio + 20), 200);
 }
 
 void TranslateWidget::paintEvent(QPaintEvent* event)

@@ -21,6 +21,8 @@ public:
     TLRadioButton* zhToEnButton() const { return m_zhToEn; }
     TLRadioButton* enToZhButton() const { return m_enToZh; }
     TLButton* startButton() const { return m_start; }
+    // 220 x 200, wider where the direction captions need it.
+    QSize fittingSize() const;
 
 public slots:
     void OnStartTranslateClick();

@@ -18,6 +18,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,6 +102,7 @@ void chatMenuBar::setChatTarget(int userId)
         showEveryone();
         m_privateButton->setText(LngTexts::lng_chat_selattendee);
     }
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::onClickSingleAll(bool)
@@ -158,8 +160,10 @@ void chatMenuBar::updateTargetUser(int userId, const QString& name)
         row->setName(name);
         row->setAvatar(getUserAvatar(userId));
     }
-    if (userId == m_targetId)
+    if (userId == m_targetId) {
         m_privateButton->setText(name);
+        resizeEvent(nullptr);
+    }
 }
 
 void chatMenuBar::resetTargets()
@@ -171,6 +175,7 @@ void chatMenuBar::resetTargets()
     m_privateButton->setText(LngTexts::lng_chat_selattendee);
     m_allButton->setChecked(true);
     m_picker->clearItems();
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::onInitModule()
@@ -183,6 +188,7 @@ void chatMenuBar::onInitModule()
         m_privateButton->hide();
         m_translateButton->show();
     }
+    resizeEvent(nullptr);
 }
 
 void chatMenuBar::clickhistory(bool)
@@ -200,7 +206,7 @@ void chatMenuBar::onClickTranslate(bool)
     emit translateClicked();
     if (!m_translatePopup)
         m_translatePopup = new TranslateWidget(nullptr);
-    m_translatePopup->setFixedSize(220, 200);
+    m_translatePopup->setFixedSize(m_translatePopup->fittingSize());
     m_translatePopup->setAnchorWidget(m_translateButton);
     if (m_translatePopup->isVisible()) {
         m_translatePopup->hide();
@@ -219,20 +225,55 @@ void chatMenuBar::showEvent(QShowEvent* event)
     // product type is not "S".
     if (!serverConfig().config.isEmpty() && !isNotProductTypeS())
         m_historyButton->hide();
+    resizeEvent(nullptr);
+}
+
+chatMenuBar::RowWidths chatMenuBar::rowWidths() const
+{
+    // Each caption gets the width its language needs where the usual one
+    // would cut it.
+    RowWidths widths;
+    widths.all = std::max(roundedScaledPixels(60), m_allButton->widthForWholeText());
+    widths.privateX = std::max(roundedScaledPixels(100), 15 + widths.all + roundedScaledPixels(10));
+    TLRadioButton sample(nullptr, LngTexts::lng_chat_selattendee);
+    styleRadio(&sample);
+    widths.privateCaption = std::max(roundedScaledPixels(85), sample.widthForWholeText());
+    widths.history = std::max(roundedScaledPixels(60), m_historyButton->widthForWholeText());
+    return widths;
+}
+
+bool chatMenuBar::isStacked(int width) const
+{
+    if (m_historyButton->isHidden() || m_privateButton->isHidden())
+        return false;
+    const RowWidths widths = rowWidths();
+    return widths.privateX + widths.privateCaption + roundedScaledPixels(5) + widths.history > width;
+}
+
+int chatMenuBar::barHeight(int width) const
+{
+    return roundedScaledPixels(isStacked(width) ? 66 : 36);
 }
 
 void chatMenuBar::resizeEvent(QResizeEvent*)
 {
     const int w = width();
-    const int h = height();
     const double s = scaleFactor;
+    const bool stacked = isStacked(w);
+    // The row of the target buttons: the whole bar, or its first 36 when
+    // the record button has a row of its own below.
+    const int h = stacked ? roundedScaledPixels(36) : height();
+    const RowWidths widths = rowWidths();
     m_translateButton->setGeometry(roundedScaledPixels(15), half(h - 24 * s), roundedScaledPixels(24),
                                    roundedScaledPixels(24));
-    m_allButton->setGeometry(15, half(h - 30 * s), roundedScaledPixels(60), roundedScaledPixels(30));
-    m_privateButton->setGeometry(roundedScaledPixels(100), half(h - 30 * s), roundedScaledPixels(85),
-                                 roundedScaledPixels(30));
-    m_historyButton->setGeometry(w - roundedScaledPixels(60), half(h - 25 * s), roundedScaledPixels(60),
-                                 roundedScaledPixels(25));
+    m_allButton->setGeometry(15, half(h - 30 * s), widths.all, roundedScaledPixels(30));
+    const int historyTop = stacked ? h + half(height() - h - 25 * s) : half(h - 25 * s);
+    m_historyButton->setGeometry(w - widths.history, historyTop, widths.history, roundedScaledPixels(25));
+    // A chosen name longer than the caption takes what the row leaves.
+    const int rowEnd = stacked || m_historyButton->isHidden() ? w : w - widths.history;
+    const int room = rowEnd - widths.privateX - roundedScaledPixels(5);
+    const int privateWidth = std::max(widths.privateCaption, std::min(m_privateButton->widthForWholeText(), room));
+    m_privateButton->setGeometry(widths.privateX, half(h - 30 * s), privateWidth, roundedScaledPixels(30));
 }
 
 void chatMenuBar::paintEvent(QPaintEvent* event)

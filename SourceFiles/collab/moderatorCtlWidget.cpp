@@ -8,6 +8,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "FeatureSwitches.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "collab/LocalAddresses.h"
 #include "collab/QRCodeWidget.h"
@@ -25,11 +26,6 @@
 #include "video/VideoLoopWidget.h"
 
 namespace {
-
-int scaled(double pixels)
-{
-    return SettingsLook::scaled(pixels);
-}
 
 TLCheckBox* box(QWidget* parent, const QString& text)
 {
@@ -278,12 +274,12 @@ void moderatorCtlWidget::applySync()
     const int mode = m_videoBox->isChecked() ? 1 : m_manualBox->isChecked() ? 2 : 0;
     session->SetSyncVideoMode(mode);
     if (mode == 2)
-        session->PubMsg("HideSidebar", 0, getMyUserId(), "HideSidebar", "", TLVariant(true));
+        session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), RoomMsg::HideSidebar, "", TLVariant(true));
     IxoMeeting* main = getMainWindow();
     if (m_layoutBox->isChecked())
-        session->SetLayoutMode(main ? main->getLayout() : 1);
+        session->SetLayoutMode(main ? main->getLayout() : MeetingLayout::Integrated);
     else
-        session->SetLayoutMode(-1);
+        session->SetLayoutMode(MeetingLayout::None);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,12 +321,12 @@ void moderatorCtlWidget::HandUpClick(bool checked)
         m_handsYes = 0;
         m_handsNo = 0;
         if (session)
-            session->CallClientFunction("ClientFunc_HandsUp", -1, TLVariant(true));
+            session->CallClientFunction(ClientFunc::HandsUp, -1, TLVariant(true));
         m_handsUpBtn->setText(LngTexts::lng_moderatorctl_stophandsup);
         return;
     }
     if (session)
-        session->CallClientFunction("ClientFunc_StopHands", -1, TLVariant(true));
+        session->CallClientFunction(ClientFunc::StopHands, -1, TLVariant(true));
     m_handsUpBtn->setText(LngTexts::lng_moderatorctl_starthandsup);
     showHandsUpResult();
 }
@@ -362,7 +358,7 @@ void moderatorCtlWidget::OnChairManChange(int oldChairman, int)
     if (oldChairman != getMyUserId())
         return;
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_StopHands", -1, TLVariant(true));
+        session->CallClientFunction(ClientFunc::StopHands, -1, TLVariant(true));
     m_handsUpBtn->setChecked(false);
     m_handsUpBtn->setText(LngTexts::lng_moderatorctl_starthandsup);
     if (IxoMeeting* main = getMainWindow())
@@ -440,18 +436,18 @@ void moderatorCtlWidget::resizeEvent(QResizeEvent* event)
     TLWidget::resizeEvent(event);
     const int W = width();
     const int H = height();
-    const int b = scaled(15);
-    const int rowHeight = scaled(30);
-    m_exitBtn->setGeometry(W - b - scaled(44), scaled(8), scaled(44), scaled(24));
+    const int b = scaledPixels(15);
+    const int rowHeight = scaledPixels(30);
+    m_exitBtn->setGeometry(W - b - scaledPixels(44), scaledPixels(8), scaledPixels(44), scaledPixels(24));
     // The title may use the strip up to the close button: 100 pixels hold
     // only the Chinese one.
-    m_title->setGeometry(b, 0, std::max(scaled(100), m_exitBtn->x() - b - scaled(5)), scaled(40));
-    int y = m_title->height() + scaled(20);
+    m_title->setGeometry(b, 0, std::max(scaledPixels(100), m_exitBtn->x() - b - scaledPixels(5)), scaledPixels(40));
+    int y = m_title->height() + scaledPixels(20);
     for (TLCheckBox* check : {m_freeBox, m_mainSpeakBox, m_recordBox, m_globalBox, m_manualBox, m_lockBox}) {
         check->setGeometry(b, y, W - 40, rowHeight);
         y += rowHeight;
     }
-    y += scaled(10);
+    y += scaledPixels(10);
     const int half = (W - 3 * b) / 2;
     // Side by side when both captions fit, else one above the other.
     const bool stacked = m_loopBtn->widthForWholeText() > half || m_handsUpBtn->widthForWholeText() > half;
@@ -459,14 +455,14 @@ void moderatorCtlWidget::resizeEvent(QResizeEvent* event)
     if (m_loopBtn->isHidden()) {
         m_handsUpBtn->setGeometry(b, y, W - 2 * b, rowHeight);
     } else if (stacked) {
-        y += rowHeight + scaled(10);
+        y += rowHeight + scaledPixels(10);
         m_handsUpBtn->setGeometry(b, y, W - 2 * b, rowHeight);
     } else {
         m_handsUpBtn->setGeometry(2 * b + half, y, half, rowHeight);
     }
-    y += rowHeight + scaled(10);
+    y += rowHeight + scaledPixels(10);
     m_ctrlCodeBtn->setGeometry(b, y, W - 2 * b, rowHeight);
-    y += rowHeight + scaled(10);
+    y += rowHeight + scaledPixels(10);
     m_signCodeBtn->setGeometry(b, y, W - 2 * b, rowHeight);
     m_keypad->move(b, H - m_keypad->height());
 }

@@ -6,6 +6,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "CUser.h"
+#include "ScaleFactor.h"
 #include "collab/TelNumber.h"
 #include "collab/userlistwidget.h"
 #include "gui/BubbleWidget.h"
@@ -19,11 +20,6 @@
 #include "video/SettingsLook.h"
 
 namespace {
-
-int scaled(double pixels)
-{
-    return SettingsLook::scaled(pixels);
-}
 
 QByteArray utf8(const QString& text)
 {
@@ -48,7 +44,7 @@ telephonekey::telephonekey(QWidget* parent)
     m_status->setAlignment(Qt::AlignCenter);
     // Names and numbers are what the user typed: never markup.
     m_status->setTextFormat(Qt::PlainText);
-    setFixedSize(scaled(220), scaled(350));
+    setFixedSize(scaledPixels(220), scaledPixels(350));
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     m_status->show();
 
@@ -195,7 +191,7 @@ void telephonekey::openPicker()
     PopUpWindow* window =
         PopUpWindow::popUp(m_pickList, LngTexts::lng_title_selectfocustitle, true, Qt::FramelessWindowHint);
     window->setTitleColor(Qt::white);
-    window->setTitleFontSize(scaled(14));
+    window->setTitleFontSize(scaledPixels(14));
     window->setTitleBackground(QColor(42, 178, 241));
     window->setModal(true);
     // Both run after the list's or the window's own event is handled: each
@@ -289,16 +285,16 @@ void telephonekey::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
     const int W = width();
-    m_status->setGeometry(0, scaled(100), W, scaled(30));
-    m_number->setGeometry(scaled(70), scaled(130), W - scaled(70), scaled(25));
-    m_name->setGeometry(scaled(70), scaled(165), W - scaled(70), scaled(25));
+    m_status->setGeometry(0, scaledPixels(100), W, scaledPixels(30));
+    m_number->setGeometry(scaledPixels(70), scaledPixels(130), W - scaledPixels(70), scaledPixels(25));
+    m_name->setGeometry(scaledPixels(70), scaledPixels(165), W - scaledPixels(70), scaledPixels(25));
     TLButton* grid[4][3] = {{m_digits[1], m_digits[2], m_digits[3]},
                             {m_digits[4], m_digits[5], m_digits[6]},
                             {m_digits[7], m_digits[8], m_digits[9]},
                             {m_back, m_digits[0], m_call}};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column)
-            grid[row][column]->setGeometry(scaled(75 * column), scaled(200 + 35 * row), scaled(70), scaled(25));
+            grid[row][column]->setGeometry(scaledPixels(75 * column), scaledPixels(200 + 35 * row), scaledPixels(70), scaledPixels(25));
     }
 }
 
@@ -309,12 +305,12 @@ void telephonekey::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), QColor(245, 249, 252));
     painter.setPen(QColor(51, 51, 51));
     QFont font = painter.font();
-    font.setPixelSize(scaled(20));
+    font.setPixelSize(scaledPixels(20));
     painter.setFont(font);
     const int W = width();
-    painter.drawText(QRect(0, scaled(10), W, scaled(25)), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(0, scaledPixels(10), W, scaledPixels(25)), Qt::AlignLeft | Qt::AlignVCenter,
                      LngTexts::lng_ixomeeting_calltitle);
-    font.setPixelSize(scaled(15));
+    font.setPixelSize(scaledPixels(15));
     painter.setFont(font);
     const std::pair<int, const QString*> lines[] = {{45, &LngTexts::lng_ixomeeting_eg_mobilenumber},
                                                     {65, &LngTexts::lng_ixomeeting_eg_telnumber},
@@ -322,7 +318,7 @@ void telephonekey::paintEvent(QPaintEvent* event)
                                                     {135, &LngTexts::lng_ixomeeting_telnumber},
                                                     {170, &LngTexts::lng_ixomeeting_nick}};
     for (const auto& line : lines)
-        painter.drawText(QRect(0, scaled(line.first), W, scaled(20)), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(0, scaledPixels(line.first), W, scaledPixels(20)), Qt::AlignLeft | Qt::AlignVCenter,
                          *line.second);
 }
 

@@ -23,7 +23,7 @@ const char* const kConnectSuccess = "NetConnection.Connect.Success";
 
 // Rows are widgets with buttons: making a large set of them is spread over
 // turns of the event loop of about this length, so the window stays live.
-constexpr qint64 kRowSliceMs = 20;
+constexpr qint64 kRowSliceMs = 10;
 
 TLLineEditStyle scaledEditStyle()
 {
@@ -76,11 +76,6 @@ bool userlistwidget::passesFilter(const SharedRef<CUser>& user) const
     default:
         return false;
     }
-}
-
-ListItemWidget* userlistwidget::ownItem() const
-{
-    return m_ownItem;
 }
 
 ListItemWidget* userlistwidget::itemFor(int userId, int cameraIndex) const

@@ -28,7 +28,6 @@ public:
     userlistwidget(QWidget* parent, bool selectMode, int filterMode);
 
     void sortItems();
-    ListItemWidget* ownItem() const;
     // The row of that user and camera; null when there is none.
     ListItemWidget* itemFor(int userId, int cameraIndex) const;
     TLListWidget* mainList() const { return m_mainList; }

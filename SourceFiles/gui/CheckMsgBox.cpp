@@ -3,15 +3,6 @@
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 
-namespace {
-
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
-
-} // namespace
-
 CheckMsgBox::CheckMsgBox(QWidget*)
     : QMessageBoxEx(nullptr, LngTexts::lng_ixomeeting_msgbox_surebtn,
                     LngTexts::lng_ixomeeting_msgbox_canncelbtn),
@@ -38,18 +29,18 @@ void CheckMsgBox::resizeEvent(QResizeEvent* event)
         return;
     const int m = shadowMargin();
     const int w = width();
-    const int lineHeight = scaled(m_lineHeight) + scaled(15);
-    const int buttonHeight = scaled(25);
-    const int gap = scaled(12);
-    const int boxHeight = scaled(20);
+    const int lineHeight = scaledPixels(m_lineHeight) + scaledPixels(15);
+    const int buttonHeight = scaledPixels(25);
+    const int gap = scaledPixels(12);
+    const int boxHeight = scaledPixels(20);
     int available = height() - 1 - buttonHeight - gap;
     if (m_checkBoxVisible)
         available -= gap + boxHeight;
     const int labelTop = (available - lineHeight + 1) / 2;
-    m_label.setGeometry(m + scaled(10), labelTop, w - 2 * (m + scaled(10)), lineHeight);
+    m_label.setGeometry(m + scaledPixels(10), labelTop, w - 2 * (m + scaledPixels(10)), lineHeight);
     int row = labelTop + lineHeight + gap;
     if (m_checkBoxVisible) {
-        m_checkBox.setGeometry((w - scaled(130)) / 2, row, scaled(130), boxHeight);
+        m_checkBox.setGeometry((w - scaledPixels(130)) / 2, row, scaledPixels(130), boxHeight);
         row += gap + boxHeight;
     }
     placeButtons(row, buttonHeight);

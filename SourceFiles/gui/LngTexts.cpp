@@ -145,6 +145,7 @@ QString lng_moderatorctl_chk_lock;
 QString lng_moderatorctl_stophandsup;
 QString lng_moderatorctl_lab_title;
 QString lng_moderatorctl_exit;
+QString lng_moderatorctl_remoteunavailable;
 QString lng_syncLayout_btn;
 QString lng_freemode_btn;
 QString lng_ixomeeting_calling;
@@ -663,6 +664,7 @@ const std::vector<Section>& sections()
             {"lng_moderatorctl_stophandsup", &lng_moderatorctl_stophandsup},
             {"lng_moderatorctl_lab_title", &lng_moderatorctl_lab_title},
             {"lng_moderatorctl_exit", &lng_moderatorctl_exit},
+            {"lng_moderatorctl_remoteunavailable", &lng_moderatorctl_remoteunavailable},
             {"lng_syncLayout_btn", &lng_syncLayout_btn},
             {"lng_freemode_btn", &lng_freemode_btn},
             {"lng_ixomeeting_calling", &lng_ixomeeting_calling},

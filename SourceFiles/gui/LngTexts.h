@@ -161,6 +161,7 @@ extern QString lng_moderatorctl_chk_lock;
 extern QString lng_moderatorctl_stophandsup;
 extern QString lng_moderatorctl_lab_title;
 extern QString lng_moderatorctl_exit;
+extern QString lng_moderatorctl_remoteunavailable;
 extern QString lng_syncLayout_btn;
 extern QString lng_freemode_btn;
 extern QString lng_ixomeeting_calling;

@@ -74,6 +74,14 @@ void QActionEx::setColors(QColor background, QColor hover)
     update();
 }
 
+int QActionEx::widthForWholeText() const
+{
+    const int text = m_label.fontMetrics().horizontalAdvance(m_text) + 4;
+    if (m_iconButton.icon().isNull())
+        return text + 60;
+    return height() + 20 + text;
+}
+
 TLLabel& QActionEx::label()
 {
     return m_label;

@@ -26,6 +26,8 @@ public:
     void setIcon(const QIcon& icon);
     void setColors(QColor background, QColor hover);
 
+    // The row width that shows the whole text between the row's margins.
+    int widthForWholeText() const;
     TLLabel& label();
     QPushButton& iconButton();
 

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 QMenuEx::QMenuEx(QWidget* parent) : AnomalyWidget(parent)
 {
 }
@@ -58,6 +60,14 @@ QActionEx* QMenuEx::action(int index) const
 void QMenuEx::setMenuWidth(int width)
 {
     setFixedWidth(width);
+}
+
+int QMenuEx::widthForWholeTexts() const
+{
+    int widest = 0;
+    for (const QActionEx* row : m_rows)
+        widest = std::max(widest, row->widthForWholeText());
+    return widest;
 }
 
 void QMenuEx::setMenuHeight(int height)

@@ -27,6 +27,8 @@ public:
     QActionEx* action(int index) const;
 
     void setMenuWidth(int width);
+    // The width that shows every row's whole text.
+    int widthForWholeTexts() const;
     void setMenuHeight(int height);
     void setBackgroundColor(QColor color);
 

@@ -8,15 +8,10 @@
 
 namespace {
 
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
-
 TLButtonStyle scaledButtonStyle()
 {
     TLButtonStyle style;
-    style.font.fontsize = scaled(style.font.fontsize);
+    style.font.fontsize = scaledPixels(style.font.fontsize);
     return style;
 }
 
@@ -33,7 +28,7 @@ QMessageBoxEx::QMessageBoxEx(QWidget* parent, const QString& sureText, const QSt
       m_sureButton(this, TLButtonStyle(), sureText), m_cancelButton(this, TLButtonStyle(), cancelText)
 {
     setTitleBarHidden(true);
-    resize(scaled(200), scaled(161));
+    resize(scaledPixels(200), scaledPixels(161));
 
     m_sureButton.setButtonStyle(scaledButtonStyle());
     m_cancelButton.setButtonStyle(scaledButtonStyle());
@@ -43,8 +38,8 @@ QMessageBoxEx::QMessageBoxEx(QWidget* parent, const QString& sureText, const QSt
     m_label.adjustSize();
 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setTitleFontSize(scaled(20));
-    setTitleHeight(scaled(30));
+    setTitleFontSize(scaledPixels(20));
+    setTitleHeight(scaledPixels(30));
 
     connect(this, qOverload<bool>(&GeneralDialog::close), this, &QMessageBoxEx::clickClose);
     connect(&m_sureButton, &TLButton::clicked, this, &QMessageBoxEx::onClickSure);
@@ -99,7 +94,7 @@ void QMessageBoxEx::setBoxSize(int width, int height)
         height = 161;
     if (width == 0)
         width = 200;
-    resize(scaled(width), scaled(height));
+    resize(scaledPixels(width), scaledPixels(height));
     update();
 }
 
@@ -150,13 +145,13 @@ void QMessageBoxEx::paintEvent(QPaintEvent* event)
 void QMessageBoxEx::placeButtons(int y, int height)
 {
     const int w = width();
-    const int buttonWidth = scaled(70);
+    const int buttonWidth = scaledPixels(70);
     if (m_cancelButton.isHidden()) {
-        m_sureButton.setGeometry(w / 2 - scaled(35), y, buttonWidth, height);
+        m_sureButton.setGeometry(w / 2 - scaledPixels(35), y, buttonWidth, height);
         return;
     }
-    m_sureButton.setGeometry((w - scaled(20)) / 2 - buttonWidth, y, buttonWidth, height);
-    m_cancelButton.setGeometry((w + scaled(20)) / 2, y, buttonWidth, height);
+    m_sureButton.setGeometry((w - scaledPixels(20)) / 2 - buttonWidth, y, buttonWidth, height);
+    m_cancelButton.setGeometry((w + scaledPixels(20)) / 2, y, buttonWidth, height);
 }
 
 void QMessageBoxEx::resizeEvent(QResizeEvent* event)
@@ -167,11 +162,11 @@ void QMessageBoxEx::resizeEvent(QResizeEvent* event)
     const int h = height();
     const int t = titleHeight();
     if (isTitleBarHidden()) {
-        const int lineHeight = scaled(m_lineHeight);
-        const int buttonHeight = scaled(25);
-        const int gap = scaled(18);
+        const int lineHeight = scaledPixels(m_lineHeight);
+        const int buttonHeight = scaledPixels(25);
+        const int gap = scaledPixels(18);
         const int labelTop = (h - buttonHeight - gap - lineHeight) / 2;
-        m_label.setGeometry(m + scaled(10), labelTop, w - 2 * (m + scaled(10)), lineHeight);
+        m_label.setGeometry(m + scaledPixels(10), labelTop, w - 2 * (m + scaledPixels(10)), lineHeight);
         placeButtons(labelTop + lineHeight + gap, buttonHeight);
         return;
     }
@@ -179,10 +174,10 @@ void QMessageBoxEx::resizeEvent(QResizeEvent* event)
         m_label.setGeometry(m, (h - m_lineHeight) / 2 + t / 2, w - 2 * m, m_lineHeight);
         return;
     }
-    m_label.setGeometry(m + scaled(10), m + t + scaled(10), w - 2 * m - 20, m_lineHeight);
+    m_label.setGeometry(m + scaledPixels(10), m + t + scaledPixels(10), w - 2 * m - 20, m_lineHeight);
     // With a title bar both places stay reserved, also for a hidden cancel button.
-    const int y = m + t + m_lineHeight + scaled(20);
-    const int buttonWidth = scaled(70);
-    m_sureButton.setGeometry((w - scaled(20)) / 2 - buttonWidth, y, buttonWidth, scaled(25));
-    m_cancelButton.setGeometry((w + scaled(20)) / 2, y, buttonWidth, scaled(25));
+    const int y = m + t + m_lineHeight + scaledPixels(20);
+    const int buttonWidth = scaledPixels(70);
+    m_sureButton.setGeometry((w - scaledPixels(20)) / 2 - buttonWidth, y, buttonWidth, scaledPixels(25));
+    m_cancelButton.setGeometry((w + scaledPixels(20)) / 2, y, buttonWidth, scaledPixels(25));
 }

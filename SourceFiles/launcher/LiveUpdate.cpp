@@ -189,8 +189,8 @@ void LiveUpdate::startUpdate(const QString& package, const QString& installer)
     m_tipLabel->setText(LngTexts::lng_update_UpdateProgessTip);
     m_progress->show();
     m_linkLabel->show();
-    layOut();
     m_linkLabel->setText(link(installer, LngTexts::lng_update_DownloadButtonText));
+    layOut();
     emit m_updater->sig_download(appDirPath, package);
 }
 
@@ -203,8 +203,12 @@ void LiveUpdate::layOut()
         return;
     }
     m_progress->setGeometry(25, 20, w - 50, 35);
-    m_tipLabel->setGeometry(25, h - 47, 350, 40);
-    m_linkLabel->setGeometry(w - 95, h - 40, 70, 24);
+    // The link gets the width of its whole text at the right edge; the tip
+    // keeps what is left of its 350 pixels.
+    const int linkWidth = qMin(m_linkLabel->sizeHint().width(), w - 50);
+    const int linkLeft = w - 25 - linkWidth;
+    m_linkLabel->setGeometry(linkLeft, h - 40, linkWidth, 24);
+    m_tipLabel->setGeometry(25, h - 47, qMax(0, qMin(350, linkLeft - 10 - 25)), 40);
 }
 
 void LiveUpdate::resizeEvent(QResizeEvent* event)

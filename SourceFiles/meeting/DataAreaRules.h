@@ -5,7 +5,7 @@
 // The data area's decisions that need no widget.
 namespace DataAreaRules {
 
-// The views of the data area as the room message "DataCurSel" names them.
+// The views of the data area as the room message RoomMsg::DataCurSel names them.
 enum View { FileView = 0, DeskView = 1, WebView = 2, MediaView = 3, LinkView = 10 };
 
 // Whether a tab click is published to the room: a user in control always,

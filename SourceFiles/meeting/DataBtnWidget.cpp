@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "CUser.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
@@ -13,11 +14,6 @@
 #include "tlui/tlbuttongroup.h"
 
 namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 TLButtonStyle linkTabStyle()
 {
@@ -123,7 +119,7 @@ void DataBtnWidget::publish(TLButton* clicked)
                                        session->GetSyncVideoMode()))
         return;
     TLVariant body(view);
-    session->PubRoomMsg("DataCurSel", 0, self->GetUserId(), "", "", &body);
+    session->PubRoomMsg(RoomMsg::DataCurSel, 0, self->GetUserId(), "", "", &body);
 }
 
 void DataBtnWidget::onSyncTabCurSel(int view)
@@ -191,9 +187,9 @@ void DataBtnWidget::resizeEvent(QResizeEvent* event)
 
 void DataBtnWidget::layoutTabs()
 {
-    const int tabWidth = scaled(100);
-    const int tabHeight = scaled(20);
-    const int gap = scaled(5);
+    const int tabWidth = scaledPixels(100);
+    const int tabHeight = scaledPixels(20);
+    const int gap = scaledPixels(5);
     int x = 0;
     for (TLButton* tab : {static_cast<TLButton*>(m_fileTab), m_deskTab, m_mediaTab, m_webTab}) {
         if (tab->isHidden())

@@ -10,7 +10,7 @@ class TLButtonGroup;
 
 // The data area's tab strip: one checkable tab per view. A click switches
 // the local view and, for users with the right, publishes it to the room as
-// "DataCurSel"; a view the room selects arrives through onSyncTabCurSel.
+// RoomMsg::DataCurSel; a view the room selects arrives through onSyncTabCurSel.
 class DataBtnWidget : public TLWidget
 {
     Q_OBJECT

@@ -6,20 +6,11 @@
 
 #include <QPushButton>
 
-namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
-} // namespace
-
 HideActionWidget::HideActionWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(QColor(47, 54, 67)))
     , m_button(new QPushButton(this))
 {
-    m_button->setIconSize(QSize(scaled(16), scaled(20)));
+    m_button->setIconSize(QSize(scaledPixels(16), scaledPixels(20)));
     m_button->setStyleSheet(QStringLiteral("QPushButton{border:none;background-color:transparent;}"));
     connect(m_button, &QPushButton::clicked, this, &HideActionWidget::OnActionTriggered);
     if (auto* main = qobject_cast<IxoMeeting*>(parent))
@@ -64,7 +55,7 @@ void HideActionWidget::paintEvent(QPaintEvent*)
 void HideActionWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    const int w = scaled(16);
-    const int h = scaled(20);
+    const int w = scaledPixels(16);
+    const int h = scaledPixels(20);
     m_button->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }

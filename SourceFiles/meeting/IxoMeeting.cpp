@@ -11,7 +11,9 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
+#include "SlicedRun.h"
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "VideoDevice.h"
@@ -91,6 +93,10 @@ const char kConnectFailed[] = "NetConnection.Connect.Failed";
 const char kConnectException[] = "NetConnection.Connect.Exception";
 const char kConnectRoomLocked[] = "NetConnection.Connect.RoomLocked";
 
+// Longest time the room's videos are opened for in one go; the tile that is
+// being opened when it runs out still finishes.
+constexpr qint64 kTileSliceMs = 10;
+
 std::function<qint64()>& clockSource()
 {
     static std::function<qint64()> c;
@@ -117,10 +123,15 @@ using namespace meetingwindow;
 
 IxoMeeting::IxoMeeting()
     : TLWidget(nullptr, TLWidgetStyle(QColor(47, 54, 67)))
+    , m_roomVideos(new SlicedRun(kTileSliceMs, this))
 {
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;
     g_kickedOut = false;
+    // Many of the window's controls are bare pictures: their tips show also
+    // while another window (a pop-up, a floating video) holds the focus, or
+    // before the window was ever activated, as without a window manager.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     m_title = new TitleWidget(this);
     const QPixmap normal = themePixmap(QStringLiteral("#fullscreen-default"));
     const QPixmap hover = themePixmap(QStringLiteral("#fullscreen-hover"));
@@ -141,7 +152,7 @@ IxoMeeting::IxoMeeting()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setMinimumSize(scaledPixels(1190), scaledPixels(741));
-    slotOnLayoutChange(2);
+    slotOnLayoutChange(MeetingLayout::VideoOnly);
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<TLVariant>("TLVariant");
     qRegisterMetaType<QList<int>>("QList<int>");
@@ -246,6 +257,9 @@ void IxoMeeting::buildEditionLayout()
     window->addWidget(m_mask, 1, 0);
     m_videoArea->showFullScreenButton(false);
     m_toolWidget->hide();
+    // The side-bar toggle has no place in this layout (the splitter does its
+    // work): left where it was made, it would lie over the title.
+    m_hideAction->hide();
 }
 
 void IxoMeeting::connectOwnSignals()
@@ -361,12 +375,12 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
         // meeting summary.
         MeetingWebApi::request("getInviteUsers");
         emit sig_CheckMeetingComplete();
-        emit sig_OnLayoutChange(isInstantMeeting() ? 2 : getMeetingLayout());
+        emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
         if (isFixedProfileMeetingType() && !isNotMeetingCreator()) {
             TLVariant body;
             body["type"] = getMeetingType();
             if (CMeetingSession* session = getMeetingSession())
-                session->PubMsg("broadcasttype", 0, 0, "", "", body);
+                session->PubMsg(RoomMsg::BroadcastType, 0, 0, "", "", body);
         }
         if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
             emit m_dataArea->syncTabCurSel(10);

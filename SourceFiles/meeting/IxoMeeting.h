@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMeetingEvent.h"
+#include "MeetingVocabulary.h"
 #include "TLVariantMetaType.h"
 #include "meeting/MeetingFile.h"
 #include "meeting/PinnedVideo.h"
@@ -18,6 +19,7 @@
 #include <functional>
 
 class Frame;
+class SlicedRun;
 class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
@@ -58,6 +60,8 @@ public:
     dockWidget* getDockWidget() const { return m_dockWidget; }
     int getLayout() const { return m_layout; }
     bool isPresentComplete() const { return m_presentComplete; }
+    // The videos of those present at joining are still being opened.
+    bool isOpeningRoomVideos() const;
     bool isDockWidgetVisible() const;
     // The window's full-screen toggle is checked.
     bool isFullScreen() const;
@@ -371,7 +375,7 @@ private:
     int m_broadcaster = 0;
     int m_appShareOwner = 0;
     bool m_presentComplete = false;
-    int m_layout = 2;
+    int m_layout = MeetingLayout::VideoOnly;
     bool m_serverRecording = false;
     MaskWidget* m_mask = nullptr;
     Frame* m_frames[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -380,6 +384,7 @@ private:
     int m_storageTimer = -1;
     int m_storageTicks = 0; // storage checks skipped since the last request
     int m_onlineInterval = 0;
+    SlicedRun* m_roomVideos;
     PinnedVideo m_focus;
     PinnedVideo m_sip;
     bool m_sipOn = false;

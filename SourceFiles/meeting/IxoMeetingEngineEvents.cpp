@@ -9,6 +9,8 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
+#include "SlicedRun.h"
 #include "UserProperties.h"
 #include "VideoDevice.h"
 #include "gui/LngTexts.h"
@@ -19,6 +21,8 @@
 #include "video/videoareawidget.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 using namespace meetingwindow;
 
@@ -99,6 +103,9 @@ void IxoMeeting::OnSyncVideoModeChange(bool on, bool automatic)
 {
     if (isVersionType01())
         return;
+    // The room's videos are now chosen by the chairman.
+    if (on)
+        m_roomVideos->cancel();
     emit sig_OnSyncVideoModeChange(on, automatic);
 }
 
@@ -352,9 +359,9 @@ void IxoMeeting::slotOnPresentComplete()
         if (session)
             session->RequestControl(own);
         const int type = getMeetingType();
-        if ((type == 12 || type == 13) && self)
+        if ((type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast) && self)
             emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
-        else if (type == 14)
+        else if (type == MeetingType::DesktopBroadcast)
             startAppShare();
         return;
     }
@@ -366,20 +373,32 @@ void IxoMeeting::slotOnPresentComplete()
         session->RequestSpeak(own);
 }
 
+bool IxoMeeting::isOpeningRoomVideos() const
+{
+    return m_roomVideos->isRunning();
+}
+
 void IxoMeeting::openVideosOfRoom()
 {
     const int own = getMyUserId();
-    SharedRef<CUser> self = getSelfUser();
-    if (self && self->HasVideo() && videoAreaHasRoom())
-        emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
-    const std::vector<int> ids = getUserIdList();
-    for (int id : ids) {
+    const std::vector<int>& present = getUserIdList();
+    std::deque<int> ids{own};
+    std::copy_if(present.begin(), present.end(), std::back_inserter(ids), [own](int id) { return id != own; });
+    // Each tile costs a native window and a new layout: the room's tiles open
+    // a slice at a time after the presence is handled, so a full room never
+    // holds the window up for long.
+    m_roomVideos->start(std::move(ids), [this, own](int id) {
+        if (id == own) {
+            SharedRef<CUser> self = getSelfUser();
+            if (self && self->HasVideo() && videoAreaHasRoom())
+                emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
+            return true;
+        }
         if (!videoAreaHasRoom() || (isVersionType01() && m_videoArea->getVideoCount() > 1))
-            break;
-        if (id == own)
-            continue;
+            return false;
         openVideoIfRoom(id);
-    }
+        return true;
+    });
 }
 
 void IxoMeeting::slotOnSpeakChange(int userID, int)
@@ -527,8 +546,8 @@ void IxoMeeting::handleAppShare(int userId, bool started)
         CMeetingSession* session = getMeetingSession();
         if (m_appShareOwner != 0) {
             if (session) {
-                const QByteArray id = ownShareId("StartAppShare").toLatin1();
-                session->DelRoomMsg("StartAppShare", -2, own, id.constData(), "", nullptr);
+                const QByteArray id = ownShareId(RoomMsg::StartAppShare).toLatin1();
+                session->DelRoomMsg(RoomMsg::StartAppShare, -2, own, id.constData(), "", nullptr);
             }
         } else {
             hide();

@@ -7,6 +7,7 @@
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "SlicedRun.h"
 #include "Utilities.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
@@ -66,6 +67,7 @@ void IxoMeeting::onClearWidget()
     }
     m_appShareOwner = 0;
     m_webShareOwner = 0;
+    m_roomVideos->cancel();
     m_focus.clear();
     m_sip.clear();
     m_sipOn = false;

@@ -7,6 +7,7 @@
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "UserProperties.h"
 #include "Utilities.h"
 #include "gui/LngTexts.h"
@@ -75,122 +76,150 @@ void IxoMeeting::handleBroadcastEnded(int userId)
 {
     m_broadcaster = 0;
     const int type = getMeetingType();
-    if (type == 12 || type == 13)
+    if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
         emit signal_controlVideo(userId, 0, false);
-    else if (type == 14)
+    else if (type == MeetingType::DesktopBroadcast)
         handleAppShare(userId, false);
-    else if (type == 11 && getMeetingSession())
+    else if (type == MeetingType::AudioBroadcast && getMeetingSession())
         getMeetingSession()->CloseBroadcast();
     emit sig_broadcast(false);
-    slotOnLayoutChange(0);
+    slotOnLayoutChange(MeetingLayout::ByMeeting);
 }
 
 void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QString, QString, TLVariant body)
 {
     const int own = getMyUserId();
-    if (name == QLatin1String("DataCurSel")) {
+    switch (roomMessageOf(name)) {
+    case RoomMessage::DataCurSel:
         emit m_dataArea->syncTabCurSel(intValue(body));
-    } else if (name == QLatin1String("StartMediaShare")) {
+        break;
+    case RoomMessage::StartMediaShare:
         if (associatedUserID == own) {
             emit sig_shareMediaResult(m_mediaShareOwner);
             if (m_mediaShareOwner == 0) {
                 emit sig_OnMediaShareAction(true, Utilities::VariantToQString(body));
                 m_mediaShareOwner = own;
             } else if (m_mediaShareOwner != own) {
-                withdrawShare("StartMediaShare");
+                withdrawShare(RoomMsg::StartMediaShare);
             }
         } else if (m_mediaShareOwner == 0 || m_mediaShareOwner == own) {
             if (m_mediaPlaying)
                 stopOwnMediaShare();
             handleMediaShareStarted(associatedUserID, true);
         }
-    } else if (name == QLatin1String("StartWebShare")) {
+        break;
+    case RoomMessage::StartWebShare:
         switchFullScreensOff();
         if (associatedUserID == own) {
             emit sig_shareWebResult(m_webShareOwner);
             if (m_webShareOwner == 0) {
                 m_webShareOwner = own;
                 emit sig_showShareWebBtn(true);
-                if (m_layout == 2)
-                    slotOnLayoutChange(1);
+                if (m_layout == MeetingLayout::VideoOnly)
+                    slotOnLayoutChange(MeetingLayout::Integrated);
             } else if (m_webShareOwner != own) {
-                withdrawShare("StartWebShare");
+                withdrawShare(RoomMsg::StartWebShare);
             }
         } else if (m_webShareOwner == 0) {
             m_webShareOwner = associatedUserID;
             emit sig_showShareWebBtn(true);
         }
-    } else if (name == QLatin1String("ShowWebPage")) {
+        break;
+    case RoomMessage::ShowWebPage: {
         const QString address = Utilities::VariantToQString(body);
         // The address is shown in the embedded browser of every client, so
         // only web pages are accepted from the room.
         if (!MeetingRules::isWebAddress(address)) {
-            qWarning("ShowWebPage ignored: not an http or https address");
+            qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
             return;
         }
-        if (m_layout == 2)
-            slotOnLayoutChange(1);
+        if (m_layout == MeetingLayout::VideoOnly)
+            slotOnLayoutChange(MeetingLayout::Integrated);
         // Only the sharer's pages are followed, and the sharer does not
         // follow its own: that would navigate again and publish again.
         if (m_webShareOwner != 0 && associatedUserID == m_webShareOwner && !isOwnWebShare())
             m_dataArea->showUrl(address);
-    } else if (name == QLatin1String("broadcasttype")) {
+        break;
+    }
+    case RoomMessage::BroadcastType:
         if (isFixedProfileMeetingType())
             applyMeetingType(intOf(body, "type"));
-    } else if (name == QLatin1String("startbroadcast")) {
+        break;
+    case RoomMessage::StartBroadcast: {
         m_broadcaster = associatedUserID;
         const int type = getMeetingType();
-        if (type == 12 || type == 13)
+        if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
             emit signal_controlVideo(m_broadcaster, 0, true);
-        else if (type == 14)
+        else if (type == MeetingType::DesktopBroadcast)
             handleAppShare(m_broadcaster, true);
-        else if (type == 11 && getMeetingSession())
+        else if (type == MeetingType::AudioBroadcast && getMeetingSession())
             getMeetingSession()->ShowBroadcast(0);
         emit sig_broadcast(true);
-        slotOnLayoutChange(0);
-    } else if (name == QLatin1String("sharpsChange")) {
+        slotOnLayoutChange(MeetingLayout::ByMeeting);
+        break;
+    }
+    case RoomMessage::SharpsChange:
         return;
-    } else if (name == QLatin1String("ShowPage")) {
+    case RoomMessage::ShowPage:
         m_pageShown = true;
-    } else if (name == QLatin1String("FeedBack")) {
+        break;
+    case RoomMessage::FeedBack:
         emit sig_feedBack(intOf(body, "status"), associatedUserID);
-    } else if (name == QLatin1String("ChangeName")) {
+        break;
+    case RoomMessage::ChangeName: {
         if (associatedUserID != own)
             return;
         RenameDlg* dialog = RenameDlg::openForSelf(textOf(body, "srcName"), intOf(body, "index"));
         dialog->setName(textOf(body, "name"));
         dialog->apply();
-    } else if (name == QLatin1String("AddBanner")) {
+        break;
+    }
+    case RoomMessage::AddBanner: {
         if (associatedUserID != own)
             return;
         const int index = intOf(body, "index");
         BannerMgr::getInstance()->setBannerInfo(index, BannerInfo::fromVariant(body));
         BannerMgr::getInstance()->applyBanner(index);
-    } else if (name == QLatin1String("MoveCamera")) {
+        break;
+    }
+    case RoomMessage::MoveCamera:
         if (associatedUserID == own)
             handleMoveCamera("OnRemotePubMsg", associatedUserID, body);
-    } else if (name == QLatin1String("HideSidebar")) {
+        break;
+    case RoomMessage::HideSidebar:
         m_hideAction->setUserListHidden(boolValue(body));
-    } else if (name == QLatin1String("VideoFullScreen")) {
+        break;
+    case RoomMessage::VideoFullScreen:
         emit sig_videoFullScreen(intOf(body, "userId"), intOf(body, "index"), boolOf(body, "fullScreen"));
-    } else if (name == QLatin1String("SyncVideoLayout")) {
+        break;
+    case RoomMessage::SyncVideoLayout:
         emit sig_onVideoLayout(intOf(body, "mode"), boolOf(body, "vertical"));
-    } else if (name == QLatin1String("ChangeWhitebd")) {
+        break;
+    case RoomMessage::ChangeWhitebd:
         emit sig_onChangeWhitebd(boolOf(body, "toMain"), intOf(body, "userId"), intOf(body, "vid"));
-    } else if (name == QLatin1String("WhitebdFullscreen")) {
+        break;
+    case RoomMessage::WhitebdFullscreen:
         emit sig_whitebdFullscreen(boolValue(body));
+        break;
+    default:
+        break;
     }
 }
 
 void IxoMeeting::slotOnRemoteDelMsg(QString name, int, int associatedUserID, QString, QString, TLVariant)
 {
-    if (name == QLatin1String("StartWebShare")) {
+    switch (roomMessageOf(name)) {
+    case RoomMessage::StartWebShare:
         switchFullScreensOff();
         m_webShareOwner = 0;
         m_dataArea->showUrl(QString());
         emit sig_showShareWebBtn(false);
-    } else if (name == QLatin1String("startbroadcast")) {
+        break;
+    case RoomMessage::StartBroadcast:
         handleBroadcastEnded(associatedUserID);
+        break;
+    default:
+        break;
     }
 }
 
@@ -227,31 +256,41 @@ void IxoMeeting::OnInvoke(QString name, QString json)
 
 void IxoMeeting::handleClientFunction(const QString& name, int fromId, const TLVariant& param)
 {
-    if (name == QLatin1String("ClientFunc_FileChange")) {
+    const ClientFunction function = clientFunctionOf(name);
+    switch (function) {
+    case ClientFunction::FileChange:
         handleFileChange(fromId, param);
-    } else if (name == QLatin1String("ClientFunc_MoveCamera")) {
-        handleMoveCamera("ClientFunc_MoveCamera", fromId, param);
-    } else if (name == QLatin1String("ClientFunc_HandsUp") || name == QLatin1String("ClientFunc_StopHands")) {
+        break;
+    case ClientFunction::MoveCamera:
+        handleMoveCamera(ClientFunc::MoveCamera, fromId, param);
+        break;
+    case ClientFunction::HandsUp:
+    case ClientFunction::StopHands:
         // Only the chairman polls the room; anybody else's poll would put a
         // question before every attendee.
         if (!isRoomChairman(fromId)) {
             qWarning("%s from user %d ignored: not the chairman", qPrintable(name), fromId);
             return;
         }
-        if (name == QLatin1String("ClientFunc_HandsUp")) {
+        if (function == ClientFunction::HandsUp) {
             handleHandsUp(fromId);
         } else if (g_handsUpBox) {
             QMessageBoxEx* box = g_handsUpBox;
             g_handsUpBox = nullptr;
             box->clickClose(false);
         }
-    } else if (name == QLatin1String("ClientFunc_HandsUpACK")) {
+        break;
+    case ClientFunction::HandsUpAck: {
         const bool accepted = boolValue(param);
         if (SharedRef<CUser> caller = getUserById(fromId)) {
             const QString text = accepted ? LngTexts::sys_tip_handsupresult1 : LngTexts::sys_tip_handsupresult2;
             tip(QString(text).replace(QLatin1String("%1"), QString::fromUtf8(caller->GetName())));
         }
         emit signal_HandsUp(accepted);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -286,9 +325,9 @@ void IxoMeeting::handleMoveCamera(const char* origin, int fromId, const TLVarian
         qWarning("%s ignored: camera control by others is not allowed", origin);
         return;
     }
-    if (qstrcmp(origin, "ClientFunc_MoveCamera") == 0) {
+    if (qstrcmp(origin, ClientFunc::MoveCamera) == 0) {
         if (!isRoomChairman(fromId) && getControlStatus(getUserById(fromId)) != 1) {
-            qWarning("ClientFunc_MoveCamera from user %d ignored: neither chairman nor in control", fromId);
+            qWarning("%s from user %d ignored: neither chairman nor in control", ClientFunc::MoveCamera, fromId);
             return;
         }
     }
@@ -315,5 +354,5 @@ void IxoMeeting::handleHandsUp(int fromId)
         g_handsUpBox = nullptr;
     box->deleteLater();
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_HandsUpACK", fromId, TLVariant(result));
+        session->CallClientFunction(ClientFunc::HandsUpAck, fromId, TLVariant(result));
 }

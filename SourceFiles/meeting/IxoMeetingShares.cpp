@@ -9,6 +9,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "UserProperties.h"
 #include "meeting/DataAreaRules.h"
 #include "meeting/dataareawidget.h"
@@ -66,18 +67,18 @@ void IxoMeeting::startWebShare()
     CMeetingSession* session = getMeetingSession();
     if (!session)
         return;
-    const QByteArray id = ownShareId("StartWebShare").toLatin1();
+    const QByteArray id = ownShareId(RoomMsg::StartWebShare).toLatin1();
     TLVariant body;
-    session->PubRoomMsg("StartWebShare", -1, getMyUserId(), id.constData(), "", &body);
+    session->PubRoomMsg(RoomMsg::StartWebShare, -1, getMyUserId(), id.constData(), "", &body);
 }
 
 void IxoMeeting::stopWebShare()
 {
     m_webShareOwner = 0;
     if (CMeetingSession* session = getMeetingSession()) {
-        const QByteArray id = ownShareId("StartWebShare").toLatin1();
+        const QByteArray id = ownShareId(RoomMsg::StartWebShare).toLatin1();
         TLVariant body;
-        session->DelRoomMsg("StartWebShare", 0, getMyUserId(), id.constData(), "", &body);
+        session->DelRoomMsg(RoomMsg::StartWebShare, 0, getMyUserId(), id.constData(), "", &body);
     }
     emit sig_showShareWebBtn(false);
 }
@@ -91,8 +92,8 @@ void IxoMeeting::startAppShare()
         return;
     }
     if (CMeetingSession* session = getMeetingSession()) {
-        const QByteArray id = ownShareId("StartAppShare").toLatin1();
-        session->PubMsg("StartAppShare", -1, getMyUserId(), id.constData(), "", TLVariant());
+        const QByteArray id = ownShareId(RoomMsg::StartAppShare).toLatin1();
+        session->PubMsg(RoomMsg::StartAppShare, -1, getMyUserId(), id.constData(), "", TLVariant());
     }
 }
 
@@ -118,15 +119,15 @@ void IxoMeeting::startMediaShare(const QString& path)
 {
     if (!DataAreaRules::isAudioOnly(path, m_localMediaTypes)) {
         if (CMeetingSession* session = getMeetingSession()) {
-            const QByteArray id = ownShareId("StartMediaShare").toLatin1();
+            const QByteArray id = ownShareId(RoomMsg::StartMediaShare).toLatin1();
             TLVariant body = utf8String(path);
-            session->PubRoomMsg("StartMediaShare", -1, getMyUserId(), id.constData(), "", &body);
+            session->PubRoomMsg(RoomMsg::StartMediaShare, -1, getMyUserId(), id.constData(), "", &body);
         }
         return;
     }
     m_mediaPlaying = true;
-    slotOnRemotePubMsg(QStringLiteral("StartMediaShare"), getMyUserId(), getMyUserId(), ownShareId("StartMediaShare"),
-                       QString(), utf8String(path));
+    slotOnRemotePubMsg(QLatin1String(RoomMsg::StartMediaShare), getMyUserId(), getMyUserId(),
+                       ownShareId(RoomMsg::StartMediaShare), QString(), utf8String(path));
 }
 
 void IxoMeeting::setLocalMediaTypes(const QString& types)
@@ -145,7 +146,13 @@ void IxoMeeting::startBroadcast()
 {
     m_broadcaster = getMyUserId();
     const int type = getMeetingType();
-    const int mode = type == 11 ? 0 : (type == 12 || type == 13) ? 1 : type == 14 ? 2 : -1;
+    int mode = -1;
+    if (type == MeetingType::AudioBroadcast)
+        mode = 0;
+    else if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
+        mode = 1;
+    else if (type == MeetingType::DesktopBroadcast)
+        mode = 2;
     CMeetingSession* session = getMeetingSession();
     if (session && mode >= 0) {
         const QByteArray title = getMeetingTitle().toUtf8();

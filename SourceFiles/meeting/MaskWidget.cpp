@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "Application.h"
 #include "LaunchParams.h"
+#include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "tlui/stylelookup.h"
@@ -16,11 +17,6 @@
 #include <QStyleOption>
 
 namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 QString link(const char* target, const QString& text)
 {
@@ -48,11 +44,11 @@ MaskWidget::MaskWidget(QWidget* parent)
     , m_password(nullptr)
 {
     TLLineEditStyle editStyle = lineEditStyle(QStringLiteral("#general.lineedit"));
-    editStyle.font.fontsize = std::max(1, scaled(editStyle.font.fontsize));
+    editStyle.font.fontsize = std::max(1, scaledPixels(editStyle.font.fontsize));
     m_password = new TLLineEdit(this, editStyle);
     setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 60%);"));
     QFont font = m_status->font();
-    font.setPixelSize(std::max(1, scaled(18)));
+    font.setPixelSize(std::max(1, scaledPixels(18)));
     m_status->setStyleSheet(QStringLiteral("background-color: rgba(255,255,255,0);"));
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setFont(font);

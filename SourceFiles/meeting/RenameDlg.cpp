@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "Application.h"
 #include "CMeetingSession.h"
+#include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -26,11 +27,6 @@ RenameDlg* g_instance = nullptr;
 
 constexpr int kTitleHeight = 30;
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 } // namespace
 
 RenameDlg::RenameDlg()
@@ -42,14 +38,14 @@ RenameDlg::RenameDlg()
     , m_cancelButton(
           new TLButton(this, scaledButtonStyle(QStringLiteral("#general.button")), LngTexts::lng_renamedlg_btncancel))
 {
-    setFixedSize(scaled(250), scaled(175));
+    setFixedSize(scaledPixels(250), scaledPixels(175));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowCloseButtonHint);
     connect(m_cancelButton, &TLButton::clicked, this, qOverload<bool>(&GeneralDialog::close));
     connect(m_okButton, &TLButton::clicked, this, qOverload<bool>(&RenameDlg::okClicked));
     connect(this, qOverload<bool>(&GeneralDialog::close), this, &RenameDlg::closeClicked);
     setModal(true);
-    setTitleFontSize(scaled(14));
-    setTitleHeight(scaled(kTitleHeight));
+    setTitleFontSize(scaledPixels(14));
+    setTitleHeight(scaledPixels(kTitleHeight));
 }
 
 RenameDlg* RenameDlg::open(int userId, const QString& currentName, int index)

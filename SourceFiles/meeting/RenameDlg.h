@@ -7,7 +7,7 @@ class TLButton;
 class TLLabel;
 
 // The one dialog that gives an attendee a new nickname. The attendee list
-// opens and shows it; the "ChangeName" room message uses it unseen to apply
+// opens and shows it; the RoomMsg::ChangeName room message uses it unseen to apply
 // the local user's new name.
 class RenameDlg : public GeneralDialog
 {

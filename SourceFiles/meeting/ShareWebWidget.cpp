@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "CUser.h"
+#include "MeetingVocabulary.h"
 #include "UserProperties.h"
 #include "gui/BubbleWidget.h"
 #include "gui/LngTexts.h"
@@ -88,10 +89,10 @@ void ShareWebWidget::publish(const QString& address)
     if (!session || !MeetingRules::isWebAddress(address))
         return;
     const int own = getMyUserId();
-    const QByteArray share = "StartWebShare" + QByteArray::number(own);
+    const QByteArray share = RoomMsg::StartWebShare + QByteArray::number(own);
     const QByteArray text = address.toUtf8();
     TLVariant body(TLString(text.constData(), text.size()));
-    session->PubRoomMsg("ShowWebPage", 0, own, "ShowWebPage", share.constData(), &body);
+    session->PubRoomMsg(RoomMsg::ShowWebPage, 0, own, RoomMsg::ShowWebPage, share.constData(), &body);
 }
 
 void ShareWebWidget::onSelected()

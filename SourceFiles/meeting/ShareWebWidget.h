@@ -10,7 +10,7 @@ class WebBrowser;
 
 // The data area's web view: a navigation bar over an embedded browser. The
 // web sharer browses freely and every top-level page it reaches is published
-// to the room as "ShowWebPage"; everybody else follows those addresses and
+// to the room as RoomMsg::ShowWebPage; everybody else follows those addresses and
 // cannot leave them by clicking in the page.
 class ShareWebWidget : public TLWidget
 {

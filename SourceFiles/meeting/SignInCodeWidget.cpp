@@ -40,7 +40,7 @@ void SignInCodeWidget::onPicture(QNetworkReply* reply)
 {
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "translate error = " << reply->error();
+        qDebug("translate error = %d", int(reply->error()));
         return;
     }
     if (body.isEmpty()) {

@@ -260,7 +260,7 @@ void TitleWidget::onBtnClickSign(bool)
 void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "translate error = " << reply->error();
+        qDebug("translate error = %d", int(reply->error()));
         return;
     }
     const QByteArray body = reply->readAll();
@@ -847,7 +847,7 @@ void TitleWidget::reportStart()
     auto* worker = new NetWorker(this);
     connect(worker, &NetWorker::finished, worker, [worker](QNetworkReply* reply) {
         if (reply->error() != QNetworkReply::NoError) {
-            qDebug() << "translate error = " << reply->error();
+            qDebug("translate error = %d", int(reply->error()));
         } else {
             const QByteArray body = reply->readAll();
             if (body.isEmpty())

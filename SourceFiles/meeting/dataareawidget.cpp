@@ -6,6 +6,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
 #include "UserProperties.h"
@@ -67,11 +68,6 @@ dataareawidget::BoardFactory& boardFactory()
 }
 
 const char kDragText[] = "changeDataVideo";
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 TLButtonStyle fullScreenStyle()
 {
@@ -644,7 +640,7 @@ void dataareawidget::onShowWebShare()
     if (m_main)
         m_main->OnAutoAdjustVideoToRight(false);
     m_webView->show();
-    if (m_main && m_main->getLayout() == 3)
+    if (m_main && m_main->getLayout() == MeetingLayout::DataOnly)
         m_fullScreenButton->show();
     ruleForFullScreenButton();
     m_mediaViewCurrent = false;
@@ -702,7 +698,7 @@ void dataareawidget::fullScreenClicked(bool checked)
 {
     if (isVersionType01())
         return;
-    // The room echoes the area's own "WhitebdFullscreen": a state the area
+    // The room echoes the area's own RoomMsg::WhitebdFullscreen: a state the area
     // is already in changes nothing and is not published again.
     if (checked == m_fullScreen) {
         m_fullScreenButton->setChecked(checked);
@@ -757,7 +753,7 @@ void dataareawidget::fullScreenClicked(bool checked)
         && DataAreaRules::mayPublishFullScreen(bool(self), isChairman(self), session->HasLayoutMode(),
                                                session->GetSyncVideoMode())) {
         TLVariant body(checked);
-        session->PubRoomMsg("WhitebdFullscreen", 0, 0, "WhitebdFullscreen", "", &body);
+        session->PubRoomMsg(RoomMsg::WhitebdFullscreen, 0, 0, RoomMsg::WhitebdFullscreen, "", &body);
     }
 }
 
@@ -902,8 +898,8 @@ void dataareawidget::askLayout(int layout)
 
 void dataareawidget::leaveVideoOnlyLayout()
 {
-    if (m_main && m_main->getLayout() == 2)
-        m_main->slotOnLayoutChange(1);
+    if (m_main && m_main->getLayout() == MeetingLayout::VideoOnly)
+        m_main->slotOnLayoutChange(MeetingLayout::Integrated);
 }
 
 bool dataareawidget::isViewVisible(const QWidget* view) const
@@ -1103,7 +1099,7 @@ void dataareawidget::resizeEvent(QResizeEvent*)
 {
     const int W = width() - 1;
     const int H = height() - 1;
-    m_fullScreenButton->setGeometry(W - 44, 10, scaled(30), scaled(30));
+    m_fullScreenButton->setGeometry(W - 44, 10, scaledPixels(30), scaledPixels(30));
     m_fullScreenButton->raise();
     int d = 0;
     if (m_tabStrip->parentWidget() == this) {

@@ -21,7 +21,7 @@ class hintsharewidget;
 // (the whiteboard with the meeting documents, another user's desktop, a
 // shared web page, a shared media file, and an empty link view), of which
 // exactly one shows. The view and the area's full screen follow the room's
-// "DataCurSel" and "WhitebdFullscreen"; the area hosts the whiteboard and
+// RoomMsg::DataCurSel and RoomMsg::WhitebdFullscreen; the area hosts the whiteboard and
 // hears its reports as its listener.
 class dataareawidget : public TLWidget, public wbListener
 {

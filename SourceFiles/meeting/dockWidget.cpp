@@ -19,12 +19,9 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
-namespace {
+#include <algorithm>
 
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
+namespace {
 
 TLButtonStyle scaledStyle(const char* name)
 {
@@ -47,16 +44,15 @@ dockWidget::dockWidget()
     , m_menu(new QMenuEx(nullptr))
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(scaled(290), scaled(50));
     m_meetingIdButton.setEnabled(false);
-    m_meetingIdButton.setFixedSize(scaled(110), scaled(30));
-    m_stopButton.setFixedSize(scaled(70), scaled(30));
+    m_meetingIdButton.setFixedSize(scaledPixels(110), scaledPixels(30));
     if (isMeetingType14()) {
         m_stopButton.setText(LngTexts::lng_title_start_broadcast_tip);
         m_stopButton.setCheckable(true);
     }
+    fitStopButton();
     m_moreButton->setIcon(themePixmap(QStringLiteral("#combox-dropdown")));
-    m_moreButton->setFixedSize(scaled(70), scaled(30));
+    m_moreButton->setFixedSize(scaledPixels(70), scaledPixels(30));
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockWidget::slideUp);
     if (IxoMeeting* window = getMainWindow())
@@ -68,6 +64,15 @@ dockWidget::dockWidget()
 dockWidget::~dockWidget()
 {
     delete m_menu;
+}
+
+void dockWidget::fitStopButton()
+{
+    // 70 pixels hold the Chinese captions; a longer one widens the button
+    // and the bar by what it needs beyond that.
+    const int stop = std::max(scaledPixels(70), m_stopButton.widthForWholeText());
+    m_stopButton.setFixedSize(stop, scaledPixels(30));
+    setFixedSize(scaledPixels(290) + stop - scaledPixels(70), scaledPixels(50));
 }
 
 QString dockWidget::groupedMeetingId(const QString& id)
@@ -163,9 +168,9 @@ void dockWidget::mouseReleaseEvent(QMouseEvent* event)
 void dockWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    m_meetingIdButton.move(scaled(10), scaled(10));
-    m_stopButton.move(m_meetingIdButton.width() + scaled(20), scaled(10));
-    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaled(30), scaled(10));
+    m_meetingIdButton.move(scaledPixels(10), scaledPixels(10));
+    m_stopButton.move(m_meetingIdButton.width() + scaledPixels(20), scaledPixels(10));
+    m_moreButton->move(m_meetingIdButton.width() + m_stopButton.width() + scaledPixels(30), scaledPixels(10));
 }
 
 void dockWidget::OnSpeakChange(int userId, int)
@@ -197,10 +202,12 @@ void dockWidget::stopshareClicked(bool checked)
         window->stopAppShare();
     } else if (checked) {
         m_stopButton.setText(LngTexts::lng_title_stop_broadcast_tip);
+        fitStopButton();
         window->startBroadcast();
     } else {
         window->stopBroadcast();
         m_stopButton.setText(LngTexts::lng_title_start_broadcast_tip);
+        fitStopButton();
     }
 }
 
@@ -225,8 +232,12 @@ void dockWidget::moreClicked(bool)
     m_menu->addAction(LngTexts::lng_bottomarea_finishmeeting, this, SLOT(onMenuExit()));
     m_menu->addAction(m_preferSpeed ? LngTexts::lng_toparea_prefer_speed : LngTexts::lng_toparea_prefer_quality, this,
                       SLOT(screenShareQuality()));
-    m_menu->move(m_moreButton->mapToGlobal(QPoint(-(m_moreButton->width() / 2), m_moreButton->height() + scaled(15))));
-    m_menu->setMenuWidth(scaled(140));
+    // 140 pixels hold the Chinese entries; a wider menu keeps its middle, and
+    // so its arrow, under the button.
+    const int menuWidth = std::max(scaledPixels(140), m_menu->widthForWholeTexts());
+    const int left = -(m_moreButton->width() / 2) - (menuWidth - scaledPixels(140)) / 2;
+    m_menu->move(m_moreButton->mapToGlobal(QPoint(left, m_moreButton->height() + scaledPixels(15))));
+    m_menu->setMenuWidth(menuWidth);
     m_menu->show();
 }
 

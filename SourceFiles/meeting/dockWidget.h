@@ -63,6 +63,7 @@ protected:
 
 private:
     void slideTo(const QPoint& target);
+    void fitStopButton();
 
     TLButton m_meetingIdButton;
     TLButton m_stopButton;

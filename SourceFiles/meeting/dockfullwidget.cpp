@@ -1,6 +1,7 @@
 #include "dockfullwidget.h"
 
 #include "AppAccessors.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -15,12 +16,9 @@
 #include <QPropertyAnimation>
 #include <QShortcut>
 
-namespace {
+#include <algorithm>
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
+namespace {
 
 TLButtonStyle scaledStyle(const char* name)
 {
@@ -41,6 +39,7 @@ dockfullwidget::dockfullwidget()
     , m_holder(new MenuWidget())
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+<<<<<<< HEAD
     // Shown over a full-screen window, the bar and its holder leave it the
     // keyboard; Esc in either of them, once clicked, counts as Esc in the
     // full screen.
@@ -53,16 +52,19 @@ dockfullwidget::dockfullwidget()
         });
     }
     resize(scaled(300), scaled(50));
+=======
+    resize(scaledPixels(300), scaledPixels(50));
+>>>>>>> main
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
     m_layoutSwitch->setCheckable(true);
-    m_layoutSwitch->resize(scaled(70), scaled(30));
+    m_layoutSwitch->resize(scaledPixels(70), scaledPixels(30));
     m_layoutSwitch->hide();
     connect(m_layoutSwitch, &TLButton::clicked, this, &dockfullwidget::onShowVideoSwitch);
     m_exitButton->setCheckable(true);
-    m_exitButton->resize(scaled(70), scaled(30));
+    m_exitButton->resize(scaledPixels(70), scaledPixels(30));
     connect(m_exitButton, &TLButton::clicked, this, &dockfullwidget::exitFull);
-    m_barHolder->setFixedSize(scaled(100), scaled(30));
+    m_barHolder->setFixedSize(scaledPixels(100), scaledPixels(30));
     QPalette palette = m_barHolder->palette();
     palette.setColor(QPalette::Window, QColor(249, 249, 249));
     m_barHolder->setPalette(palette);
@@ -117,7 +119,7 @@ void dockfullwidget::setHolderWidget(QWidget* widget)
         m_holder->show();
         IxoMeeting* main = getMainWindow();
         const int mainWidth = main ? main->width() : 0;
-        m_holder->move(mainWidth - m_holder->width() - scaled(10), scaled(10));
+        m_holder->move(mainWidth - m_holder->width() - scaledPixels(10), scaledPixels(10));
         m_holder->raise();
     } else {
         m_holder->hide();
@@ -157,15 +159,15 @@ void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
         switch (main->getLayout()) {
-        case 1:
+        case MeetingLayout::Integrated:
             main->onIxoFullScreen(false);
             break;
-        case 3:
+        case MeetingLayout::DataOnly:
             if (main->getDataAreaWidget() && main->getDataAreaWidget()->isFullScreen())
                 main->getDataAreaWidget()->fullScreenClicked(false);
             main->attachDataControlsToFullScreenBar(false);
             break;
-        case 2:
+        case MeetingLayout::VideoOnly:
             if (main->getVideoAreaWidget() && main->getVideoAreaWidget()->isFullScreen())
                 main->getVideoAreaWidget()->fullScreenClicked(false);
             main->setVideoFullScreenBar(false);
@@ -199,12 +201,21 @@ void dockfullwidget::resizeEvent(QResizeEvent* event)
 
 void dockfullwidget::layoutParts()
 {
+    // The buttons' widths suit the Chinese captions; a longer caption widens
+    // its button and the bar by what it needs beyond that.
+    int wider = 0;
+    for (TLButton* button : {m_layoutSwitch, m_exitButton}) {
+        const int w = std::max(scaledPixels(70), button->widthForWholeText());
+        button->resize(w, button->height());
+        if (button == m_exitButton || m_videoWidget)
+            wider += w - scaledPixels(70);
+    }
     const int n = 1 + (m_barWidget ? 1 : 0) + (m_videoWidget ? 1 : 0);
-    const int partWidth = scaled(100);
-    if (width() != n * partWidth)
-        resize(n * partWidth, height());
+    const int partWidth = scaledPixels(100);
+    if (width() != n * partWidth + wider)
+        resize(n * partWidth + wider, height());
     const int gap = int((10 * n - 10) * scaleFactor);
-    const int y = scaled(10);
+    const int y = scaledPixels(10);
     int x = gap;
     if (!m_layoutSwitch->isHidden()) {
         m_layoutSwitch->move(x, y);

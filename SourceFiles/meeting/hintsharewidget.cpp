@@ -10,15 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
-} // namespace
-
 hintsharewidget::hintsharewidget(QWidget* parent)
     : QWidget(parent)
     , m_surface(new D3DWidget(this, true))
@@ -73,7 +64,7 @@ void hintsharewidget::resizeEvent(QResizeEvent*)
     if (m_shareUser != 0 && session)
         session->SetShareHintWindow(surfaceWindow(), w, h, 0, 5000);
     m_surface->setGeometry(0, 0, w, h);
-    m_buttonArea = QRect(QPoint(w - scaled(60), 0), QPoint(w - 1, scaled(20) - 1));
+    m_buttonArea = QRect(QPoint(w - scaledPixels(60), 0), QPoint(w - 1, scaledPixels(20) - 1));
     m_sourceSizeButton->setGeometry(m_buttonArea);
     m_sourceSizeButton->raise();
 }

@@ -15,11 +15,6 @@
 
 namespace {
 
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
-
 TLLabelStyle scaledLabel(const char* name)
 {
     return ::scaledLabelStyle(QLatin1String(name));
@@ -44,7 +39,7 @@ inviteWidget::inviteWidget(QWidget* parent)
     // What the meeting information holds is shown as text, never as markup.
     for (TLLabel* label : {&m_titleLabel, &m_addressLabel, &m_numberLabel})
         label->setTextFormat(Qt::PlainText);
-    setFixedSize(scaled(360), scaled(212));
+    setFixedSize(scaledPixels(360), scaledPixels(212));
     m_copyButton.setCheckable(true);
     connect(&m_copyButton, &TLButton::clicked, this, &inviteWidget::copyMeetingInfo);
     connect(m_clipboard, &QClipboard::dataChanged, this, &inviteWidget::onDataChanged);
@@ -93,11 +88,11 @@ void inviteWidget::resizeEvent(QResizeEvent* event)
 {
     AnomalyWidget::resizeEvent(event);
     const int w = width();
-    const int addressY = scaled(40) + scaled(30);
-    const int numberY = addressY + scaled(30);
-    const int buttonY = numberY + scaled(50);
-    m_titleLabel.setGeometry(scaled(30), scaled(30), w - scaled(30), scaled(30));
-    m_addressLabel.setGeometry(scaled(30), addressY, w - scaled(30), scaled(20));
-    m_numberLabel.setGeometry(scaled(30), numberY, w - scaled(30), scaled(20));
-    m_copyButton.setGeometry((w - scaled(190)) / 2, buttonY, scaled(190), scaled(32));
+    const int addressY = scaledPixels(40) + scaledPixels(30);
+    const int numberY = addressY + scaledPixels(30);
+    const int buttonY = numberY + scaledPixels(50);
+    m_titleLabel.setGeometry(scaledPixels(30), scaledPixels(30), w - scaledPixels(30), scaledPixels(30));
+    m_addressLabel.setGeometry(scaledPixels(30), addressY, w - scaledPixels(30), scaledPixels(20));
+    m_numberLabel.setGeometry(scaledPixels(30), numberY, w - scaledPixels(30), scaledPixels(20));
+    m_copyButton.setGeometry((w - scaledPixels(190)) / 2, buttonY, scaledPixels(190), scaledPixels(32));
 }

@@ -5,6 +5,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "LaunchParams.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -30,11 +31,6 @@
 #include <QTableView>
 
 namespace {
-
-int scaled(double pixels)
-{
-    return static_cast<int>(pixels * scaleFactor);
-}
 
 TLLabelStyle scaledLabelStyle(const char* name)
 {
@@ -78,7 +74,7 @@ FileCabinetWidget::FileCabinetWidget(QWidget* parent)
     , m_storageLabel(new QLabel(this))
 {
     stepMark(QStringLiteral("FileCabinetWidget::FileCabinetWidget"));
-    setFixedSize(scaled(600), scaled(500));
+    setFixedSize(scaledPixels(600), scaledPixels(500));
     setArrow(0, -1, 6);
     m_titleLabel.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     updateTitle();
@@ -89,7 +85,7 @@ FileCabinetWidget::FileCabinetWidget(QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->hide();
     m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(scaled(27));
+    m_table->verticalHeader()->setDefaultSectionSize(scaledPixels(27));
     m_table->setShowGrid(false);
     m_table->setFocusPolicy(Qt::NoFocus);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -118,7 +114,7 @@ void FileCabinetWidget::updateTitle()
 
 int FileCabinetWidget::arrowHeight() const
 {
-    return scaled(6);
+    return scaledPixels(6);
 }
 
 QString FileCabinetWidget::formatFileSize(qint64 bytes, int decimals)
@@ -389,7 +385,7 @@ void FileCabinetWidget::OnDocumentReady(int req, int, wb_file file)
     parameter["sender"] = Utilities::QStringToTLString(sender);
     parameter["filesize"] = file.size;
     if (CMeetingSession* session = getMeetingSession())
-        session->CallClientFunction("ClientFunc_FileChange", 0, parameter);
+        session->CallClientFunction(ClientFunc::FileChange, 0, parameter);
     if (IxoMeeting* window = getMainWindow())
         window->reduceStorageSize(file.size);
 }
@@ -505,16 +501,16 @@ void FileCabinetWidget::resizeEvent(QResizeEvent* event)
 {
     AnomalyWidget::resizeEvent(event);
     const int t = arrowHeight();
-    m_titleLabel.setGeometry(scaled(30), t + scaled(15), scaled(120), scaled(30));
-    m_storageLabel->setGeometry((width() - scaled(200)) / 2, t + scaled(15), scaled(200), scaled(30));
-    m_uploadButton.setGeometry(width() - scaled(90), t + scaled(15), scaled(80), scaled(30));
-    const QRect table(QPoint(scaled(40), t + scaled(112)), QPoint(width() - scaled(12) - 1, height() - scaled(40) - 1));
+    m_titleLabel.setGeometry(scaledPixels(30), t + scaledPixels(15), scaledPixels(120), scaledPixels(30));
+    m_storageLabel->setGeometry((width() - scaledPixels(200)) / 2, t + scaledPixels(15), scaledPixels(200), scaledPixels(30));
+    m_uploadButton.setGeometry(width() - scaledPixels(90), t + scaledPixels(15), scaledPixels(80), scaledPixels(30));
+    const QRect table(QPoint(scaledPixels(40), t + scaledPixels(112)), QPoint(width() - scaledPixels(12) - 1, height() - scaledPixels(40) - 1));
     m_table->setGeometry(table);
     const int l = table.width();
     m_table->setColumnWidth(0, l / 2);
     m_table->setColumnWidth(1, l / 5);
-    m_table->setColumnWidth(2, l / 5 - scaled(20));
-    m_table->setColumnWidth(3, l / 10 + scaled(20));
+    m_table->setColumnWidth(2, l / 5 - scaledPixels(20));
+    m_table->setColumnWidth(3, l / 10 + scaledPixels(20));
 }
 
 void FileCabinetWidget::paintEvent(QPaintEvent* event)
@@ -522,18 +518,18 @@ void FileCabinetWidget::paintEvent(QPaintEvent* event)
     AnomalyWidget::paintEvent(event);
     QPainter painter(this);
     const int t = arrowHeight();
-    painter.fillRect(QRect(QPoint(1, t + 1), QPoint(width() - 2, t + scaled(60))), QColor(244, 252, 254));
+    painter.fillRect(QRect(QPoint(1, t + 1), QPoint(width() - 2, t + scaledPixels(60))), QColor(244, 252, 254));
     painter.setPen(QColor(218, 228, 237));
-    painter.drawLine(0, t + scaled(60), width(), t + scaled(60));
-    painter.drawLine(scaled(40), t + scaled(92), width() - scaled(30), t + scaled(92));
+    painter.drawLine(0, t + scaledPixels(60), width(), t + scaledPixels(60));
+    painter.drawLine(scaledPixels(40), t + scaledPixels(92), width() - scaledPixels(30), t + scaledPixels(92));
     QFont font = painter.font();
-    font.setPixelSize(std::max(1, scaled(12)));
+    font.setPixelSize(std::max(1, scaledPixels(12)));
     painter.setFont(font);
     painter.setPen(QColor(51, 51, 51));
     const int w = m_table->width();
-    const int baseline = t + scaled(82);
-    painter.drawText(scaled(40), baseline, LngTexts::lng_ixomeeting_filename);
-    painter.drawText(scaled(40) + w / 2 + scaled(10), baseline, LngTexts::lng_ixomeeting_filesize);
-    painter.drawText(scaled(40) + w / 2 + w / 6 + scaled(10), baseline, LngTexts::lng_ixomeeting_sender);
-    painter.drawText(scaled(40) + w / 2 + 2 * (w / 6) + scaled(25), baseline, LngTexts::lng_ixomeeting_operation);
+    const int baseline = t + scaledPixels(82);
+    painter.drawText(scaledPixels(40), baseline, LngTexts::lng_ixomeeting_filename);
+    painter.drawText(scaledPixels(40) + w / 2 + scaledPixels(10), baseline, LngTexts::lng_ixomeeting_filesize);
+    painter.drawText(scaledPixels(40) + w / 2 + w / 6 + scaledPixels(10), baseline, LngTexts::lng_ixomeeting_sender);
+    painter.drawText(scaledPixels(40) + w / 2 + 2 * (w / 6) + scaledPixels(25), baseline, LngTexts::lng_ixomeeting_operation);
 }

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "ServerConfig.h"
 #include "Utilities.h"
@@ -200,7 +201,7 @@ void FileOperation::onClickDeleteBtn(bool)
             parameter["isdel"] = true;
             parameter["filesize"] = size;
             if (CMeetingSession* session = getMeetingSession())
-                session->CallClientFunction("ClientFunc_FileChange", 0, parameter);
+                session->CallClientFunction(ClientFunc::FileChange, 0, parameter);
             if (alsoLocal && !localPath.isEmpty())
                 QFile::remove(localPath);
             CabinetPaths::forgetPath(fileId);

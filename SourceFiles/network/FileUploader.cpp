@@ -1,6 +1,7 @@
 #include "FileUploader.h"
 
 #include "AppAccessors.h"
+#include "JsonReply.h"
 #include "NetWorker.h"
 #include "ServerConfig.h"
 
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QStandardPaths>
@@ -170,12 +169,13 @@ void FileUploader::response(QNetworkReply* reply)
             failCurrent();
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (body.isEmpty()) {
+    // Only a JSON object is an answer: a proxy's error page is a failure.
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply->readAll(), &answer)) {
+        qDebug() << QStringLiteral("upload %1: the answer is not a JSON object").arg(record.fileName);
         failCurrent();
         return;
     }
-    const QVariantMap answer = QJsonDocument::fromJson(body).object().toVariantMap();
     const int result = answer.value(QStringLiteral("result")).toInt();
     if (result != 0) {
         qDebug() << QStringLiteral("upload %1 result = ").arg(record.fileName) << result;

@@ -26,6 +26,7 @@ struct RemotePageServer::Site
     QString token;
     QByteArray csp;
     RemoteRateLimit* rate = nullptr;
+    RemoteRefusalLog* refusals = nullptr;
     MHD_Daemon* daemon = nullptr;
 };
 
@@ -59,11 +60,12 @@ MHD_Result answer(MHD_Connection* connection, unsigned status, const char* text)
     return result;
 }
 
-MHD_Result refuse(MHD_Connection* connection, const QHostAddress& peer, unsigned status, const char* text,
-                  const char* check)
+MHD_Result refuse(const RemotePageServer::Site& site, MHD_Connection* connection, const QHostAddress& peer,
+                  unsigned status, const char* text, const char* check)
 {
     // The token and the request line stay out of the log: they may carry it.
-    qWarning("remote control page: refused %s (%s)", qPrintable(peer.toString()), check);
+    site.refusals->refuse(QStringLiteral("remote control page: refused %1 (%2)")
+                              .arg(peer.toString(), QLatin1String(check)));
     return answer(connection, status, text);
 }
 
@@ -97,27 +99,32 @@ MHD_Result handleRequest(void* context, MHD_Connection* connection, const char* 
     *uploadSize = 0;
     const QHostAddress peer = clientAddress(connection);
     if (!RemoteAdmission::isLocalNetworkPeer(peer))
-        return refuse(connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "peer network");
+        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "peer network");
     if (!site.rate->admit(peer.toString()))
-        return refuse(connection, peer, MHD_HTTP_TOO_MANY_REQUESTS, "Too Many Requests\n", "rate");
+        return refuse(site, connection, peer, MHD_HTTP_TOO_MANY_REQUESTS, "Too Many Requests\n", "rate");
     if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
-        return refuse(connection, peer, MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed\n", "method");
+        return refuse(site, connection, peer, MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed\n", "method");
     if (std::strcmp(url, RemotePageServer::kPath) != 0)
-        return refuse(connection, peer, MHD_HTTP_NOT_FOUND, "Not Found\n", "path");
+        return refuse(site, connection, peer, MHD_HTTP_NOT_FOUND, "Not Found\n", "path");
     const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
     if (!host || !RemoteAdmission::hostMatches(QByteArray(host), site.address, site.port))
-        return refuse(connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "host");
+        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "host");
     const char* token = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "token");
     if (!token || !RemoteAdmission::tokenMatches(site.token, QString::fromUtf8(token)))
-        return refuse(connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "token");
+        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "token");
     return servePage(connection, site);
 }
 
-void logLibraryMessage(void*, const char* format, va_list arguments)
+// The library's own words on refused connections (limits, timeouts) may
+// come as often as the refusals: they go through the same log.
+void logLibraryMessage(void* refusals, const char* format, va_list arguments)
 {
     char text[512];
     std::vsnprintf(text, sizeof(text), format, arguments);
-    qWarning("remote control page: %s", text);
+    QString line = QStringLiteral("remote control page: ") + QString::fromLocal8Bit(text);
+    while (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    static_cast<RemoteRefusalLog*>(refusals)->refuse(line);
 }
 
 // A listening IPv4 socket on address:port; -1 on failure.
@@ -166,7 +173,10 @@ QByteArray RemotePageServer::contentSecurityPolicy(const QByteArray& page, const
            + socketOrigin.toLatin1() + "; img-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 
-RemotePageServer::RemotePageServer() : m_rate(new RemoteRateLimit(kRequestsPerWindow, kWindowMs)) {}
+RemotePageServer::RemotePageServer()
+    : m_rate(new RemoteRateLimit(kRequestsPerWindow, kWindowMs)), m_refusals(new RemoteRefusalLog())
+{
+}
 
 RemotePageServer::~RemotePageServer()
 {
@@ -186,6 +196,7 @@ bool RemotePageServer::start(const QHostAddress& address, quint16 port, const QB
     site->token = token;
     site->csp = contentSecurityPolicy(page, QStringLiteral("ws://%1:%2").arg(address.toString()).arg(socketPort));
     site->rate = m_rate.get();
+    site->refusals = m_refusals.get();
 
     // The socket is bound here, so its port is known before the listener's
     // thread starts reading the site.
@@ -196,7 +207,7 @@ bool RemotePageServer::start(const QHostAddress& address, quint16 port, const QB
     }
     site->daemon = MHD_start_daemon(
         MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, site->port, nullptr, nullptr, &handleRequest, site.get(),
-        MHD_OPTION_EXTERNAL_LOGGER, &logLibraryMessage, nullptr, MHD_OPTION_LISTEN_SOCKET, socketFd,
+        MHD_OPTION_EXTERNAL_LOGGER, &logLibraryMessage, m_refusals.get(), MHD_OPTION_LISTEN_SOCKET, socketFd,
         MHD_OPTION_CONNECTION_LIMIT, unsigned(kMaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
         unsigned(kMaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(kTimeoutSeconds),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(kMemoryPerConnection), MHD_OPTION_END);

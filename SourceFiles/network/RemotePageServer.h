@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "RemoteRateLimit.h"
+#include "RemoteRefusalLog.h"
 
 struct MHD_Daemon;
 
@@ -17,8 +18,9 @@ struct MHD_Daemon;
 // the page; there is no other content, no file serving, no directory listing.
 // Connections are bounded in number (16, 4 per address), time (10 s) and
 // memory (16 KiB each); over 10 requests per address in 10 s are refused
-// until that window ends. The handler threads read only what start() fixed
-// and the rate counters, which are guarded.
+// until that window ends. Refusals are logged once per peer and check, then
+// counted (RemoteRefusalLog). The handler threads read only what start()
+// fixed, the rate counters and the refusal log, which are guarded.
 class RemotePageServer
 {
 public:
@@ -47,6 +49,8 @@ public:
     bool isRunning() const { return !m_sites.isEmpty(); }
     // The port an address is served on; 0 when it is not.
     quint16 port(const QHostAddress& address) const;
+    // Where refusals are logged, the page's and those of its WebSocket.
+    RemoteRefusalLog& refusals() { return *m_refusals; }
 
     // The Content-Security-Policy the page is sent with: the page's own
     // inline script and style (by their digests) and its one WebSocket.
@@ -57,4 +61,5 @@ public:
 private:
     QList<Site*> m_sites;
     std::unique_ptr<RemoteRateLimit> m_rate;
+    std::unique_ptr<RemoteRefusalLog> m_refusals;
 };

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kBodyInset = 11;
 
-int scaled(double pixels)
-{
-    return int(pixels * scaleFactor);
-}
-
 } // namespace
 
 WebServerPageDialog::WebServerPageDialog(const QString& title, const QString& scriptObjectName)
@@ -28,7 +23,7 @@ WebServerPageDialog::WebServerPageDialog(const QString& title, const QString& sc
     , m_webView(new QWebView(this))
     , m_scriptObjectName(scriptObjectName)
 {
-    setFixedSize(scaled(860), scaled(630));
+    setFixedSize(scaledPixels(860), scaledPixels(630));
     setModal(true);
     QWebSettings* settings = m_webView->page()->settings();
     settings->setAttribute(QWebSettings::PluginsEnabled, false);

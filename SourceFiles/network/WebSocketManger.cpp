@@ -46,6 +46,9 @@ WebSocketManger::WebSocketManger()
     if (page.open(QIODevice::ReadOnly))
         m_page = page.readAll();
     m_transit = new RemoteCtrlTransit(this);
+    m_refusalCounts = new QTimer(this);
+    m_refusalCounts->setInterval(int(RemoteRefusalLog::kPeriodMs));
+    connect(m_refusalCounts, &QTimer::timeout, this, [this] { m_pages->refusals().writeDue(); });
 }
 
 WebSocketManger::~WebSocketManger()
@@ -72,6 +75,8 @@ void WebSocketManger::stopServer()
     m_listeners.clear();
     m_pages->stop();
     m_handshakes.clear();
+    m_refusalCounts->stop();
+    m_pages->refusals().writeAll();
 }
 
 bool WebSocketManger::isListening() const
@@ -87,27 +92,65 @@ bool WebSocketManger::openAddresses(const QStringList& addresses)
         const QHostAddress address(text);
         if (address.protocol() != QAbstractSocket::IPv4Protocol || listenerFor(text))
             continue;
-        auto* server = new QWebSocketServer(QLatin1String(kServerName), QWebSocketServer::NonSecureMode, this);
-        server->setMaxPendingConnections(kMaxPendingConnections);
-        server->setHandshakeTimeout(kHandshakeTimeoutMs);
-        connect(server, &QWebSocketServer::originAuthenticationRequired, this,
-                [this, address](QWebSocketCorsAuthenticator* authenticator) {
-                    authenticateOrigin(address, authenticator);
-                });
-        connect(server, &QWebSocketServer::newConnection, this, [this, text] {
-            if (const Listener* listener = listenerFor(text))
-                takeConnection(*listener);
-        });
-        if (!server->listen(address, m_socketPort)) {
-            qWarning("remote control: cannot listen on %s:%u: %s", qPrintable(text), unsigned(m_socketPort),
-                     qPrintable(server->errorString()));
+        QWebSocketServer* server = listenSocket(address);
+        if (!server)
+            continue;
+        // The page is only of use next to its WebSocket, and the WebSocket
+        // only with the page that names its port: both or neither.
+        if (!startPage(address, server->serverPort())) {
+            server->close();
             delete server;
             continue;
         }
         m_listeners.append(Listener{address, server});
-        m_pages->start(address, m_pagePort, m_page, m_token, server->serverPort());
     }
+    if (isListening() && !m_refusalCounts->isActive())
+        m_refusalCounts->start();
     return isListening();
+}
+
+bool WebSocketManger::isServing(const QString& address) const
+{
+    return listenerFor(address) != nullptr;
+}
+
+QWebSocketServer* WebSocketManger::listenSocket(const QHostAddress& address)
+{
+    auto* server = new QWebSocketServer(QLatin1String(kServerName), QWebSocketServer::NonSecureMode, this);
+    server->setMaxPendingConnections(kMaxPendingConnections);
+    server->setHandshakeTimeout(kHandshakeTimeoutMs);
+    connect(server, &QWebSocketServer::originAuthenticationRequired, this,
+            [this, address](QWebSocketCorsAuthenticator* authenticator) {
+                authenticateOrigin(address, authenticator);
+            });
+    const QString text = address.toString();
+    connect(server, &QWebSocketServer::newConnection, this, [this, text] {
+        if (const Listener* listener = listenerFor(text))
+            takeConnection(*listener);
+    });
+    if (server->listen(address, m_socketPort))
+        return server;
+    // Another program holds the port: a free one serves as well, because
+    // the code carries the port that is bound.
+    if (m_socketPort != 0) {
+        qWarning("remote control: cannot listen on %s:%u: %s; taking a free port", qPrintable(text),
+                 unsigned(m_socketPort), qPrintable(server->errorString()));
+        if (server->listen(address, 0))
+            return server;
+    }
+    qWarning("remote control: cannot listen on %s: %s", qPrintable(text), qPrintable(server->errorString()));
+    delete server;
+    return nullptr;
+}
+
+bool WebSocketManger::startPage(const QHostAddress& address, quint16 socketPort)
+{
+    if (m_pages->start(address, m_pagePort, m_page, m_token, socketPort))
+        return true;
+    if (m_pagePort == 0)
+        return false;
+    qWarning("remote control page: taking a free port on %s", qPrintable(address.toString()));
+    return m_pages->start(address, 0, m_page, m_token, socketPort);
 }
 
 const WebSocketManger::Listener* WebSocketManger::listenerFor(const QString& address) const
@@ -155,7 +198,8 @@ void WebSocketManger::authenticateOrigin(const QHostAddress& address, QWebSocket
 {
     if (RemoteAdmission::originMatches(authenticator->origin(), address, pagePort(address.toString())))
         return;
-    qWarning("remote control: refused a WebSocket handshake on %s (origin)", qPrintable(address.toString()));
+    m_pages->refusals().refuse(
+        QStringLiteral("remote control: refused a WebSocket handshake on %1 (origin)").arg(address.toString()));
     authenticator->setAllowed(false);
 }
 
@@ -170,7 +214,8 @@ void WebSocketManger::takeConnection(const Listener& listener)
     while (QWebSocket* socket = listener.server->nextPendingConnection()) {
         socket->setParent(this);
         if (const char* reason = refusal(listener, socket)) {
-            qWarning("remote control: refused %s (%s)", qPrintable(socket->peerAddress().toString()), reason);
+            m_pages->refusals().refuse(QStringLiteral("remote control: refused %1 (%2)")
+                                           .arg(socket->peerAddress().toString(), QLatin1String(reason)));
             refuseSocket(socket, QWebSocketProtocol::CloseCodePolicyViolated);
             continue;
         }
@@ -238,10 +283,11 @@ void WebSocketManger::onRemoteCtrl(QString message)
     }
     QJsonArray result;
     const bool done = m_transit->run(command, result);
-    if (command.code() == 15 && !done)
+    const bool status = command.code() == int(RemoteCode::GetStatus);
+    if (command.code() == int(RemoteCode::SetVolume) && !done)
         sendMessage(RemoteCommand::buildErrorReply(RemoteCommand::kErrorVolume));
     else
-        sendMessage(RemoteCommand::buildResultReply(command.code() == 0 ? result : QJsonArray(), command.code()));
+        sendMessage(RemoteCommand::buildResultReply(status ? result : QJsonArray(), command.code()));
 }
 
 void WebSocketManger::onRemoteDisconnected()

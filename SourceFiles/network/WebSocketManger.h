@@ -14,6 +14,7 @@
 #include "RemoteRateLimit.h"
 
 class QWebSocketCorsAuthenticator;
+class QTimer;
 class QWebSocketServer;
 class RemoteCtrlTransit;
 class RemotePageServer;
@@ -49,9 +50,13 @@ public:
     void stopServer();
     bool isListening() const;
 
-    // Starts listening (WebSocket and page) on each address not yet served.
-    // False when none of them listens afterwards.
+    // Starts listening (WebSocket and page) on each address not yet served:
+    // on the asked-for ports, or on free ones when another program holds
+    // them. An address whose WebSocket or page cannot listen at all is not
+    // served. False when none of them listens afterwards.
     bool openAddresses(const QStringList& addresses);
+    // Whether the address is served (WebSocket and page).
+    bool isServing(const QString& address) const;
     // The page port asked for; 0 picks free ports (tests).
     void setPagePort(int port) { m_pagePort = quint16(port); }
     // The ports an address is served on; the asked-for ports when it is not.
@@ -89,6 +94,8 @@ private:
         QWebSocketServer* server;
     };
 
+    QWebSocketServer* listenSocket(const QHostAddress& address);
+    bool startPage(const QHostAddress& address, quint16 socketPort);
     void takeConnection(const Listener& listener);
     // The reason a connection is refused, or null when it is admitted.
     const char* refusal(const Listener& listener, QWebSocket* socket);
@@ -107,5 +114,6 @@ private:
     quint16 m_pagePort = kDefaultPagePort;
     RemoteRateLimit m_handshakes;
     RemoteRateLimit m_commands;
+    QTimer* m_refusalCounts;
     std::function<bool(const QHostAddress&)> m_peerFilter;
 };

@@ -26,7 +26,7 @@ struct BannerInfo
 
     void setDefaults();
 
-    // The JSON form that "AddBanner" carries and settings.ini stores, without
+    // The JSON form that RoomMsg::AddBanner carries and settings.ini stores, without
     // the video "index" that callers add.
     TLVariant toVariant() const;
     // Reads the JSON form; missing or mistyped members read as 0, false or

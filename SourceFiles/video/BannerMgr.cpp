@@ -3,6 +3,7 @@
 #include "AppAccessors.h"
 #include "CMeetingSession.h"
 #include "CUser.h"
+#include "MeetingVocabulary.h"
 #include "Utilities.h"
 
 #include <climits>
@@ -12,7 +13,6 @@
 namespace {
 
 const char kBannerGroup[] = "banner";
-const char kAddBanner[] = "AddBanner";
 const int kFrameHeights[] = {144, 240, 480, 720, 1080};
 
 int clampToInt(double value)
@@ -203,5 +203,5 @@ void BannerMgr::publish(int userId, int index, TLVariant body)
     if (!session)
         return;
     body["index"] = index;
-    session->PubRoomMsg(kAddBanner, userId, userId, kAddBanner, "", &body);
+    session->PubRoomMsg(RoomMsg::AddBanner, userId, userId, RoomMsg::AddBanner, "", &body);
 }

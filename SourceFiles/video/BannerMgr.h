@@ -9,7 +9,7 @@
 // Keeps the captions of this client's own cameras by video index and hands
 // them to the engine, which draws them into the video it sends. Captions of
 // other users' videos are edited here but applied only by their owners, when
-// the "AddBanner" room message addressed to them arrives. GUI thread only.
+// the RoomMsg::AddBanner room message addressed to them arrives. GUI thread only.
 class BannerMgr : public QObject
 {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     // the video area calls it whenever it opens a video.
     void republishBanner(int userId, int index);
 
-    // Publishes the record to its owner as "AddBanner" and stores it under
+    // Publishes the record to its owner as RoomMsg::AddBanner and stores it under
     // the owner's key: what an edit of any caption ends in.
     static void publishAndStore(int userId, int index, const BannerInfo& info);
 

@@ -414,11 +414,6 @@ QRadioButton* MultiVideoWidget::rowDefaultButton(int row) const
     return qobject_cast<QRadioButton*>(m_table->cellWidget(row, DefaultColumn));
 }
 
-TLButton* MultiVideoWidget::rowBannerButton(int row) const
-{
-    return qobject_cast<TLButton*>(m_table->cellWidget(row, BannerColumn));
-}
-
 // ---------------------------------------------------------------------------
 // Camera list, engine
 

@@ -52,7 +52,6 @@ public:
     TLCheckBox* rowCheckBox(int row) const;
     QLineEdit* rowNameEdit(int row) const;
     QRadioButton* rowDefaultButton(int row) const;
-    TLButton* rowBannerButton(int row) const;
     void setPendingColor(const QColor& color) { m_pendingColor = color; }
 
 signals:

@@ -14,7 +14,7 @@
 
 int SettingsLook::scaled(double pixels)
 {
-    return int(pixels * scaleFactor);
+    return scaledPixels(pixels);
 }
 
 QRect SettingsLook::scaledRect(int x, int y, int width, int height)

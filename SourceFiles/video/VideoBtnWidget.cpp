@@ -11,11 +11,6 @@
 
 namespace {
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 struct ButtonLook
 {
     const char* normal;
@@ -102,11 +97,11 @@ void VideoBtnWidget::buttonToggled(TLButton* b, bool checked)
 void VideoBtnWidget::resizeEvent(QResizeEvent* event)
 {
     TLWidget::resizeEvent(event);
-    const int side = scaled(25);
+    const int side = scaledPixels(25);
     const int w = width();
     m_buttons[0]->setGeometry(0, 0, side, side);
-    m_buttons[1]->setGeometry(w - scaled(120), 0, side, side);
-    m_buttons[2]->setGeometry(w - scaled(90), 0, side, side);
-    m_buttons[3]->setGeometry(w - scaled(60), 0, side, side);
-    m_buttons[4]->setGeometry(w - scaled(30), 0, side, side);
+    m_buttons[1]->setGeometry(w - scaledPixels(120), 0, side, side);
+    m_buttons[2]->setGeometry(w - scaledPixels(90), 0, side, side);
+    m_buttons[3]->setGeometry(w - scaledPixels(60), 0, side, side);
+    m_buttons[4]->setGeometry(w - scaledPixels(30), 0, side, side);
 }

@@ -18,6 +18,7 @@
 #include "DragResize.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -40,15 +41,10 @@ uservideowidget* g_dragVideo = nullptr;
 
 const char kDragText[] = "changeDataVideo";
 
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
-
 int mainLayout()
 {
     IxoMeeting* main = getMainWindow();
-    return main ? main->getLayout() : 2;
+    return main ? main->getLayout() : MeetingLayout::VideoOnly;
 }
 
 bool integratedOnPrimaryScreen()
@@ -236,11 +232,11 @@ void uservideowidget::relayout()
     const int renderW = W - 2 * m;
     const int renderH = H - 2 * m;
     m_renderWidget->setGeometry(m, m, renderW, renderH);
-    m_loadingLabel->setGeometry(m, m + (renderH - scaled(30)) / 2, renderW, scaled(30));
-    m_nameLabel->setGeometry(10, H - scaled(30), m_nameLabel->width(), scaled(20));
+    m_loadingLabel->setGeometry(m, m + (renderH - scaledPixels(30)) / 2, renderW, scaledPixels(30));
+    m_nameLabel->setGeometry(10, H - scaledPixels(30), m_nameLabel->width(), scaledPixels(20));
     updateDirectionButton();
-    m_cameraBar->setGeometry(std::max(0, W - scaled(130)), H - scaled(30), scaled(120), scaled(20));
-    m_closeBtn->setGeometry(W - scaled(18), 0, scaled(18), scaled(18));
+    m_cameraBar->setGeometry(std::max(0, W - scaledPixels(130)), H - scaledPixels(30), scaledPixels(120), scaledPixels(20));
+    m_closeBtn->setGeometry(W - scaledPixels(18), 0, scaledPixels(18), scaledPixels(18));
     if (CMeetingSession* session = getMeetingSession())
         session->SetVideoRenderSize(m_userId, renderW, renderH, isOwnVideo(), 0);
     for (usermaskwidget* mask : qAsConst(m_masks))
@@ -255,7 +251,7 @@ void uservideowidget::updateDirectionButton()
         m_directionBtn->hide();
         return;
     }
-    const int side = scaled(20);
+    const int side = scaledPixels(20);
     const bool vertical = a->isVertical();
     if (vertical)
         m_directionBtn->setGeometry((width() - side) / 2, 0, side, side);
@@ -275,7 +271,7 @@ QString uservideowidget::nameLabelText() const
     const QFontMetrics metrics(m_nameLabel->font());
     QString text = m_userName;
     if (metrics.horizontalAdvance(text) > 40)
-        text = metrics.elidedText(text, Qt::ElideMiddle, scaled(250));
+        text = metrics.elidedText(text, Qt::ElideMiddle, scaledPixels(250));
     if (!m_rateText.isEmpty())
         text += QLatin1Char(' ') + m_rateText;
     return text;
@@ -292,7 +288,7 @@ void uservideowidget::updateNameLabel()
     const QString text = nameLabelText();
     const int textWidth = QFontMetrics(m_nameLabel->font()).horizontalAdvance(text);
     m_nameLabel->setText(text);
-    m_nameLabel->setGeometry(10, height() - scaled(30), std::max(scaled(40), textWidth), scaled(20));
+    m_nameLabel->setGeometry(10, height() - scaledPixels(30), std::max(scaledPixels(40), textWidth), scaledPixels(20));
     m_nameLabel->show();
     m_nameLabel->raise();
 }
@@ -485,7 +481,7 @@ void uservideowidget::dragEnterEvent(QDragEnterEvent* event)
 {
     const int layout = mainLayout();
     videoareawidget* a = area();
-    if (layout == 3 || (a && a->isVideoInVideo() && layout != 1)) {
+    if (layout == MeetingLayout::DataOnly || (a && a->isVideoInVideo() && layout != MeetingLayout::Integrated)) {
         event->ignore();
         return;
     }
@@ -515,7 +511,8 @@ void uservideowidget::dragEnterEvent(QDragEnterEvent* event)
 void uservideowidget::dropEvent(QDropEvent* event)
 {
     videoareawidget* a = area();
-    if (!videoareawidget::hasRearrangeRight() || (a && a->isVideoInVideo() && mainLayout() != 1)) {
+    if (!videoareawidget::hasRearrangeRight()
+        || (a && a->isVideoInVideo() && mainLayout() != MeetingLayout::Integrated)) {
         event->ignore();
         return;
     }
@@ -527,7 +524,7 @@ void uservideowidget::applyDrop()
 {
     uservideowidget* other = g_dragVideo;
     const bool foreign = other && other->parentWidget() != parentWidget();
-    if (mainLayout() != 1 || (other && !foreign)) {
+    if (mainLayout() != MeetingLayout::Integrated || (other && !foreign)) {
         if (other)
             emit sig_switchVideo(other, this);
     } else if (m_bBordDrop) {
@@ -568,14 +565,14 @@ QMenu* uservideowidget::buildContextMenu()
     videoareawidget* a = area();
     const dataareawidget* data = dataArea();
     const bool inOpenArea = (a && !a->isFullScreen()) || (isInDataArea() && data && !data->isFullScreen());
-    if (layout == 1 && inOpenArea) {
+    if (layout == MeetingLayout::Integrated && inOpenArea) {
         if (rearrange) {
             if (m_bBordVideo)
                 addCheckable(menu, LngTexts::lng_videowidget_reduction, true, this, SLOT(reductionBordVideo()));
             else
                 addCheckable(menu, LngTexts::lng_videowidget_mainvideo, false, this, SLOT(changeBordVideo()));
         }
-    } else if (!(m_bListFullScreen && dataAreaShowsTile() && layout == 1) && videoControl) {
+    } else if (!(m_bListFullScreen && dataAreaShowsTile() && layout == MeetingLayout::Integrated) && videoControl) {
         addCheckable(menu, LngTexts::lng_videowidget_mainvideo, m_bMain, this, SLOT(changeMainVideo()));
     }
     CMeetingSession* session = getMeetingSession();
@@ -673,7 +670,7 @@ void uservideowidget::onDias()
         emit a->sig_onDais(m_userId, m_videoId, true);
     if (!m_bManualSync)
         manualSyncVideo();
-    if (mainLayout() == 1) {
+    if (mainLayout() == MeetingLayout::Integrated) {
         if (!m_bBordVideo)
             changeBordVideo();
     } else if (!m_bMain) {
@@ -705,7 +702,7 @@ void uservideowidget::fullScreen()
         body["userId"] = m_userId;
         body["index"] = m_videoId;
         body["fullScreen"] = !m_bFullScreen;
-        session->PubRoomMsg("VideoFullScreen", 0, 0, "VideoFullScreen", "", &body);
+        session->PubRoomMsg(RoomMsg::VideoFullScreen, 0, 0, RoomMsg::VideoFullScreen, "", &body);
     }
     m_bFullScreen = !m_bFullScreen;
     const bool hideClose =
@@ -736,7 +733,7 @@ void uservideowidget::activateVideo()
     const dataareawidget* data = dataArea();
     videoareawidget* a = area();
     const bool inOpenArea = (a && !a->isFullScreen()) || (isInDataArea() && data && !data->isFullScreen());
-    if (mainLayout() == 1 && inOpenArea) {
+    if (mainLayout() == MeetingLayout::Integrated && inOpenArea) {
         if (!videoareawidget::hasRearrangeRight())
             return;
         if (m_bBordVideo)
@@ -745,7 +742,8 @@ void uservideowidget::activateVideo()
             changeBordVideo();
         return;
     }
-    if ((m_bListFullScreen && dataAreaShowsTile() && mainLayout() == 1) || !videoareawidget::hasVideoControlRight())
+    if ((m_bListFullScreen && dataAreaShowsTile() && mainLayout() == MeetingLayout::Integrated)
+        || !videoareawidget::hasVideoControlRight())
         return;
     emit sig_changeMainVideo(m_userId, m_videoId);
 }
@@ -789,7 +787,7 @@ void uservideowidget::sendChangeWhitebdMsg(bool toMain, int userId, int videoId)
     body["userId"] = userId;
     body["vid"] = videoId;
     body["toMain"] = toMain;
-    session->PubRoomMsg("ChangeWhitebd", 0, 0, "ChangeWhitebd", "", &body);
+    session->PubRoomMsg(RoomMsg::ChangeWhitebd, 0, 0, RoomMsg::ChangeWhitebd, "", &body);
 }
 
 void uservideowidget::switchBordVideo()
@@ -816,7 +814,7 @@ void uservideowidget::onCameraAction(int action)
     TLVariant body(TLVariantType_Object);
     body["index"] = m_videoId;
     body["type"] = action;
-    session->PubRoomMsg("MoveCamera", m_userId, m_userId, "MoveCamera", "", &body);
+    session->PubRoomMsg(RoomMsg::MoveCamera, m_userId, m_userId, RoomMsg::MoveCamera, "", &body);
 }
 
 void uservideowidget::takeSnapshot()

@@ -16,6 +16,7 @@
 #include "CUserMgrEx.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "Utilities.h"
@@ -36,11 +37,6 @@
 #include "video/uservideowidget.h"
 
 namespace {
-
-int scaled(double v)
-{
-    return int(v * scaleFactor);
-}
 
 bool isStreamUser(int userId)
 {
@@ -184,7 +180,7 @@ VideoBtnWidget* videoareawidget::getVideoBtnWidget()
     if (m_videoBtnWidget)
         return m_videoBtnWidget;
     m_videoBtnWidget = new VideoBtnWidget(nullptr);
-    m_videoBtnWidget->resize(scaled(150), scaled(25));
+    m_videoBtnWidget->resize(scaledPixels(150), scaledPixels(25));
     connect(m_videoBtnWidget, &VideoBtnWidget::sig_equalVideo, this, &videoareawidget::onEqualVideo);
     connect(m_videoBtnWidget, &VideoBtnWidget::sig_mainVideo, this, &videoareawidget::onMainVideo);
     connect(m_videoBtnWidget, &VideoBtnWidget::sigMainVideoRight, this, &videoareawidget::onMainVideoRight);
@@ -233,7 +229,7 @@ VideoAreaLayout::Ratio videoareawidget::getVideoRatio()
 
 int videoareawidget::layout() const
 {
-    return m_main ? m_main->getLayout() : 2;
+    return m_main ? m_main->getLayout() : MeetingLayout::VideoOnly;
 }
 
 void videoareawidget::changeLayout(int layout)
@@ -259,15 +255,15 @@ void videoareawidget::paintEvent(QPaintEvent*)
 bool videoareawidget::sharesWindow() const
 {
     const dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr;
-    return layout() == 1 && !m_bFullScreen && m_screenMode != 1 && data && data->parentWidget();
+    return layout() == MeetingLayout::Integrated && !m_bFullScreen && m_screenMode != 1 && data && data->parentWidget();
 }
 
 int videoareawidget::topOffset() const
 {
     if (!m_fullScreenBtn->isHidden())
-        return m_fullScreenBtn->height() + scaled(15);
-    if (layout() == 1 && !(m_main && m_main->isFullScreen()))
-        return scaled(45);
+        return m_fullScreenBtn->height() + scaledPixels(15);
+    if (layout() == MeetingLayout::Integrated && !(m_main && m_main->isFullScreen()))
+        return scaledPixels(45);
     return 0;
 }
 
@@ -275,14 +271,14 @@ void videoareawidget::relayout()
 {
     const VideoAreaLayout::Ratio ratio = getVideoRatio();
     const int W = width();
-    if (layout() == 1)
+    if (layout() == MeetingLayout::Integrated)
         m_fullScreenBtn->hide();
     if (!m_popWindow->isHidden()) {
         QWidget* anchor = m_main ? static_cast<QWidget*>(m_main) : this;
         if (QScreen* screen = anchor->screen())
             m_popWindow->setGeometry(screen->geometry());
     }
-    m_fullScreenBtn->setGeometry(W - scaled(50), scaled(10), scaled(30), scaled(30));
+    m_fullScreenBtn->setGeometry(W - scaledPixels(50), scaledPixels(10), scaledPixels(30), scaledPixels(30));
     m_startWidget->setGeometry(0, 0, W, height());
     if (m_videoList.isEmpty())
         return;
@@ -317,7 +313,7 @@ void videoareawidget::relayout()
         tile->relayout();
     }
     if (m_videoBtnWidget && m_videoBtnWidget->parent() == this)
-        m_videoBtnWidget->setGeometry(scaled(20), scaled(20), scaled(150), scaled(25));
+        m_videoBtnWidget->setGeometry(scaledPixels(20), scaledPixels(20), scaledPixels(150), scaledPixels(25));
 }
 
 void videoareawidget::setMode(VideoAreaLayout::Mode mode)
@@ -405,7 +401,7 @@ void videoareawidget::syncVideoLayout()
     TLVariant body(TLVariantType_Object);
     body["mode"] = mode;
     body["vertical"] = m_bVertical;
-    session->PubRoomMsg("SyncVideoLayout", 0, 0, "SyncVideoLayout", "", &body);
+    session->PubRoomMsg(RoomMsg::SyncVideoLayout, 0, 0, RoomMsg::SyncVideoLayout, "", &body);
 }
 
 void videoareawidget::onSyncVideoLayout(int mode, bool vertical)
@@ -527,7 +523,7 @@ bool videoareawidget::openVideo(int userId, int videoId)
     m_videoMap.insert(VideoKey(userId, videoId), tile);
     tile->setIndex(m_videoList.size() - 1);
     showEngineVideo(tile);
-    if (layout() == 3)
+    if (layout() == MeetingLayout::DataOnly)
         changeLayout(1);
     CMeetingSession* session = getMeetingSession();
     if (session && session->IsAutoSyncVideo() && isChairman(getSelfUser()))
@@ -816,7 +812,7 @@ void videoareawidget::onConnected(QString result, int)
 {
     if (result == QLatin1String("NetConnection.Connect.Success")) {
         m_bConnected = true;
-        if (layout() == 2 && m_videoList.isEmpty() && !isVersionType01())
+        if (layout() == MeetingLayout::VideoOnly && m_videoList.isEmpty() && !isVersionType01())
             m_startWidget->show();
     } else {
         m_bConnected = false;
@@ -829,9 +825,9 @@ void videoareawidget::OnLayoutChange(int layout)
 {
     m_fullScreenBtn->hide();
     m_startWidget->hide();
-    if (layout == 1) {
+    if (layout == MeetingLayout::Integrated) {
         clearMovedFlags();
-    } else if (layout == 2 && parentWidget() != m_popWindow) {
+    } else if (layout == MeetingLayout::VideoOnly && parentWidget() != m_popWindow) {
         m_fullScreenBtn->show();
         if (m_videoList.isEmpty() && m_bConnected)
             m_startWidget->show();
@@ -840,7 +836,7 @@ void videoareawidget::OnLayoutChange(int layout)
 
 bool videoareawidget::startPageRule(bool anyEdition) const
 {
-    return layout() != 1 && m_videoList.isEmpty() && !m_bFullScreen && m_bConnected
+    return layout() != MeetingLayout::Integrated && m_videoList.isEmpty() && !m_bFullScreen && m_bConnected
            && (anyEdition || !isVersionType01());
 }
 
@@ -985,7 +981,7 @@ void videoareawidget::videoTovideo(uservideowidget*)
 
 void videoareawidget::fullScreenClicked(bool on)
 {
-    if (layout() == 2) {
+    if (layout() == MeetingLayout::VideoOnly) {
         if (on)
             enterAreaFullScreen();
         else
@@ -1038,7 +1034,7 @@ void videoareawidget::leaveAreaFullScreen()
     m_bFullScreen = false;
     m_fullScreenBtn->show();
     m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
-    if (layout() == 1 || !m_videoList.isEmpty())
+    if (layout() == MeetingLayout::Integrated || !m_videoList.isEmpty())
         m_startWidget->hide();
     m_main->OnLayoutChange(layout());
 }
@@ -1154,7 +1150,7 @@ void videoareawidget::setPopVideoArea(bool popped)
     if (isVersionType01())
         return;
     m_fullScreenBtn->setVisible(!popped);
-    setStartPageVisible(m_videoList.isEmpty() && layout() == 2 && !popped);
+    setStartPageVisible(m_videoList.isEmpty() && layout() == MeetingLayout::VideoOnly && !popped);
 }
 
 int videoareawidget::getVideoAreaHeight(int width)
@@ -1185,7 +1181,7 @@ void videoareawidget::setOnSubScreen(bool on)
         if (!isVersionType01())
             m_fullScreenBtn->show();
         setWindowFlags(Qt::SubWindow);
-        if (layout() == 1 || !m_videoList.isEmpty() || !m_bConnected)
+        if (layout() == MeetingLayout::Integrated || !m_videoList.isEmpty() || !m_bConnected)
             m_startWidget->hide();
     }
     relayout();

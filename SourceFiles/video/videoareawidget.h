@@ -51,7 +51,7 @@ public:
     uservideowidget* takeCachedVideo(int userId, int videoId, bool discard);
     VideoBtnWidget* getVideoBtnWidget();
     // 0 equal grid, 1 main video, 2 small videos left, 3 small videos right,
-    // 4 video in video: the mode's code in "SyncVideoLayout".
+    // 4 video in video: the mode's code in RoomMsg::SyncVideoLayout.
     int getVideoLayoutMode() const;
     VideoAreaLayout::Mode layoutMode() const;
     bool isVideoInVideo() const { return m_bVideoInVideo; }
@@ -91,7 +91,7 @@ public:
     const QTimer& loopTimer() const { return m_loopTimer; }
     int loopCount() const { return m_loopCount; }
 
-    // What a received "ChangeWhitebd" does once its second has passed.
+    // What a received RoomMsg::ChangeWhitebd does once its second has passed.
     void applyChangeWhitebd(bool toMain, int userId, int videoId);
 
 signals:
@@ -209,7 +209,7 @@ private:
     uservideowidget* m_fullScreenVideo = nullptr;
     QString m_ratio;
     IxoMeeting* m_main;
-    // The "SyncVideoLayout" body the room holds as far as this client knows:
+    // The RoomMsg::SyncVideoLayout body the room holds as far as this client knows:
     // a chairman receives its own publication back and would otherwise
     // publish it again without end.
     bool m_roomLayoutKnown = false;

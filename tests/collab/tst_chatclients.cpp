@@ -2,13 +2,15 @@
 // private messages both ways, a private one unseen by the third, a
 // translation through the server's translation endpoint, each attendee list
 // showing the others in order and re-sorting on a change of chairman, and
-// the chat record page the server keeps.
+// the chat record page the server keeps; and a history that shows every
+// message it counted, laid out without a warning.
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,22 @@ QString rows(std::initializer_list<int> ids)
     for (int id : ids)
         keys << QStringLiteral("%1:0").arg(id);
     return QStringLiteral("rows ") + keys.join(QLatin1Char(' '));
+}
+
+// The texts the client's chat history shows in its visible part, after
+// checking that it holds the given number of rows, fits them and lays none
+// over another.
+QStringList history(ClientProcess& client, int rows)
+{
+    client.forget();
+    client.send("history\n");
+    const QString answer = client.waitForPrefix(QStringLiteral("history "));
+    const QString expected = QStringLiteral("%1 fit ").arg(rows);
+    if (!answer.startsWith(expected) || answer.contains(QStringLiteral("overlap"))) {
+        qWarning().noquote() << "history" << answer;
+        return QStringList();
+    }
+    return answer.mid(expected.size()).split(QLatin1Char('|'));
 }
 
 } // namespace
@@ -127,6 +145,58 @@ private slots:
         QVERIFY(get(serverBase + "/ClientWeb/viewchat/id/9999/type/0").contains("not found"));
 
         QVERIFY(leaveAll({&bob, &cat, &zed}));
+        QCOMPARE(server.stop(), 0);
+    }
+
+    // Bob's chat lies behind the attendee list while messages arrive: once
+    // the badge counts them, bringing the chat forward shows the history
+    // holding each, fitted, none over another, scrolled to the last; so does
+    // a message arriving while it is in front.
+    void historyShowsWhatTheBadgeCounts()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        // The demo meeting's switches: the side panel has its chat tab.
+        const QString meetings = work.filePath(QStringLiteral("meetings.json"));
+        QVERIFY(writeFile(meetings, R"({"meetings": [{"meetingid": "1001",
+                                        "chairmancontrol": "111111101101111111000001"}]})"));
+        ServerProcess server;
+        QVERIFY2(server.start({QStringLiteral("--meetings"), meetings}), qPrintable(server.error()));
+        const QString start =
+            QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
+        const QStringList options{QStringLiteral("--report-warnings")};
+        ClientProcess zed(start + "&nickname=Zed&usertype=1&thirdid=1", options);
+        QVERIFY(joined(zed));
+        ClientProcess bob(start + "&nickname=Bob&usertype=0&thirdid=2", options);
+        QVERIFY(joined(bob));
+        const int b = bob.ownId();
+        const int z = zed.ownId();
+        const QString note = QStringLiteral("Hi Bob, private note: please review page 2");
+        const QString welcome = QStringLiteral("Welcome everyone to the quarterly review");
+        zed.send(QStringLiteral("chat %1 %2").arg(b).arg(note));
+        QVERIFY(bob.waitFor(QStringLiteral("text %1 2 %2").arg(z).arg(note)));
+        zed.send(QStringLiteral("chat 0 ") + welcome);
+        QVERIFY(bob.waitFor(QStringLiteral("text %1 0 %2").arg(z).arg(welcome)));
+        const QStringList counted = bob.lines().filter(QRegularExpression(QStringLiteral("^unread ")));
+        QVERIFY(counted.size() >= 2);
+
+        bob.send("chatpanel\n");
+        QVERIFY(bob.waitFor(QStringLiteral("unread 0")));
+        QStringList shown = history(bob, counted.last().mid(7).toInt());
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last(), welcome);
+
+        zed.send("chat 0 next\n");
+        QVERIFY(bob.waitFor(QStringLiteral("text %1 0 next").arg(z)));
+        shown = history(bob, counted.last().mid(7).toInt() + 1);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last(), QStringLiteral("next"));
+
+        QVERIFY(leaveAll({&bob, &zed}));
+        for (ClientProcess* client : {&bob, &zed}) {
+            const QStringList warnings = client->lines().filter(QStringLiteral("warning "));
+            QVERIFY2(warnings.filter(QStringLiteral("Negative")).isEmpty(), qPrintable(warnings.join('\n')));
+        }
         QCOMPARE(server.stop(), 0);
     }
 };

@@ -12,6 +12,7 @@
 #include "collab/AttendeeItem.h"
 #include "collab/AttendeeWidget.h"
 #include "collab/ChatRecordAddress.h"
+#include "collab/TranslateWidget.h"
 #include "collab/chatMenuBar.h"
 #include "gui/LngTexts.h"
 #include "tlui/tllabel.h"
@@ -28,6 +29,11 @@ private:
 
 private slots:
     void init() { f.reset(); }
+    void cleanup()
+    {
+        setVersionType01(false);
+        loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+    }
 
     void privateButtonFollowsTheSelectableAttendees()
     {
@@ -145,8 +151,64 @@ private slots:
         QCOMPARE(!menu.allButton()->isHidden(), targets || !edition01);
         QCOMPARE(!menu.historyButton()->isHidden(), record);
         QCOMPARE(!menu.translateButton()->isHidden(), translate);
-        QCOMPARE(menu.historyButton()->geometry(), QRect(340, 6, 60, 25));
-        QCOMPARE(menu.privateButton()->geometry(), QRect(100, 3, 85, 30));
+    }
+
+    // Captions whole in every language, the usual sizes where they fit; the
+    // record button on a row of its own where the row is too narrow.
+    void captionsShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("English 400") << "language_EN.ini" << 400 << false;
+        QTest::newRow("English 250") << "language_EN.ini" << 250 << true;
+        QTest::newRow("simplified Chinese 250") << "language_CN.ini" << 250 << false;
+        QTest::newRow("traditional Chinese 250") << "language_TW.ini" << 250 << false;
+    }
+
+    void captionsShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
+        loadLanguage(language, QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+        chatMenuBar menu(nullptr);
+        menu.onInitModule();
+        QCOMPARE(menu.barHeight(width), stacked ? 66 : 36);
+        menu.resize(width, menu.barHeight(width));
+        menu.show();
+        const struct {
+            TLButton* button;
+            QRect usual;
+        } buttons[] = {{menu.allButton(), QRect(15, 3, 60, 30)},
+                       {menu.privateButton(), QRect(100, 3, 85, 30)},
+                       {menu.historyButton(), QRect(width - 60, 6, 60, 25)}};
+        QList<QRect> taken;
+        for (const auto& entry : buttons) {
+            const QRect place = entry.button->geometry();
+            QVERIFY2(place.width() >= entry.button->widthForWholeText(), qPrintable(entry.button->text()));
+            if (entry.button->widthForWholeText() <= entry.usual.width())
+                QCOMPARE(place.size(), entry.usual.size());
+            QVERIFY(menu.rect().contains(place));
+            for (const QRect& other : qAsConst(taken))
+                QVERIFY2(!place.intersects(other), qPrintable(entry.button->text()));
+            taken << place;
+        }
+        QCOMPARE(menu.historyButton()->geometry().right(), width - 1);
+        QCOMPARE(menu.historyButton()->y() > menu.privateButton()->geometry().bottom(), stacked);
+        if (!stacked)
+            QCOMPARE(menu.historyButton()->y(), 6);
+
+        setVersionType01(true);
+        menu.onClickTranslate(true);
+        TranslateWidget* popup = menu.translatePopup();
+        for (TLButton* button : {static_cast<TLButton*>(popup->zhToEnButton()),
+                                 static_cast<TLButton*>(popup->enToZhButton()), popup->startButton()})
+            QVERIFY2(button->width() >= button->widthForWholeText(), qPrintable(button->text()));
+        if (popup->zhToEnButton()->widthForWholeText() <= 100 && popup->enToZhButton()->widthForWholeText() <= 100)
+            QCOMPARE(popup->size(), QSize(220, 200));
+        QVERIFY(popup->zhToEnButton()->geometry().right() < popup->enToZhButton()->geometry().left());
+        popup->hide();
     }
 
     void recordAddress_data()

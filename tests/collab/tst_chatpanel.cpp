@@ -24,9 +24,9 @@ namespace {
 
 HistoryMessage* lastMessage(ChatWidget* chat)
 {
-    const QList<QWidget*> rows = chat->history()->rows();
-    for (int i = rows.size() - 1; i >= 0; --i) {
-        if (auto* message = qobject_cast<HistoryMessage*>(rows[i]))
+    HistoryWidget* history = chat->history();
+    for (int i = history->rowCount() - 1; i >= 0; --i) {
+        if (auto* message = qobject_cast<HistoryMessage*>(history->rowWidget(i)))
             return message;
     }
     return nullptr;
@@ -34,8 +34,8 @@ HistoryMessage* lastMessage(ChatWidget* chat)
 
 TextTipWidget* lastTip(ChatWidget* chat)
 {
-    const QList<QWidget*> rows = chat->history()->rows();
-    return rows.isEmpty() ? nullptr : qobject_cast<TextTipWidget*>(rows.last());
+    HistoryWidget* history = chat->history();
+    return qobject_cast<TextTipWidget*>(history->rowWidget(history->rowCount() - 1));
 }
 
 // A run of the character at least `width` pixels wide in the font.
@@ -71,6 +71,12 @@ private slots:
         f.join();
         f.userIn(new ListUser(2, "amy"));
         f.engine->calls.clear();
+        // The chat's tab in front, with room for a few rows: its history has
+        // a width to lay rows out, and the rows a test holds stay visible.
+        f.window->resize(1200, 800);
+        emit f.window->signal_doChat(0);
+        QVERIFY(f.chat()->isVisible());
+        QVERIFY(ChatWidget::chatMessageWidth() > 0);
     }
 
     void longestText_data()
@@ -141,7 +147,7 @@ private slots:
 
     void receivedMessages()
     {
-        const int before = f.chat()->history()->rows().size();
+        const int before = f.chat()->history()->rowCount();
         emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("hello"), TLVariant(), QString());
         HistoryMessage* message = lastMessage(f.chat());
         QVERIFY(!message->isOwn());
@@ -161,7 +167,7 @@ private slots:
         QCOMPARE(message->picture().toImage(), HistoryMessage::makeLetterAvatar("Bo").toImage());
         // Without a name nothing is shown.
         emit f.window->sig_OnReceiveTextMsg(78, 0, QStringLiteral("who?"), TLVariant(), QString());
-        QCOMPARE(f.chat()->history()->rows().size(), before + 2);
+        QCOMPARE(f.chat()->history()->rowCount(), before + 2);
     }
 
     void letterPicture()
@@ -236,7 +242,6 @@ private slots:
 
     void markupIsShownAsText()
     {
-        f.window->resize(1200, 800);
         auto* user = new ListUser(3, "<b>Eve</b><img src=\"file:///etc/passwd\">");
         f.userIn(user);
         QString table = QStringLiteral("<table>");
@@ -265,10 +270,61 @@ private slots:
         f.chat()->resize(250, 300);
         for (int i = 0; i < 20; ++i)
             emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+        f.chat()->history()->layoutNow();
         QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(f.chat()->history()->height(), f.chat()->history()->contentHeight());
+    }
+
+    // Widgets only near the visible part, rows stacked 20 apart wherever the
+    // view is scrolled to, and a history made while the panel had no width
+    // laid out once it has one.
+    void longHistoryKeepsWidgetsNearTheView()
+    {
+        HistoryWidget* history = f.chat()->history();
+        const int before = history->rowCount();
+        for (int i = 0; i < 500; ++i) {
+            // Lines of one and of several lines, Latin and not.
+            const QString text = QStringLiteral("line %1").arg(i)
+                                 + (i % 7 ? QString() : QStringLiteral(" of a few words").repeated(6))
+                                 + (i % 5 ? QString() : QStringLiteral(" 早上好"));
+            emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
+        }
+        f.chat()->addSysTipMsg(QStringLiteral("tip at the end"));
+        history->layoutNow();
+        QCOMPARE(history->rowCount(), before + 501);
+        QCOMPARE(history->height(), history->contentHeight());
+        QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
+        for (int value : {bar->maximum(), bar->maximum() / 2, 0}) {
+            bar->setValue(value);
+            const QList<QWidget*> rows = history->rows();
+            QVERIFY2(!rows.isEmpty() && rows.size() < 60, qPrintable(QString::number(rows.size())));
+            for (int i = 1; i < rows.size(); ++i)
+                QCOMPARE(rows[i]->y(), rows[i - 1]->y() + rows[i - 1]->height() + 20);
+            // Measured without a widget, as tall as the row's own layout.
+            for (QWidget* row : rows) {
+                if (auto* message = qobject_cast<HistoryMessage*>(row))
+                    QCOMPARE(row->height(), message->contentHeight());
+            }
+            const QRect visible(0, value, history->width(), f.chat()->scrollArea()->viewport()->height());
+            QVERIFY(rows.first()->geometry().top() <= visible.top() || rows.first()->y() == 20);
+            QVERIFY(rows.last()->geometry().bottom() >= visible.bottom()
+                    || rows.last()->y() + rows.last()->height() + 20 == history->contentHeight());
+        }
+        QCOMPARE(history->rows().first()->y(), 20);
+
+        ChatWidget hidden(nullptr);
+        ChatWidget::setChatMessageWidth(0);
+        hidden.OnReceiveTextMsg(2, 0, QStringLiteral("before any width"), TLVariant(), QString());
+        QVERIFY(!hidden.history()->rowWidget(0));
+        hidden.resize(300, 400);
+        hidden.show();
+        auto* message = qobject_cast<HistoryMessage*>(hidden.history()->rowWidget(0));
+        QVERIFY(message);
+        QCOMPARE(message->bubble()->bubbleWidth(), message->bubble()->label()->fontMetrics().horizontalAdvance(
+                                                       QStringLiteral("before any width")) + 30);
+        QCOMPARE(hidden.history()->height(), hidden.history()->contentHeight());
     }
 };
 

@@ -27,7 +27,7 @@ private:
 
     HistoryMessage* messageAt(int row) const
     {
-        return qobject_cast<HistoryMessage*>(f.chat()->history()->rows().at(row));
+        return qobject_cast<HistoryMessage*>(f.chat()->history()->rowWidget(row));
     }
 
 private slots:
@@ -38,6 +38,9 @@ private slots:
         f.join();
         f.userIn(new ListUser(2, "amy"));
         f.webApi->requests.clear();
+        // Room for a few rows: the rows a test holds stay in the visible part.
+        f.window->resize(1200, 800);
+        QVERIFY(f.chat()->isVisible());
     }
 
     void blanksSendNothing_data()
@@ -89,7 +92,7 @@ private slots:
         QSignalSpy clicked(bar, &chatMenuBar::translateClicked);
         bar->onClickTranslate(true);
         QVERIFY(bar->translatePopup()->isVisible());
-        QCOMPARE(bar->translatePopup()->size(), QSize(220, 200));
+        QCOMPARE(bar->translatePopup()->size(), bar->translatePopup()->fittingSize());
         bar->onClickTranslate(true);
         QVERIFY(!bar->translatePopup()->isVisible());
         QCOMPARE(clicked.size(), 2);
@@ -100,7 +103,7 @@ private slots:
         const QString text = QStringLiteral("good morning");
         emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
         emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("below"), TLVariant(), QString());
-        const int first = f.chat()->history()->rows().size() - 2;
+        const int first = f.chat()->history()->rowCount() - 2;
         HistoryMessage* message = messageAt(first);
         HistoryMessage* below = messageAt(first + 1);
         QVERIFY(!message->translateButton()->isHidden());
@@ -132,7 +135,7 @@ private slots:
     {
         f.chat()->inputBox()->setPlainText(QStringLiteral("mine"));
         QTest::keyClick(f.chat()->inputBox(), Qt::Key_Return);
-        HistoryMessage* own = messageAt(f.chat()->history()->rows().size() - 1);
+        HistoryMessage* own = messageAt(f.chat()->history()->rowCount() - 1);
         QVERIFY(own->isOwn());
         QVERIFY(own->translateButton()->isHidden());
         emit f.webApi->translateResult(QStringLiteral("mine"), QStringLiteral("我的"), QStringLiteral("en"),

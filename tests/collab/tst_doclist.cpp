@@ -185,6 +185,27 @@ private slots:
         QCOMPARE(pages.last(), (QVariantList{11, 3, 1}));
     }
 
+    // What the user clicks is the open button drawn on the row: one click
+    // there plays an audio document, as a double click on the row does.
+    void openButtonPlaysAudioOnOneClick()
+    {
+        join(1);
+        emit f.window->sig_OnRemoteDocsChange(false, document(14, "song.mp3", 1));
+        setDocConvertServerAddr(QStringLiteral("http://127.0.0.1:1"));
+        f.window->resize(1280, 800);
+        f.window->show();
+        f.window->getMenuArea()->tabWidget()->setCurrentWidget(docs());
+        docListItem* row = docs()->item(14);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.data()));
+        QTRY_VERIFY(row->isVisible() && row->width() > 0);
+        const QPoint spot = row->openButton()->geometry().center();
+        QWidget* hit = row->childAt(spot);
+        QCOMPARE(hit, static_cast<QWidget*>(row->openButton()));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(row, spot));
+        QCOMPARE(audioDialog::instance()->player()->currentName(), QStringLiteral("song.mp3"));
+        audioDialog::instance()->closeClicked();
+    }
+
     void layoutModeBlocksAttendees_data()
     {
         QTest::addColumn<int>("role");

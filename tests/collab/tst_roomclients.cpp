@@ -17,11 +17,10 @@ private slots:
         ServerProcess server;
         const QString start = startMeeting(server);
         QVERIFY(!start.isEmpty());
-        const QStringList options{QStringLiteral("--own-folder")};
 
-        ClientProcess chair(start + "&nickname=Chair&usertype=1&thirdid=1", options);
+        ClientProcess chair(start + "&nickname=Chair&usertype=1&thirdid=1");
         QVERIFY(joined(chair));
-        ClientProcess ann(start + "&nickname=Ann&usertype=0&thirdid=2", options);
+        ClientProcess ann(start + "&nickname=Ann&usertype=0&thirdid=2");
         QVERIFY(joined(ann));
         QVERIFY(chair.waitFor(QStringLiteral("in %1").arg(ann.ownId())));
 
@@ -47,7 +46,7 @@ private slots:
         // The lock keeps a third attendee out.
         chair.send("mod lock 1\n");
         QVERIFY(ann.askUntil("state", "state sync 1 layout 1 locked 1"));
-        ClientProcess late(start + "&nickname=Late&usertype=0&thirdid=3", options);
+        ClientProcess late(start + "&nickname=Late&usertype=0&thirdid=3");
         QVERIFY2(late.waitFor("connect NetConnection.Connect.RoomLocked"), qPrintable(late.lines().join('|')));
         chair.send("mod lock 0\n");
 

@@ -9,6 +9,7 @@
 #include "gui/LngTexts.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ class tst_Install : public QObject
         env.insert("HOME", home());
         env.insert("XDG_DATA_HOME", m_prefix + "/share");
         env.insert("XDG_CONFIG_HOME", home() + "/.config");
+        env.insert("XDG_CACHE_HOME", home() + "/.cache");
         env.insert("XDG_DATA_DIRS", "/usr/share");
         env.insert("XDG_RUNTIME_DIR", m_root.path());
         env.insert("TALVO_BUILD_DIR", TALVO_BUILD_DIR);
@@ -135,8 +137,8 @@ private slots:
     void programFolderHoldsTheProgram()
     {
         const QStringList expected{".install-manifest", "TalvoClient", "Updater", "language/language_CN.ini",
-                                   "language/language_EN.ini", "language/language_TW.ini", "libproxy.so",
-                                   "libtlutils.so", "skins.db"};
+                                   "language/language_EN.ini", "language/language_TW.ini",
+                                   "libDigitNoteController.so", "libproxy.so", "libtlutils.so", "skins.db"};
         QCOMPARE(filesBelow(m_folder), expected);
         for (const QString& file : expected) {
             const mode_t mode = modeOf(m_folder + "/" + file);
@@ -223,15 +225,33 @@ private slots:
         QVERIFY(QFile::exists(m_folder + "/TalvoClient"));
     }
 
+    // What the client makes for itself goes with it; what the user made or
+    // received stays.
     void uninstallLeavesOnlyTheUsersData()
     {
-        QVERIFY(QDir().mkpath(m_folder + "/tdumps"));
-        QVERIFY(writeFile(m_folder + "/tdumps/report.rpt", "report"));
+        const QStringList made{"talvo/12/1.png", "audioCache/talk.mp3", "updates/ready/TalvoClient"};
+        const QStringList users{"tdumps/report.rpt", "download/1001/report.bin", "meeting_datas.ini",
+                                "LocalRecord/1001/take.flv"};
+        for (const QString& file : made + users) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_folder + "/" + file).absolutePath()));
+            QVERIFY(writeFile(m_folder + "/" + file, "x"));
+        }
+        const QString themeCache = home() + "/.cache/Talvo/theme";
+        QVERIFY(QDir().mkpath(themeCache));
+        QVERIFY(writeFile(themeCache + "/setting_slider_block.png", "png"));
+        const QString mimeList = home() + "/.config/mimeapps.list";
+        QVERIFY(QFile::exists(mimeList));
+
         const Result uninstall = script("uninstall", {m_prefix});
         QVERIFY2(uninstall.exitCode == 0, qPrintable(uninstall.output));
-        const QStringList left = filesBelow(m_prefix);
-        QCOMPARE(left, (QStringList{"lib/talvo/meeting.log", "lib/talvo/settings.ini",
-                                    "lib/talvo/tdumps/report.rpt"}));
+        QStringList kept{"lib/talvo/meeting.log", "lib/talvo/settings.ini"};
+        for (const QString& file : users)
+            kept << "lib/talvo/" + file;
+        kept.sort();
+        QCOMPARE(filesBelow(m_prefix), kept);
+        QVERIFY(!QFile::exists(m_prefix + "/share/icons"));
+        QVERIFY2(!QFile::exists(home() + "/.cache/Talvo"), qPrintable(filesBelow(home() + "/.cache").join(' ')));
+        QVERIFY2(!QFile::exists(mimeList), readFile(mimeList).constData());
         const Result query = run("xdg-mime", {"query", "default", "x-scheme-handler/talvo"});
         QCOMPARE(query.output.trimmed(), QString());
 

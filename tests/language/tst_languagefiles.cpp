@@ -22,7 +22,7 @@ const QStringList kWhiteboardKeys = {
     "lng_Solid_Circle", "lng_Hollow_Rectangle", "lng_Solid_Rectangle", "lng_E_Pointer",
     "lng_Erasure", "lng_ErasureAll", "lng_Text", "lng_Linewidth", "lng_Transparency",
     "lng_Font_Size", "lng_pageup", "lng_pagedown", "lng_Amplify", "lng_Reduce",
-    "lng_PageCount", "lng_loadingfile", "lng_fullscreen", "lng_primescreen", "lng_isSync",
+    "lng_PageCount", "lng_PageCount_one", "lng_loadingfile", "lng_fullscreen", "lng_primescreen", "lng_isSync",
     "lng_file_AccessDenied", "lng_file_NotFound", "lng_file_AuthenticationRequired",
     "lng_file_exception_cantopen", "lng_file_is_audio", "lng_flash_not_install"};
 
@@ -36,7 +36,7 @@ const QMap<QString, int> kMarkers = {
     {"lng_docdeleted_hint", 1}, {"lng_data_pagechange", 2}, {"lng_ixomeeting_filenum", 1},
     {"lng_banner_hint", 1}, {"sys_tip_chairman_change", 1}, {"sys_tip_change_doc", 1},
     {"sys_tip_release_mainspeaker", 1}, {"sys_tip_handsupresult1", 1},
-    {"sys_tip_handsupresult2", 1}, {"lng_PageCount", 1}};
+    {"sys_tip_handsupresult2", 1}, {"lng_PageCount", 1}, {"lng_PageCount_one", 1}};
 
 struct ExpectedSection {
     QString heading;
@@ -133,8 +133,8 @@ void TestLanguageFiles::tableHasEveryKeyOnce()
             ++count;
         }
     QCOMPARE(int(LngTexts::sections().size()), 30);
-    QCOMPARE(count, 476);
-    QCOMPARE(keys.size(), 476);
+    QCOMPARE(count, 477);
+    QCOMPARE(keys.size(), 477);
 }
 
 void TestLanguageFiles::addFiles()

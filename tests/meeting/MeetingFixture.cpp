@@ -124,6 +124,9 @@ void MeetingFixture::completePresence()
 {
     engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
     deliver();
+    // The videos of those present open on later turns of the event loop.
+    while (window && window->isOpeningRoomVideos())
+        QCoreApplication::processEvents();
 }
 
 void MeetingFixture::join(int role, const QString& features, int meetingType)

@@ -4,27 +4,37 @@
 // window tells its panels on standard output, one line per event, and taking
 // commands on standard input.
 //
-//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--own-folder] [--multi-stream]
-//                 [--edition-01]
+//   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--multi-stream] [--edition-01]
+//                 [--report-warnings] [--chat-progress N] [--language FILE]
 //
-// --own-folder gives the client a program folder of its own (the program
-// folder's files linked into a temporary one), so that clients of one test
-// keep their settings.ini apart; --multi-stream joins sending several cameras;
-// --edition-01 runs the "01" edition (its tool bar among other things).
+// Each client runs from a program folder of its own, a temporary one with
+// the program folder's files linked in (or DIR), so that clients keep their
+// settings, downloads and caches apart and out of the build's program folder;
+// --multi-stream joins sending several cameras; --edition-01 runs the "01"
+// edition (its tool bar among other things); --report-warnings also reports
+// every Qt warning as "warning TEXT"; --chat-progress N reports "chatshown
+// ROWS" each time the chat history has laid out another N rows; --language
+// takes the texts from that language file (language_EN.ini by default).
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
 // "text SENDER KIND TEXT" (a chat message received), "rows USER:CAMERA ..."
 // (the attendee list in its order), "translated TEXT" (the translation
 // pop-up's answer), "videolayout MODE" (the video area's mode after a
-// synchronised layout), "tile USER VIDEO" (a tile was opened).
+// synchronised layout), "tile USER VIDEO" (a tile was opened), "unread
+// COUNT" (the chat's unread count changed), "history ..." (the answer to
+// "history", below).
 // Input, one command a line: "leave" (the engine leaves; its disconnection
 // ends the program), "chat TARGET TEXT" (typed into the chat and sent with
 // Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
 // to Chinese in the chat's translation pop-up), "chair ID" (the session makes
 // user ID chairman, as the moderator panel does), "ctrlcode" (the moderator
 // panel's remote-control code), "signcode" (the title bar's sign-in code),
-// "signdialog" (the sign-in activity dialog).
+// "signdialog" (the sign-in activity dialog), "chatpanel" (bring the chat's
+// tab forward), "history" (answered "history ROWS HEIGHT TEXT|TEXT|...": the
+// rows the chat history holds, whether its height is the rows' height ("fit"
+// or "misfit"), and the texts of the rows that lie wholly inside the visible
+// part, in order, with "overlap" in front of a row that covers the one above).
 // Data area output: "view CODE" (the data area shows that view), "page FILE
 // PAGE" (another client turned the board's page), "url ADDRESS" (the web view
 // loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
@@ -51,6 +61,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "AppAccessors.h"
@@ -62,6 +73,9 @@
 #include "MeetingInfo.h"
 #include "Utilities.h"
 #include "collab/ChatWidget.h"
+#include "collab/HistoryMessage.h"
+#include "collab/HistoryWidget.h"
+#include "collab/TextTipWidget.h"
 #include "collab/TranslateWidget.h"
 #include "collab/chatMenuBar.h"
 #include "collab/moderatorCtlWidget.h"
@@ -77,6 +91,7 @@
 #include "platform/WebBrowser.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tllineedit.h"
+#include "tlui/tlscrollarea.h"
 #include "tlui/themeloader.h"
 #include "video/VideoBtnWidget.h"
 #include "video/uservideowidget.h"
@@ -177,6 +192,30 @@ void sendChat(IxoMeeting* window, int target, const QString& text)
     QCoreApplication::sendEvent(chat->inputBox(), &enter);
 }
 
+void reportHistory(ChatWidget* chat)
+{
+    HistoryWidget* history = chat->history();
+    history->layoutNow();
+    const QRect visible(-history->pos(), chat->scrollArea()->viewport()->size());
+    QStringList shown;
+    int bottom = 0;
+    for (QWidget* row : history->rows()) {
+        const QRect place = row->geometry();
+        const bool overlap = place.top() < bottom;
+        bottom = qMax(bottom, place.bottom() + 1);
+        if (!visible.contains(place) || place.isEmpty())
+            continue;
+        auto* message = qobject_cast<HistoryMessage*>(row);
+        auto* tip = qobject_cast<TextTipWidget*>(row);
+        const QString text = message ? message->text() : tip ? tip->text() : QString();
+        shown << (overlap ? QStringLiteral("overlap ") : QString()) + text;
+    }
+    say(QStringLiteral("history %1 %2 %3")
+            .arg(history->rowCount())
+            .arg(history->height() == history->contentHeight() ? QStringLiteral("fit") : QStringLiteral("misfit"))
+            .arg(shown.join(QLatin1Char('|'))));
+}
+
 void translate(IxoMeeting* window, const QString& text)
 {
     chatMenuBar* bar = window->getMenuArea()->getChatWidget()->menuBar();
@@ -234,6 +273,10 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
             getMeetingSession()->LeaveMeeting();
     } else if (line.startsWith(QLatin1String("chat "))) {
         sendChat(window, line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2));
+    } else if (line == QLatin1String("chatpanel")) {
+        window->getMenuArea()->onChat(0);
+    } else if (line == QLatin1String("history")) {
+        reportHistory(window->getMenuArea()->getChatWidget());
     } else if (line == QLatin1String("rows")) {
         say(QStringLiteral("rows ") + window->getMenuArea()->getUserListWidget()->rowKeys().join(QLatin1Char(' ')));
     } else if (line.startsWith(QLatin1String("translate "))) {
@@ -266,16 +309,23 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
     }
 }
 
-// A temporary folder with links to every file of the program folder but the
-// ones a client writes.
+// A temporary folder with links to the program folder's own files, so that
+// what a client writes beside itself (settings, log, downloads and their
+// record, caches) stays in the test's folder.
 QString linkedProgramFolder(QTemporaryDir& folder)
 {
     const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
-    for (const QString& name : program.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name != QLatin1String("settings.ini") && name != QLatin1String("meeting.log"))
-            QFile::link(program.filePath(name), folder.filePath(name));
+    for (const char* name : {"libproxy.so", "libtlutils.so", "libDigitNoteController.so", "skins.db", "language"}) {
+        if (program.exists(QLatin1String(name)))
+            QFile::link(program.filePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
     }
     return folder.path() + QLatin1Char('/');
+}
+
+void reportWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        say(QStringLiteral("warning ") + text);
 }
 
 } // namespace
@@ -288,13 +338,14 @@ int main(int argc, char** argv)
     }
     // The engine and the language files live in the program folder.
     const QString programDir = option(argc, argv, "--program-dir");
-    appDirPath = programDir.isEmpty() ? QStringLiteral(TALVO_PROGRAM_DIR "/") : programDir + QLatin1Char('/');
     QTemporaryDir ownFolder;
-    for (int i = 2; i < argc; ++i)
-        if (qstrcmp(argv[i], "--own-folder") == 0)
-            appDirPath = linkedProgramFolder(ownFolder);
+    appDirPath = programDir.isEmpty() ? linkedProgramFolder(ownFolder) : programDir + QLatin1Char('/');
     Application app(argc, argv);
-    loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
+    for (int i = 2; i < argc; ++i)
+        if (qstrcmp(argv[i], "--report-warnings") == 0)
+            qInstallMessageHandler(reportWarning);
+    const QString language = option(argc, argv, "--language");
+    loadLanguage(language.isEmpty() ? QStringLiteral("language_EN.ini") : language, appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
     if (!parseLaunchParams(QString::fromUtf8(argv[1]))) {
         say(QStringLiteral("error launch parameter"));
@@ -348,6 +399,19 @@ int main(int argc, char** argv)
     QObject::connect(window, &IxoMeeting::sig_OnReceiveTextMsg, [](int sender, int kind, QString text, TLVariant, QString) {
         say(QStringLiteral("text %1 %2 %3").arg(sender).arg(kind).arg(text));
     });
+    const int chatProgress = option(argc, argv, "--chat-progress").toInt();
+    if (chatProgress > 0) {
+        auto reported = std::make_shared<int>(0);
+        QObject::connect(window->getMenuArea()->getChatWidget()->history(), &HistoryWidget::rowsLaidOut,
+                         [chatProgress, reported](int rows) {
+                             if (rows / chatProgress == *reported / chatProgress)
+                                 return;
+                             *reported = rows;
+                             say(QStringLiteral("chatshown %1").arg(rows));
+                         });
+    }
+    QObject::connect(window->getMenuArea()->getChatWidget(), &ChatWidget::unReadCountChange,
+                     [](int count) { say(QStringLiteral("unread %1").arg(count)); });
     QObject::connect(window, &IxoMeeting::sig_OnPresentComplete, [takeShot] {
         say(QStringLiteral("present"));
         takeShot();

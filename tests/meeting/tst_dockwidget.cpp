@@ -8,11 +8,16 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "ScaleFactor.h"
+#include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
 #include "gui/QActionEx.h"
+#include "gui/QButtonIconEx.h"
 #include "gui/QMenuEx.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/dockWidget.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tllabel.h"
 
 class TestDockWidget : public QObject
 {
@@ -96,6 +101,49 @@ private slots:
         bar->slideUp();
         QTRY_COMPARE(bar->y(), screen.y() - bar->height() + 10);
         bar->hide();
+    }
+
+    void captionsFitInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("ownSizes");
+        QTest::newRow("simplified Chinese") << "language_CN.ini" << true;
+        QTest::newRow("traditional Chinese") << "language_TW.ini" << false;
+        QTest::newRow("English") << "language_EN.ini" << false;
+    }
+
+    // Captions are whole; where they fit, the bar and the menu keep their
+    // own sizes.
+    void captionsFitInEveryLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, ownSizes);
+        QVERIFY(loadLanguage(file, QStringLiteral(TALVO_TEST_DATA_DIR "/../")));
+        f.connect(1, 1, features({14, 15}));
+        dockWidget bar;
+        bar.show();
+        TLButton& stop = bar.stopButton();
+        QVERIFY2(stop.width() >= stop.widthForWholeText(), qPrintable(stop.text()));
+        QVERIFY(stop.x() >= bar.meetingIdButton().geometry().right());
+        QVERIFY(bar.moreButton()->x() > stop.geometry().right());
+        QVERIFY(bar.moreButton()->geometry().right() < bar.width());
+        bar.moreClicked(true);
+        QMenuEx* menu = bar.menu();
+        QVERIFY(menu->count() >= 5);
+        for (int i = 0; i < menu->count(); ++i) {
+            TLLabel& label = menu->action(i)->label();
+            QVERIFY2(label.width() >= label.fontMetrics().horizontalAdvance(label.text()), qPrintable(label.text()));
+        }
+        // The menu's middle, where its arrow is, stays under the button.
+        const int buttonMiddle = bar.moreButton()->mapToGlobal(bar.moreButton()->rect().center()).x();
+        QVERIFY(qAbs(menu->x() + menu->width() / 2 - buttonMiddle) <= 2);
+        if (ownSizes) {
+            QCOMPARE(bar.width(), int(290 * scaleFactor));
+            QCOMPARE(menu->width(), int(140 * scaleFactor));
+        }
+        menu->hide();
+        bar.hide();
+        loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
     }
 
     void meetingType14Broadcasts()

@@ -16,9 +16,9 @@
 #include "LaunchParams.h"
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "PacedHttpServer.h"
 #include "ServerConfig.h"
 #include "ServedFile.h"
-#include "ServerProcess.h"
 #include "gui/CheckMsgBox.h"
 #include "gui/FileDialogs.h"
 #include "gui/LngTexts.h"
@@ -290,37 +290,39 @@ private slots:
         QCOMPARE(bar->value(), 30);
     }
 
-    // The stand-in server sends its answer slowly: the row's bar moves
-    // through values between 0 and 100 before the copy is complete.
-    void downloadThroughTheSlowedServerShowsProgress()
+    // The server sends the next quarter of the file only after the download
+    // has reported everything sent so far: the row's bar shows each quarter
+    // between 0 and 100 before the copy is complete.
+    void downloadInPiecesShowsEachStep()
     {
         QTemporaryDir served;
-        const QString package = served.path() + QStringLiteral("/served.bin");
-        const QByteArray bytes = writeServedFile(package, 24000);
+        const QByteArray bytes = writeServedFile(served.path() + QStringLiteral("/served.bin"), 4000);
         QVERIFY(!bytes.isEmpty());
-        ServerProcess server;
-        QVERIFY2(server.start({QStringLiteral("--update-package"), package, QStringLiteral("--slow-send"),
-                               QStringLiteral("40000")}),
-                 qPrintable(server.error()));
-        setDocConvertServerAddr(QStringLiteral("http://%1:%2").arg(server.host()).arg(server.port()));
+        PacedHttpServer server(bytes, 4);
+        QVERIFY(server.isListening());
+        setDocConvertServerAddr(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
         f.callFunction("ClientFunc_FileChange", 7,
-                       announcement(71, QStringLiteral("served.bin"), bytes.size(), false, QStringLiteral("/updates/update.7z")));
+                       announcement(71, QStringLiteral("served.bin"), bytes.size(), false, QStringLiteral("/served.bin")));
         QList<int> seen;
-        // Connected after the cabinet, so the row's bar is already updated.
-        connect(getFileDownLoader(), qOverload<int, qlonglong, qlonglong>(&FileDownLoader::downloadProgress), this, [&seen, this] {
-            const int value = cabinet()->progressAt(cabinet()->rowOf(71))->value();
-            if (seen.isEmpty() || seen.last() != value)
-                seen << value;
-        });
-        row(71)->onClickDownloadBtn(false);
-        QTRY_VERIFY_WITH_TIMEOUT(row(71)->isHeld(), 10000);
-        disconnect(getFileDownLoader(), nullptr, this, nullptr);
-        const QList<int> moving = seen.mid(0, seen.indexOf(100));
-        QVERIFY2(moving.size() >= 3, qPrintable(QStringLiteral("values: %1").arg(seen.size())));
-        for (int i = 0; i < moving.size(); ++i) {
-            QVERIFY(moving[i] > 0 && moving[i] < 100);
-            QVERIFY(i == 0 || moving[i] > moving[i - 1]);
+        {
+            // Connected after the cabinet, so the row's bar is already
+            // updated; the context object ends the connection with the scope.
+            QObject watcher;
+            connect(getFileDownLoader(), qOverload<int, qlonglong, qlonglong>(&FileDownLoader::downloadProgress),
+                    &watcher, [&seen, &server, this](int, qlonglong received) {
+                        const int value = cabinet()->progressAt(cabinet()->rowOf(71))->value();
+                        if (seen.isEmpty() || seen.last() != value)
+                            seen << value;
+                        if (received == server.sentBodyBytes())
+                            QTimer::singleShot(PacedHttpServer::kPauseMs, &server, [&server] { server.sendNext(); });
+                    });
+            row(71)->onClickDownloadBtn(false);
+            QTRY_VERIFY_WITH_TIMEOUT(row(71)->isHeld(), 30000);
         }
+        QStringList values;
+        for (int value : qAsConst(seen))
+            values << QString::number(value);
+        QCOMPARE(values.join(QLatin1Char(' ')), QStringLiteral("25 50 75 100"));
         QFile copy(row(71)->localPath());
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), bytes);

@@ -137,6 +137,10 @@ private slots:
         QTest::newRow("no result counts as success") << QByteArray("{\"fileid\":3}") << true;
         QTest::newRow("refused") << QByteArray("{\"result\":2}") << false;
         QTest::newRow("empty body") << QByteArray() << false;
+        QTest::newRow("a proxy's error page") << QByteArray("<html><body>502 Bad Gateway</body></html>") << false;
+        QTest::newRow("truncated object") << QByteArray("{\"fileid\":3") << false;
+        QTest::newRow("array") << QByteArray("[{\"fileid\":3}]") << false;
+        QTest::newRow("bare number") << QByteArray("0") << false;
     }
 
     void answersAndFailures()

@@ -431,6 +431,42 @@ private slots:
         QCOMPARE(control.size(), 3);
     }
 
+    // A full room: the videos open on turns after the presence, in the list's
+    // order and up to the area's room; a lost connection stops the rest.
+    void roomVideosOpenAfterThePresenceUpToTheRoom()
+    {
+        f.open();
+        f.connect(1, 0, features({23}));
+        for (int id = 2; id <= 40; ++id)
+            f.userIn(new MeetingUser(id, "Guest"));
+        QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
+        f.engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
+        f.deliver();
+        QVERIFY(f.window->isPresentComplete());
+        QCOMPARE(control.size(), 0);
+        QVERIFY(f.window->isOpeningRoomVideos());
+        QTRY_VERIFY(!f.window->isOpeningRoomVideos());
+        QCOMPARE(control.size(), getMaxVideo());
+        for (int i = 0; i < control.size(); ++i)
+            QCOMPARE(control[i], (QVariantList{i + 1, 0, true}));
+        QCOMPARE(f.window->getVideoAreaWidget()->getVideoCount(), getMaxVideo());
+    }
+
+    void lostConnectionStopsOpeningRoomVideos()
+    {
+        f.open();
+        f.connect(1, 0, features({23}));
+        for (int id = 2; id <= 40; ++id)
+            f.userIn(new MeetingUser(id, "Guest"));
+        QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
+        f.engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
+        f.deliver();
+        f.result("NetConnection.Connect.Exception");
+        QVERIFY(!f.window->isOpeningRoomVideos());
+        QCoreApplication::processEvents();
+        QCOMPARE(control.size(), 0);
+    }
+
     void fixedProfilePresence()
     {
         f.open();

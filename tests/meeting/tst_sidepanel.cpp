@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "AppAccessors.h"
 #include "Application.h"
@@ -152,6 +153,37 @@ private slots:
         // The function panel reaches down to the bottom.
         QCOMPARE(side()->getFunctionWidget()->geometry().bottom(), side()->height() - 1);
         QVERIFY(tabs()->count() >= 1);
+    }
+
+    void iconTipsShowInAnInactiveWindow_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("layout") << "layout";
+        QTest::newRow("record") << "record";
+        QTest::newRow("moderator") << "moderator";
+    }
+
+    // The icons are bare pictures; their tips are all that names them.
+    void iconTipsShowInAnInactiveWindow()
+    {
+        QFETCH(QString, icon);
+        f.join();
+        // The active window is out of the way, over no icon.
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 2, 2);
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(!f.window->isActiveWindow());
+        QWidget* button = icon == QLatin1String("layout")   ? side()->layoutButton()
+                          : icon == QLatin1String("record") ? side()->recordButton()
+                                                            : side()->moderatorButton();
+        QVERIFY(button->isVisible());
+        QVERIFY(!button->toolTip().isEmpty());
+        QToolTip::hideText();
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), button->toolTip());
+        QToolTip::hideText();
     }
 
     void unreadBadge_data()

@@ -40,12 +40,11 @@ private slots:
         ServerProcess server;
         const QString base = startMeeting(server);
         QVERIFY(!base.isEmpty());
-        const QStringList own{QStringLiteral("--own-folder")};
 
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"), own);
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
         QVERIFY(joined(bob));
         const int bobId = bob.ownId();
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"), own);
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
         QVERIFY(joined(ann));
         QVERIFY2(ann.waitFor(QStringLiteral("in %1").arg(bobId)), qPrintable(ann.lines().join('|')));
 

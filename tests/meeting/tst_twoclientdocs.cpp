@@ -24,11 +24,10 @@ private slots:
                  qPrintable(server.error()));
         const QString base =
             QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001").arg(server.host()).arg(server.port());
-        const QStringList own{QStringLiteral("--own-folder")};
 
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"), own);
+        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
         QVERIFY2(ann.waitFor(QStringLiteral("present")), qPrintable(ann.lines().join('|')));
-        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"), own);
+        ClientProcess bob(base + QStringLiteral("&nickname=Bob&usertype=0&thirdid=2"));
         QVERIFY2(bob.waitFor(QStringLiteral("present")), qPrintable(bob.lines().join('|')));
         QVERIFY(ann.waitFor(QStringLiteral("in %1").arg(bob.ownId())));
 

@@ -256,7 +256,9 @@ private slots:
         QCOMPARE(bar->holder()->slotWidget(0), board->bars[0]);
         QCOMPARE(bar->holder()->slotWidget(1), board->bars[1]);
         QCOMPARE(bar->y(), 0);
-        QCOMPARE(bar->width(), int(2 * int(100 * scaleFactor)));
+        // Two parts, the English exit caption wider than its Chinese width.
+        QVERIFY(bar->width() > int(2 * int(100 * scaleFactor)));
+        QVERIFY(bar->exitButton()->geometry().right() < bar->width());
 
         // The bar slides away leaving a strip and returns on entering it.
         QVERIFY(bar->hideTimer().isActive());
@@ -284,6 +286,8 @@ private slots:
 
     void fullScreenBarParts()
     {
+        // Captions that fit leave every part its own width.
+        QVERIFY(loadLanguage(QStringLiteral("language_CN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../")));
         dockfullwidget bar;
         const int part = int(100 * scaleFactor);
         QCOMPARE(bar.width(), part);
@@ -318,6 +322,39 @@ private slots:
         strip.setParent(nullptr);
         buttons.setParent(nullptr);
         page.setParent(nullptr);
+        loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+    }
+
+    void fullScreenBarCaptionsAreWhole_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("traditional Chinese") << "language_TW.ini";
+        QTest::newRow("English") << "language_EN.ini";
+    }
+
+    void fullScreenBarCaptionsAreWhole()
+    {
+        QFETCH(QString, file);
+        QVERIFY(loadLanguage(file, QStringLiteral(TALVO_TEST_DATA_DIR "/../")));
+        dockfullwidget bar;
+        QWidget strip;
+        strip.resize(200, 20);
+        QWidget buttons;
+        buttons.resize(150, 25);
+        bar.setBarWidget(&strip);
+        bar.setVideoWidget(&buttons);
+        const QList<QWidget*> row{bar.layoutSwitch(), bar.barHolder(), bar.exitButton()};
+        for (int i = 0; i < row.size(); ++i) {
+            if (auto* button = qobject_cast<TLButton*>(row[i]))
+                QVERIFY2(button->width() >= button->widthForWholeText(), qPrintable(button->text()));
+            QVERIFY(row[i]->x() >= (i ? row[i - 1]->geometry().right() + 1 : 0));
+        }
+        QVERIFY(bar.exitButton()->geometry().right() < bar.width());
+        bar.setBarWidget(nullptr);
+        bar.setVideoWidget(nullptr);
+        strip.setParent(nullptr);
+        buttons.setParent(nullptr);
+        loadLanguage(QStringLiteral("language_EN.ini"), QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
     }
 
     void floatingHolderLaysOutAndDrags()

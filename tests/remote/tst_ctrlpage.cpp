@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QUrlQuery>
 #include <QTest>
 #include <QWebFrame>
 #include <QWebPage>
@@ -48,6 +50,8 @@ class TestCtrlPage : public QObject
 private:
     MeetingFixture f;
     std::unique_ptr<WebSocketManger> server;
+    std::unique_ptr<QTcpServer> heldPage;
+    std::unique_ptr<QTcpServer> heldSocket;
     std::unique_ptr<QWebView> view;
     ConsolePage* page = nullptr;
 
@@ -74,8 +78,17 @@ private slots:
         f.completePresence();
         f.userIn(new MeetingUser(2, "<img src=x onerror=document.title='owned'>"));
         server.reset(new WebSocketManger());
-        server->setPagePort(0);
-        server->startServer(0);
+        if (QByteArray(QTest::currentTestFunction()) == "heldPortsGiveWayToFreeOnes") {
+            // Another program holds both ports of the control code.
+            heldPage.reset(new QTcpServer());
+            heldSocket.reset(new QTcpServer());
+            QVERIFY(heldPage->listen(QHostAddress::LocalHost, WebSocketManger::kDefaultPagePort));
+            QVERIFY(heldSocket->listen(QHostAddress::LocalHost, 8118));
+            server->startServer(8118);
+        } else {
+            server->setPagePort(0);
+            server->startServer(0);
+        }
         QVERIFY(server->openAddresses({QStringLiteral("127.0.0.1")}));
         view.reset(new QWebView());
         page = new ConsolePage();
@@ -95,6 +108,25 @@ private slots:
     {
         view.reset();
         server.reset();
+        heldPage.reset();
+        heldSocket.reset();
+    }
+
+    void heldPortsGiveWayToFreeOnes()
+    {
+        // init() loaded the page from the code's address and it connected:
+        // the address names the ports bound, not the held ones.
+        const QString loopback = QStringLiteral("127.0.0.1");
+        const QUrl address(server->pageAddress(loopback));
+        QVERIFY(address.port() != WebSocketManger::kDefaultPagePort);
+        QCOMPARE(address.port(), int(server->pagePort(loopback)));
+        const QString socketPort = QUrlQuery(address).queryItemValue(QStringLiteral("port"));
+        QVERIFY(socketPort != QLatin1String("8118"));
+        QCOMPARE(socketPort, QString::number(server->socketPort(loopback)));
+        // The page drives the meeting through them.
+        QVERIFY(press(QString::fromUtf8("仅数据")));
+        QTRY_COMPARE(f.window->getLayout(), 3);
+        QVERIFY2(page->console.isEmpty(), qPrintable(page->console.join(QLatin1Char('|'))));
     }
 
     void namesAreText()

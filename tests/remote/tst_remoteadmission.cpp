@@ -4,6 +4,7 @@
 
 #include "network/RemoteAdmission.h"
 #include "network/RemoteRateLimit.h"
+#include "network/RemoteRefusalLog.h"
 
 // The checks in front of the remote control, as plain functions.
 class TestRemoteAdmission : public QObject
@@ -118,6 +119,43 @@ private slots:
         for (int i = 0; i < 2000; ++i)
             QVERIFY(limit.admit(QString::number(i), i * 1000));
         QVERIFY(!limit.admit(QStringLiteral("1999"), 1999 * 1000 + 1));
+    }
+
+    void refusalsAreWrittenOnceThenCountedPerMinute()
+    {
+        qint64 now = 0;
+        RemoteRefusalLog log([&now] { return now; });
+        const QString token = QStringLiteral("remote control: refused 10.0.0.5 (token)");
+        const QString origin = QStringLiteral("remote control: refused 10.0.0.5 (origin)");
+        const QString other = QStringLiteral("remote control: refused 10.0.0.6 (token)");
+        // The first of each peer and check at once, its repeats only counted.
+        QCOMPARE(log.note(token), token);
+        QCOMPARE(log.note(origin), origin);
+        QCOMPARE(log.note(other), other);
+        for (int i = 0; i < 196; ++i) {
+            now += 100;
+            QVERIFY(log.note(token).isEmpty());
+        }
+        QVERIFY(log.note(origin).isEmpty());
+        now = RemoteRefusalLog::kPeriodMs - 1;
+        QVERIFY(log.due().isEmpty());
+        // Once a minute: one line per count, none for a line that had none.
+        now = RemoteRefusalLog::kPeriodMs;
+        QCOMPARE(log.due(), (QStringList{origin + " (1 more in the last minute)", token + " (196 more in the last minute)"}));
+        QVERIFY(log.due().isEmpty());
+        // A refusal a minute after the last line writes its count itself.
+        now += 1000;
+        QVERIFY(log.note(token).isEmpty());
+        now = 2 * RemoteRefusalLog::kPeriodMs;
+        QCOMPARE(log.note(token), token + " (2 more in the last minute)");
+        // A line quiet for a minute is forgotten and written in full again.
+        now = 3 * RemoteRefusalLog::kPeriodMs;
+        QVERIFY(log.due().isEmpty());
+        QCOMPARE(log.note(other), other);
+        // The end writes what is still counted and forgets everything.
+        QVERIFY(log.note(other).isEmpty());
+        QCOMPARE(log.drain(), QStringList{other + " (1 more in the last minute)"});
+        QCOMPARE(log.note(other), other);
     }
 };
 

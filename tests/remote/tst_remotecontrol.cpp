@@ -17,6 +17,7 @@
 #include "collab/QRCodeWidget.h"
 #include "collab/moderatorCtlWidget.h"
 #include "gui/LanguageLoader.h"
+#include "gui/LngTexts.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "network/QRCodeGenerator.h"
@@ -203,6 +204,22 @@ private slots:
         QVERIFY(code->isVisible());
         QVERIFY(page());
         QVERIFY(code->isHidden());
+    }
+
+    void unservableAddressShowsAMessageNotACode()
+    {
+        start();
+        QRCodeGenerator::Initialize();
+        QRCodeWidget* code = panel()->getQRCodeWidget();
+        // An address of no interface here: nothing can listen on it.
+        const QString nowhere = QStringLiteral("192.0.2.1");
+        code->showAddresses({nowhere});
+        QVERIFY(!getWebSocketManager()->isServing(nowhere));
+        QVERIFY(code->isVisible());
+        QVERIFY(code->currentText().isEmpty());
+        QVERIFY(code->codeLabel().pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!LngTexts::lng_moderatorctl_remoteunavailable.isEmpty());
+        QCOMPARE(code->codeLabel().text(), LngTexts::lng_moderatorctl_remoteunavailable);
     }
 
     void stoppingKeepsTheConnectedPage()

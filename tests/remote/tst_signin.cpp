@@ -105,7 +105,7 @@ private slots:
         QTest::newRow("empty body") << QByteArray() << false << QStringLiteral("translate data = null ");
         QTest::newRow("picture not reachable")
             << QByteArray("{\"result\":\"0\",\"qrCode\":\"http://127.0.0.1:%1/none.png\"}") << false
-            << QStringLiteral("translate error = ");
+            << QStringLiteral("translate error = 1");  // the number of ConnectionRefusedError
         QTest::newRow("picture from a file") << QByteArray("{\"result\":\"0\",\"qrCode\":\"file:///etc/passwd\"}") << false
                                              << QStringLiteral("not a web address");
     }
@@ -140,7 +140,8 @@ private slots:
         LogCapture log;
         TitleWidget title(nullptr);
         title.onBtnClickSign(false);
-        QTRY_VERIFY(log.contains(QStringLiteral("translate error = ")));
+        QTRY_VERIFY(log.contains(QStringLiteral("translate error = 1")));
+        QVERIFY(!log.contains(QStringLiteral("ConnectionRefused")));
         QVERIFY(title.getSignInCodeWidget()->isHidden());
     }
 

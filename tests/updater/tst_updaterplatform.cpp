@@ -26,6 +26,7 @@ private slots:
     void dumpFilePath();
     void crashWritesReport_data();
     void crashWritesReport();
+    void logGoesBesideTheProgramStartedElsewhere();
 
 private:
     static void startCopyOf(QProcess& process, const QString& original, const QString& path,
@@ -171,6 +172,24 @@ void TestUpdaterPlatform::crashWritesReport()
     const QRegularExpression name(QStringLiteral("^Updater-0\\.1\\.0-\\d{8}-\\d{6}-%1-%1\\.dmp$").arg(child));
     QVERIFY2(name.match(files[0]).hasMatch(), qPrintable(files[0]));
     QVERIFY(readFile(dumps.filePath(files[0])).contains("signal: 11"));
+}
+
+void TestUpdaterPlatform::logGoesBesideTheProgramStartedElsewhere()
+{
+    QTemporaryDir dir;
+    const QString program = dir.path() + QStringLiteral("/program/Updater");
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QProcess updater;
+    updater.setWorkingDirectory(elsewhere);
+    startCopyOf(updater, QStringLiteral(TALVO_UPDATER_PATH), program, {});
+    QVERIFY(updater.waitForFinished(30000));
+    QCOMPARE(updater.exitCode(), 0);
+    const QStringList logs = QDir(dir.path() + QStringLiteral("/program/Logs")).entryList({"*_upd.txt"}, QDir::Files);
+    QCOMPARE(logs.size(), 1);
+    const QByteArray text = readFile(dir.path() + QStringLiteral("/program/Logs/") + logs.first());
+    QVERIFY(text.contains(QByteArray("U\0p\0d\0a\0t\0e\0r\0s\0", 16)));
+    QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/Logs")));
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterPlatform)

@@ -114,6 +114,8 @@ private slots:
     void unsignedPackagesNeedHttps_data();
     void unsignedPackagesNeedHttps();
     void damagedPackageFailsUnpackingAndIsDeleted();
+    void manualDownloadLinkShowsItsWholeText_data();
+    void manualDownloadLinkShowsItsWholeText();
     void onlyWebAddressesAreFetchedOrOpened();
 
 private:
@@ -514,6 +516,39 @@ void LiveUpdateTest::unsignedPackagesNeedHttps()
     }
     if (!logged.isEmpty())
         QCOMPARE(countLines(log.lines(), logged), 1);
+}
+
+void LiveUpdateTest::manualDownloadLinkShowsItsWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << QStringLiteral("Download the full installer");
+    QTest::newRow("Chinese") << QString::fromUtf8("\xE4\xB8\x8B\xE8\xBD\xBD\xE5\xAE\x8C\xE6\x95\xB4\xE5\xAE\x89"
+                                                 "\xE8\xA3\x85\xE5\x8C\x85");
+}
+
+void LiveUpdateTest::manualDownloadLinkShowsItsWholeText()
+{
+    QFETCH(QString, text);
+    const QString before = LngTexts::lng_update_DownloadButtonText;
+    LngTexts::lng_update_DownloadButtonText = text;
+    auto server = updateServer(QList<PackageEntry>{{"TalvoClient", "x"}}, "release");
+    QVERIFY(server);
+    // Signed with another key: the update is refused and the link stays.
+    writeFile(programFolder() + "deployment.ini",
+              deployment(makeTestKey(m_keys.path(), "someone-else").publicKeyBase64, QByteArray()));
+    LiveUpdate launcher(kLaunchParam);
+    launcher.show();
+    QTRY_COMPARE_WITH_TIMEOUT(tipText(launcher), QStringLiteral("download failed"), 15000);
+    LngTexts::lng_update_DownloadButtonText = before;
+    QLabel* link = nullptr;
+    QLabel* tip = nullptr;
+    for (QLabel* label : launcher.findChildren<QLabel*>())
+        (label->wordWrap() ? tip : link) = label;
+    QVERIFY(link && tip && link->isVisible());
+    QVERIFY(link->text().contains(text));
+    QVERIFY2(link->width() >= link->sizeHint().width(), qPrintable(QString::number(link->width())));
+    QVERIFY(launcher.rect().contains(link->geometry()));
+    QVERIFY(!tip->geometry().intersects(link->geometry()));
 }
 
 void LiveUpdateTest::damagedPackageFailsUnpackingAndIsDeleted()

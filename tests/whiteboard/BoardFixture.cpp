@@ -1,6 +1,9 @@
 #include "BoardFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QTest>
@@ -144,9 +147,20 @@ void CallbackLog::fileDeleted(int fileId, void* context)
     static_cast<CallbackLog*>(context)->add(QStringLiteral("fileDeleted %1").arg(fileId));
 }
 
+// The board keeps its page cache in "talvo/" below this folder: a temporary
+// one with the program folder's files linked in keeps the build's program
+// folder clean.
 QString BoardFixture::programDir()
 {
-    return QStringLiteral(TALVO_PROGRAM_DIR "/");
+    static QTemporaryDir folder;
+    static const bool linked = [] {
+        const QDir program(QStringLiteral(TALVO_PROGRAM_DIR));
+        for (const char* name : {"language", "libDigitNoteController.so", "skins.db"})
+            QFile::link(program.filePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
+        return true;
+    }();
+    Q_UNUSED(linked);
+    return folder.path() + QLatin1Char('/');
 }
 
 BoardFixture::BoardFixture(const char* userName, QSize size)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -40,6 +41,10 @@ private slots:
     void toolBarAtTheBottom();
     void languageFileByCountry_data();
     void languageFileByCountry();
+    void pageNumbersReadableOnEitherBar_data();
+    void pageNumbersReadableOnEitherBar();
+    void pageCountSaysOnePage_data();
+    void pageCountSaysOnePage();
     void missingTextsStayEmpty();
     void screenFactor();
     void cacheFolder_data();
@@ -226,6 +231,30 @@ void TestDrawFrame::barsCanBeTakenAndGivenBack()
     QVERIFY(layout->itemAt(0)->layout()->indexOf(bar) >= 0);
 }
 
+void TestDrawFrame::pageNumbersReadableOnEitherBar_data()
+{
+    QTest::addColumn<bool>("alternative");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("plain look on the dark bar") << false << false;
+    QTest::newRow("alternative look on the light bar") << true << true;
+}
+
+void TestDrawFrame::pageNumbersReadableOnEitherBar()
+{
+    QFETCH(bool, alternative);
+    QFETCH(bool, dark);
+    BoardFixture board;
+    board.board()->SetSkin(alternative ? WBSkinAlternative : WBSkinPlain);
+    QLabel* count = board.frame()->pageBar()->findChildren<QLabel*>().value(0);
+    QLineEdit* field = board.frame()->pageBar()->findChildren<QLineEdit*>().value(0);
+    QVERIFY(count && field);
+    count->ensurePolished();
+    field->ensurePolished();
+    QCOMPARE(count->palette().color(QPalette::WindowText).lightness() < 100, dark);
+    if (dark)
+        QVERIFY(field->palette().color(QPalette::Text).lightness() < 100);
+}
+
 void TestDrawFrame::alternativeLookOffersPenAndRectangleOnly()
 {
     BoardFixture board;
@@ -287,6 +316,33 @@ void TestDrawFrame::languageFileByCountry()
     QFETCH(QString, country);
     QFETCH(QString, file);
     QCOMPARE(wbLanguageFileFor(country), file);
+}
+
+void TestDrawFrame::pageCountSaysOnePage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("English one") << "language_EN.ini" << 1 << "1 page";
+    QTest::newRow("English two") << "language_EN.ini" << 2 << "2 pages";
+    QTest::newRow("English none") << "language_EN.ini" << 0 << "0 pages";
+    QTest::newRow("Chinese one") << "language_CN.ini" << 1 << "共 1 页";
+    QTest::newRow("traditional Chinese two") << "language_TW.ini" << 2 << "共 2 頁";
+}
+
+void TestDrawFrame::pageCountSaysOnePage()
+{
+    QFETCH(QString, file);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    WbTexts::loadFile(QStringLiteral(TALVO_PROGRAM_DIR "/language/") + file);
+    QCOMPARE(WbTexts::pageCount(count), shown);
+    if (count == 1) {
+        QWidget host;
+        auto* frame = static_cast<QDrawFrame*>(CreateWhiteBroad(host.winId(), 0, "Ann"));
+        QCOMPARE(frame->pageBar()->findChildren<QLabel*>().value(0)->text(), shown);
+        delete frame;
+    }
 }
 
 void TestDrawFrame::missingTextsStayEmpty()

@@ -12,4 +12,11 @@ std::string selfExecutablePath()
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+std::string selfExecutableFolder()
+{
+    const std::string path = selfExecutablePath();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 } // namespace updater
