@@ -351,13 +351,9 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_barsLent[2] = false;
             m_dockFullWidget->hide();
         }
-<<<<<<< HEAD
-        m_hideAction->show();
+        m_hideAction->setVisible(!m_editionLayoutBuilt);
         if (m_leaveFullScreenKey)
             m_leaveFullScreenKey->setEnabled(false);
-=======
-        m_hideAction->setVisible(!m_editionLayoutBuilt);
->>>>>>> main
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
         showNormal();

@@ -39,7 +39,6 @@ dockfullwidget::dockfullwidget()
     , m_holder(new MenuWidget())
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-<<<<<<< HEAD
     // Shown over a full-screen window, the bar and its holder leave it the
     // keyboard; Esc in either of them, once clicked, counts as Esc in the
     // full screen.
@@ -51,10 +50,7 @@ dockfullwidget::dockfullwidget()
                 main->escapeInFullScreen();
         });
     }
-    resize(scaled(300), scaled(50));
-=======
     resize(scaledPixels(300), scaledPixels(50));
->>>>>>> main
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
     m_layoutSwitch->setCheckable(true);
