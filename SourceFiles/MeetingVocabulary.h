@@ -53,9 +53,6 @@
 
 #define TALVO_VOCABULARY_ENUM_ENTRY(id, text) id,
 #define TALVO_VOCABULARY_TEXT_ENTRY(id, text) constexpr char id[] = text;
-#define TALVO_VOCABULARY_TEXT_CASE(kind, id, text) \
-    case kind::id:                                 \
-        return text;
 
 // What arrives, for a switch; Unknown for a text no list holds.
 enum class RoomMessage { TALVO_ROOM_MESSAGES(TALVO_VOCABULARY_ENUM_ENTRY) Unknown };
@@ -69,47 +66,46 @@ namespace ClientFunc {
 TALVO_CLIENT_FUNCTIONS(TALVO_VOCABULARY_TEXT_ENTRY)
 }
 
-#define TALVO_ROOM_MESSAGE_CASE(id, text) TALVO_VOCABULARY_TEXT_CASE(RoomMessage, id, text)
-#define TALVO_CLIENT_FUNCTION_CASE(id, text) TALVO_VOCABULARY_TEXT_CASE(ClientFunction, id, text)
+#define TALVO_VOCABULARY_TEXT_ITEM(id, text) text,
+
+namespace MeetingVocabularyDetail {
+// In the order of the lists, and "" in the place of Unknown.
+inline constexpr const char* kRoomMessageTexts[] = {TALVO_ROOM_MESSAGES(TALVO_VOCABULARY_TEXT_ITEM) ""};
+inline constexpr const char* kClientFunctionTexts[] = {TALVO_CLIENT_FUNCTIONS(TALVO_VOCABULARY_TEXT_ITEM) ""};
+} // namespace MeetingVocabularyDetail
 
 // The wire text of a kind; empty for Unknown.
 constexpr const char* wireText(RoomMessage m)
 {
-    switch (m) {
-        TALVO_ROOM_MESSAGES(TALVO_ROOM_MESSAGE_CASE)
-    case RoomMessage::Unknown:
-        break;
-    }
-    return "";
+    return MeetingVocabularyDetail::kRoomMessageTexts[int(m)];
 }
 
 constexpr const char* wireText(ClientFunction f)
 {
-    switch (f) {
-        TALVO_CLIENT_FUNCTIONS(TALVO_CLIENT_FUNCTION_CASE)
-    case ClientFunction::Unknown:
-        break;
-    }
-    return "";
+    return MeetingVocabularyDetail::kClientFunctionTexts[int(f)];
 }
+
+namespace MeetingVocabularyDetail {
+template <typename Kind>
+Kind kindOf(const QString& text)
+{
+    for (int i = 0; i < int(Kind::Unknown); ++i) {
+        if (text == QLatin1String(wireText(Kind(i))))
+            return Kind(i);
+    }
+    return Kind::Unknown;
+}
+} // namespace MeetingVocabularyDetail
 
 // The kind a received text names; texts compare exactly, case included.
 inline RoomMessage roomMessageOf(const QString& text)
 {
-    for (int i = 0; i < int(RoomMessage::Unknown); ++i) {
-        if (text == QLatin1String(wireText(RoomMessage(i))))
-            return RoomMessage(i);
-    }
-    return RoomMessage::Unknown;
+    return MeetingVocabularyDetail::kindOf<RoomMessage>(text);
 }
 
 inline ClientFunction clientFunctionOf(const QString& text)
 {
-    for (int i = 0; i < int(ClientFunction::Unknown); ++i) {
-        if (text == QLatin1String(wireText(ClientFunction(i))))
-            return ClientFunction(i);
-    }
-    return ClientFunction::Unknown;
+    return MeetingVocabularyDetail::kindOf<ClientFunction>(text);
 }
 
 // Meeting types with a fixed profile ("meetingtype" of the launch and of the
@@ -172,8 +168,6 @@ constexpr int kRemoteCodeCount = 0 TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_COUNT_
 #undef TALVO_VOCABULARY_COUNT_ENTRY
 #undef TALVO_VOCABULARY_CODE_ENTRY
 
-#undef TALVO_ROOM_MESSAGE_CASE
-#undef TALVO_CLIENT_FUNCTION_CASE
-#undef TALVO_VOCABULARY_TEXT_CASE
+#undef TALVO_VOCABULARY_TEXT_ITEM
 #undef TALVO_VOCABULARY_TEXT_ENTRY
 #undef TALVO_VOCABULARY_ENUM_ENTRY

@@ -345,7 +345,8 @@ private:
     void withdrawShare(const char* name);
     void handleMediaShareStarted(int userId, bool started);
     void handleAppShare(int userId, bool started);
-    void handleBroadcastEnded(int userId);
+    // A broadcast starts or ends: the broadcaster shows as the meeting type has it.
+    void handleBroadcast(int userId, bool started);
     void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
     void handleHandsUp(int fromId);
     // The user holds the chair: by its role or by the room's last change.

@@ -316,7 +316,7 @@ void IxoMeeting::slotOnUserOut(int userID)
         m_dataArea->showUrl(QString());
     }
     if (m_broadcaster != 0 && userID == m_broadcaster)
-        handleBroadcastEnded(userID);
+        handleBroadcast(userID, false);
     CMeetingSession* session = getMeetingSession();
     if (getUserType() == 1 && isFeatureSwitch21() && session && session->HasTelCalls() && !m_sipOn)
         updateVideoForSip();

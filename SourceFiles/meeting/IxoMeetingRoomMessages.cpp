@@ -72,17 +72,22 @@ void IxoMeeting::withdrawShare(const char* name)
     session->DelRoomMsg(name, -2, getMyUserId(), id.constData(), "", nullptr);
 }
 
-void IxoMeeting::handleBroadcastEnded(int userId)
+void IxoMeeting::handleBroadcast(int userId, bool started)
 {
-    m_broadcaster = 0;
+    m_broadcaster = started ? userId : 0;
     const int type = getMeetingType();
-    if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
-        emit signal_controlVideo(userId, 0, false);
-    else if (type == MeetingType::DesktopBroadcast)
-        handleAppShare(userId, false);
-    else if (type == MeetingType::AudioBroadcast && getMeetingSession())
-        getMeetingSession()->CloseBroadcast();
-    emit sig_broadcast(false);
+    CMeetingSession* session = getMeetingSession();
+    if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast) {
+        emit signal_controlVideo(userId, 0, started);
+    } else if (type == MeetingType::DesktopBroadcast) {
+        handleAppShare(userId, started);
+    } else if (type == MeetingType::AudioBroadcast && session) {
+        if (started)
+            session->ShowBroadcast(0);
+        else
+            session->CloseBroadcast();
+    }
+    emit sig_broadcast(started);
     slotOnLayoutChange(MeetingLayout::ByMeeting);
 }
 
@@ -145,19 +150,9 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
         if (isFixedProfileMeetingType())
             applyMeetingType(intOf(body, "type"));
         break;
-    case RoomMessage::StartBroadcast: {
-        m_broadcaster = associatedUserID;
-        const int type = getMeetingType();
-        if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
-            emit signal_controlVideo(m_broadcaster, 0, true);
-        else if (type == MeetingType::DesktopBroadcast)
-            handleAppShare(m_broadcaster, true);
-        else if (type == MeetingType::AudioBroadcast && getMeetingSession())
-            getMeetingSession()->ShowBroadcast(0);
-        emit sig_broadcast(true);
-        slotOnLayoutChange(MeetingLayout::ByMeeting);
+    case RoomMessage::StartBroadcast:
+        handleBroadcast(associatedUserID, true);
         break;
-    }
     case RoomMessage::SharpsChange:
         return;
     case RoomMessage::ShowPage:
@@ -216,7 +211,7 @@ void IxoMeeting::slotOnRemoteDelMsg(QString name, int, int associatedUserID, QSt
         emit sig_showShareWebBtn(false);
         break;
     case RoomMessage::StartBroadcast:
-        handleBroadcastEnded(associatedUserID);
+        handleBroadcast(associatedUserID, false);
         break;
     default:
         break;

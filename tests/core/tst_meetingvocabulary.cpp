@@ -12,10 +12,8 @@ class TestMeetingVocabulary : public QObject
     Q_OBJECT
 
 private slots:
-    void roomMessagesKeepTheirWireText_data();
-    void roomMessagesKeepTheirWireText();
-    void clientFunctionsKeepTheirWireText_data();
-    void clientFunctionsKeepTheirWireText();
+    void namesKeepTheirWireText_data();
+    void namesKeepTheirWireText();
     void everyKindHasARow();
     void unknownTextsNameNoKind_data();
     void unknownTextsNameNoKind();
@@ -70,39 +68,32 @@ const std::pair<ClientFunction, const char*> kClientFunctions[] = {
 
 } // namespace
 
-void TestMeetingVocabulary::roomMessagesKeepTheirWireText_data()
+void TestMeetingVocabulary::namesKeepTheirWireText_data()
 {
+    QTest::addColumn<bool>("roomMessage");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     for (const auto& row : kRoomMessages)
-        QTest::newRow(row.second) << int(row.first) << QString::fromLatin1(row.second);
-}
-
-void TestMeetingVocabulary::roomMessagesKeepTheirWireText()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromLatin1(wireText(RoomMessage(kind))), text);
-    QCOMPARE(int(roomMessageOf(text)), kind);
-    // A room message is no client function, whatever its text.
-    QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
-}
-
-void TestMeetingVocabulary::clientFunctionsKeepTheirWireText_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("text");
+        QTest::newRow(row.second) << true << int(row.first) << QString::fromLatin1(row.second);
     for (const auto& row : kClientFunctions)
-        QTest::newRow(row.second) << int(row.first) << QString::fromLatin1(row.second);
+        QTest::newRow(row.second) << false << int(row.first) << QString::fromLatin1(row.second);
 }
 
-void TestMeetingVocabulary::clientFunctionsKeepTheirWireText()
+void TestMeetingVocabulary::namesKeepTheirWireText()
 {
+    QFETCH(bool, roomMessage);
     QFETCH(int, kind);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromLatin1(wireText(ClientFunction(kind))), text);
-    QCOMPARE(int(clientFunctionOf(text)), kind);
-    QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
+    // Each text names a kind of one list only.
+    if (roomMessage) {
+        QCOMPARE(QString::fromLatin1(wireText(RoomMessage(kind))), text);
+        QCOMPARE(int(roomMessageOf(text)), kind);
+        QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
+    } else {
+        QCOMPARE(QString::fromLatin1(wireText(ClientFunction(kind))), text);
+        QCOMPARE(int(clientFunctionOf(text)), kind);
+        QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
+    }
 }
 
 void TestMeetingVocabulary::everyKindHasARow()
@@ -135,6 +126,7 @@ void TestMeetingVocabulary::unknownTextsNameNoKind()
     QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
     QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
     QCOMPARE(QByteArray(wireText(RoomMessage::Unknown)), QByteArray());
+    QCOMPARE(QByteArray(wireText(ClientFunction::Unknown)), QByteArray());
 }
 
 void TestMeetingVocabulary::numbersKeepTheirWireValue()
