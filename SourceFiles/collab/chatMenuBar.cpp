@@ -16,7 +16,9 @@
 #include "tlui/stylelookup.h"
 #include "tlui/tlradiobutton.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -212,9 +214,16 @@ void chatMenuBar::onClickTranslate(bool)
         m_translatePopup->hide();
         return;
     }
-    const QPoint corner(m_translateButton->x(), m_translateButton->y() - m_translatePopup->height() - 5);
-    m_translatePopup->move(mapToGlobal(corner));
-    m_translatePopup->setArrow(1, m_translateButton->width() / 2, 5);
+    QPoint at = mapToGlobal(
+        QPoint(m_translateButton->x(), m_translateButton->y() - m_translatePopup->height() - 5));
+    // A pop-up widened for its captions stays on the screen, its arrow still
+    // on the button.
+    if (QScreen* screen = QGuiApplication::screenAt(at))
+        at.setX(std::max(screen->availableGeometry().left(),
+                         std::min(at.x(), screen->availableGeometry().right() + 1 - m_translatePopup->width())));
+    const int buttonCentre = mapToGlobal(m_translateButton->geometry().center()).x();
+    m_translatePopup->move(at);
+    m_translatePopup->setArrow(1, buttonCentre - at.x(), 5);
     m_translatePopup->show();
 }
 

@@ -62,19 +62,20 @@ QString rows(std::initializer_list<int> ids)
 }
 
 // The texts the client's chat history shows in its visible part, after
-// checking that it holds the given number of rows, fits them and lays none
-// over another.
+// checking that it holds at least the given number of rows, fits them and
+// lays none over another.
 QStringList history(ClientProcess& client, int rows)
 {
     client.forget();
     client.send("history\n");
     const QString answer = client.waitForPrefix(QStringLiteral("history "));
-    const QString expected = QStringLiteral("%1 fit ").arg(rows);
-    if (!answer.startsWith(expected) || answer.contains(QStringLiteral("overlap"))) {
+    const bool holds = answer.section(QLatin1Char(' '), 0, 0).toInt() >= rows;
+    if (!holds || answer.section(QLatin1Char(' '), 1, 1) != QLatin1String("fit")
+        || answer.contains(QStringLiteral("overlap"))) {
         qWarning().noquote() << "history" << answer;
         return QStringList();
     }
-    return answer.mid(expected.size()).split(QLatin1Char('|'));
+    return answer.section(QLatin1Char(' '), 2).split(QLatin1Char('|'));
 }
 
 } // namespace

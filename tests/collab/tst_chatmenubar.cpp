@@ -2,6 +2,7 @@
 // the picker's size, choosing, renaming and closing, the buttons each kind
 // of meeting shows, and the chat record address handed to the desktop.
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -208,6 +209,12 @@ private slots:
         if (popup->zhToEnButton()->widthForWholeText() <= 100 && popup->enToZhButton()->widthForWholeText() <= 100)
             QCOMPARE(popup->size(), QSize(220, 200));
         QVERIFY(popup->zhToEnButton()->geometry().right() < popup->enToZhButton()->geometry().left());
+        popup->hide();
+        // With the bar at the screen's right edge the pop-up stays on it.
+        const QRect screen = menu.screen()->availableGeometry();
+        menu.move(screen.right() - 60, screen.bottom() - 100);
+        menu.onClickTranslate(true);
+        QVERIFY(screen.contains(popup->geometry()));
         popup->hide();
     }
 
