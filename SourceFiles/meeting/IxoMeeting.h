@@ -24,6 +24,7 @@ class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
 class QGridLayout;
+class QShortcut;
 class TLButton;
 class QVBoxLayout;
 class TitleWidget;
@@ -217,6 +218,8 @@ public slots:
     void OnHideSidebar(bool hide);
     void setHideBarVisible(bool check);
     void onIxoFullScreen(bool full);
+    // Esc in a window of the full screen: the data area's own first.
+    void escapeInFullScreen();
     void OnPopVedioArea(bool pop);
     void OnAutoAdjustVideoToRight(bool);
     void onShowDataToSubScreen();
@@ -395,6 +398,8 @@ private:
     QMap<int, int> m_syncWatch;
     QString m_localMediaTypes;
     bool m_sideBarHiddenBeforeFullScreen = false;
+    // Esc in full screen, whichever widget of the window has the keyboard.
+    QShortcut* m_leaveFullScreenKey = nullptr;
     // The whiteboard's bars handed to the full-screen bar's holder.
     bool m_barsLent[3] = {false, false, false};
     int m_storageResult = 0;

@@ -31,6 +31,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -328,6 +329,11 @@ void IxoMeeting::onIxoFullScreen(bool full)
                 m_dockFullWidget->showHolder(false);
         }
         m_fullScreenButton->hide();
+        if (!m_leaveFullScreenKey) {
+            m_leaveFullScreenKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+            connect(m_leaveFullScreenKey, &QShortcut::activated, this, &IxoMeeting::escapeInFullScreen);
+        }
+        m_leaveFullScreenKey->setEnabled(true);
         saveCurrentRect();
         showMaximized();
         if (m_dockFullWidget)
@@ -346,6 +352,8 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_dockFullWidget->hide();
         }
         m_hideAction->setVisible(!m_editionLayoutBuilt);
+        if (m_leaveFullScreenKey)
+            m_leaveFullScreenKey->setEnabled(false);
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
         showNormal();
@@ -354,6 +362,14 @@ void IxoMeeting::onIxoFullScreen(bool full)
                               QPoint(m_normalGeometry[2], m_normalGeometry[3])));
     }
     slotOnLayoutChange(m_layout);
+}
+
+void IxoMeeting::escapeInFullScreen()
+{
+    if (m_dataArea->isFullScreen())
+        m_dataArea->escapePressed();
+    else if (isFullScreen())
+        onIxoFullScreen(false);
 }
 
 void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)

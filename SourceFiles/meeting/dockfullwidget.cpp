@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPropertyAnimation>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -38,6 +39,17 @@ dockfullwidget::dockfullwidget()
     , m_holder(new MenuWidget())
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Shown over a full-screen window, the bar and its holder leave it the
+    // keyboard; Esc in either of them, once clicked, counts as Esc in the
+    // full screen.
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_holder)}) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        connect(escape, &QShortcut::activated, this, [] {
+            if (IxoMeeting* main = getMainWindow())
+                main->escapeInFullScreen();
+        });
+    }
     resize(scaledPixels(300), scaledPixels(50));
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
