@@ -365,12 +365,12 @@ void CMeetingSession::CloseWatchVideo(int userId, int videoId)
 void CMeetingSession::SetLayoutMode(int layout)
 {
     m_room.layoutMode = layout;
-    publishModeMessage(RoomMsg::LayoutMode, layout != -1, TLVariant(layout));
+    publishModeMessage(RoomMsg::LayoutMode, layout != MeetingLayout::None, TLVariant(layout));
 }
 
 bool CMeetingSession::HasLayoutMode()
 {
-    return m_room.layoutMode != -1;
+    return m_room.layoutMode != MeetingLayout::None;
 }
 
 void CMeetingSession::SetLockRoom(bool locked)
@@ -534,7 +534,7 @@ void CMeetingSession::changeChairman(int newChairman)
             SetRecordMode(1);
         if (m_room.syncVideoOn)
             SetSyncVideoMode(1);
-        if (m_room.layoutMode != -1)
+        if (m_room.layoutMode != MeetingLayout::None)
             SetLayoutMode(meetingLayout() + 1);
     }
     if (m_sink)
@@ -679,9 +679,9 @@ void CMeetingSession::handleDeleted(const QString& name, int scope, int userId, 
             m_sink->OnLockRoomChange(false);
         break;
     case RoomMessage::LayoutMode:
-        m_room.layoutMode = -1;
+        m_room.layoutMode = MeetingLayout::None;
         if (m_sink)
-            m_sink->OnLayoutChange(-1);
+            m_sink->OnLayoutChange(MeetingLayout::None);
         break;
     case RoomMessage::MainVideoId:
         if (m_sink)
@@ -731,7 +731,7 @@ void CMeetingSession::applyChairmanFuncAtConnect()
         if (m_sink)
             m_sink->OnRecordModeChange(1);
     }
-    if (RoomState::chairmanFuncSet(c, 3, '0') && m_room.layoutMode == -1) {
+    if (RoomState::chairmanFuncSet(c, 3, '0') && m_room.layoutMode == MeetingLayout::None) {
         m_room.layoutMode = meetingLayout() + 1;
         if (m_sink)
             m_sink->OnLayoutChange(m_room.layoutMode);
@@ -766,10 +766,10 @@ void CMeetingSession::fallBackToMeetingDefaults()
             handlePublished(name, 0, 0, name, QLatin1String(RoomMsg::ChairmanChange), none);
     }
     const bool layout = RoomState::chairmanFuncSet(c, 3, '0');
-    if (!layout && m_room.layoutMode != -1)
+    if (!layout && m_room.layoutMode != MeetingLayout::None)
         handleDeleted(QLatin1String(RoomMsg::LayoutMode), 0, 0, QLatin1String(RoomMsg::LayoutMode),
                       QLatin1String(RoomMsg::ChairmanChange), none);
-    else if (layout && m_room.layoutMode == -1)
+    else if (layout && m_room.layoutMode == MeetingLayout::None)
         handlePublished(QLatin1String(RoomMsg::LayoutMode), 0, 0, QLatin1String(RoomMsg::LayoutMode),
                         QLatin1String(RoomMsg::ChairmanChange), none);
     const bool sync = RoomState::chairmanFuncSet(c, 4, '0');

@@ -2,6 +2,7 @@
 
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
+#include "MeetingVocabulary.h"
 #include "Utilities.h"
 
 namespace {
@@ -10,18 +11,13 @@ const QString kEditionFeatures = QStringLiteral("111101100010001000000001");
 
 bool versionType01 = false;
 
-bool isFixedProfile(int type)
-{
-    return type >= 11 && type <= 14;
-}
-
 QString fixedProfileFeatures(int type)
 {
     switch (type) {
-    case 11: return QStringLiteral("101010000010001010000000");
-    case 12: return QStringLiteral("111010000010001010000000");
-    case 13: return QStringLiteral("110010000010001000000000");
-    case 14: return QStringLiteral("100010000010001000000000");
+    case MeetingType::AudioBroadcast: return QStringLiteral("101010000010001010000000");
+    case MeetingType::VideoBroadcastWithData: return QStringLiteral("111010000010001010000000");
+    case MeetingType::VideoBroadcast: return QStringLiteral("110010000010001000000000");
+    case MeetingType::DesktopBroadcast: return QStringLiteral("100010000010001000000000");
     default: return QString();
     }
 }
@@ -54,14 +50,14 @@ void setMeetingInfo(const TLVariant& info)
         stored["meetingtitle"] = Utilities::QStringToTLString(launch.meetingtitle);
 
     const int current = memberInt("meetingtype");
-    if (isFixedProfile(current)) {
-        if (!isFixedProfile(launch.meetingtype))
+    if (MeetingType::isFixedProfile(current)) {
+        if (!MeetingType::isFixedProfile(launch.meetingtype))
             launch.meetingtype = current;
         stored["meetingtype"] = static_cast<unsigned int>(launch.meetingtype);
     }
     launch.isinstmeeting = current == 2;
 
-    if (isFixedProfile(launch.meetingtype))
+    if (MeetingType::isFixedProfile(launch.meetingtype))
         applyMeetingType(launch.meetingtype);
     else
         applyFeatureSwitches(memberText("chairmancontrol"));
@@ -103,16 +99,16 @@ QString getNewStartTime() { return memberText("newstarttime"); }
 QString getNewEndTime() { return memberText("newendtime"); }
 QString getFirstName() { return memberText("firstname"); }
 
-bool isFixedProfileMeetingType() { return isFixedProfile(getMeetingType()); }
+bool isFixedProfileMeetingType() { return MeetingType::isFixedProfile(getMeetingType()); }
 
 bool isBroadcastMeetingType()
 {
     const int type = getMeetingType();
-    return type == 12 || type == 13;
+    return type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast;
 }
 
-bool isMeetingType11() { return getMeetingType() == 11; }
-bool isMeetingType14() { return getMeetingType() == 14; }
+bool isMeetingType11() { return getMeetingType() == MeetingType::AudioBroadcast; }
+bool isMeetingType14() { return getMeetingType() == MeetingType::DesktopBroadcast; }
 bool isNotMeetingCreator() { return launchParams().notCreator; }
 
 void setVersionType01(bool on) { versionType01 = on; }

@@ -53,9 +53,6 @@
 
 #define TALVO_VOCABULARY_ENUM_ENTRY(id, text) id,
 #define TALVO_VOCABULARY_TEXT_ENTRY(id, text) constexpr char id[] = text;
-#define TALVO_VOCABULARY_TEXT_CASE(kind, id, text) \
-    case kind::id:                                 \
-        return text;
 
 // What arrives, for a switch; Unknown for a text no list holds.
 enum class RoomMessage { TALVO_ROOM_MESSAGES(TALVO_VOCABULARY_ENUM_ENTRY) Unknown };
@@ -69,51 +66,108 @@ namespace ClientFunc {
 TALVO_CLIENT_FUNCTIONS(TALVO_VOCABULARY_TEXT_ENTRY)
 }
 
-#define TALVO_ROOM_MESSAGE_CASE(id, text) TALVO_VOCABULARY_TEXT_CASE(RoomMessage, id, text)
-#define TALVO_CLIENT_FUNCTION_CASE(id, text) TALVO_VOCABULARY_TEXT_CASE(ClientFunction, id, text)
+#define TALVO_VOCABULARY_TEXT_ITEM(id, text) text,
+
+namespace MeetingVocabularyDetail {
+// In the order of the lists, and "" in the place of Unknown.
+inline constexpr const char* kRoomMessageTexts[] = {TALVO_ROOM_MESSAGES(TALVO_VOCABULARY_TEXT_ITEM) ""};
+inline constexpr const char* kClientFunctionTexts[] = {TALVO_CLIENT_FUNCTIONS(TALVO_VOCABULARY_TEXT_ITEM) ""};
+} // namespace MeetingVocabularyDetail
 
 // The wire text of a kind; empty for Unknown.
 constexpr const char* wireText(RoomMessage m)
 {
-    switch (m) {
-        TALVO_ROOM_MESSAGES(TALVO_ROOM_MESSAGE_CASE)
-    case RoomMessage::Unknown:
-        break;
-    }
-    return "";
+    return MeetingVocabularyDetail::kRoomMessageTexts[int(m)];
 }
 
 constexpr const char* wireText(ClientFunction f)
 {
-    switch (f) {
-        TALVO_CLIENT_FUNCTIONS(TALVO_CLIENT_FUNCTION_CASE)
-    case ClientFunction::Unknown:
-        break;
-    }
-    return "";
+    return MeetingVocabularyDetail::kClientFunctionTexts[int(f)];
 }
+
+namespace MeetingVocabularyDetail {
+template <typename Kind>
+Kind kindOf(const QString& text)
+{
+    for (int i = 0; i < int(Kind::Unknown); ++i) {
+        if (text == QLatin1String(wireText(Kind(i))))
+            return Kind(i);
+    }
+    return Kind::Unknown;
+}
+} // namespace MeetingVocabularyDetail
 
 // The kind a received text names; texts compare exactly, case included.
 inline RoomMessage roomMessageOf(const QString& text)
 {
-    for (int i = 0; i < int(RoomMessage::Unknown); ++i) {
-        if (text == QLatin1String(wireText(RoomMessage(i))))
-            return RoomMessage(i);
-    }
-    return RoomMessage::Unknown;
+    return MeetingVocabularyDetail::kindOf<RoomMessage>(text);
 }
 
 inline ClientFunction clientFunctionOf(const QString& text)
 {
-    for (int i = 0; i < int(ClientFunction::Unknown); ++i) {
-        if (text == QLatin1String(wireText(ClientFunction(i))))
-            return ClientFunction(i);
-    }
-    return ClientFunction::Unknown;
+    return MeetingVocabularyDetail::kindOf<ClientFunction>(text);
 }
 
-#undef TALVO_ROOM_MESSAGE_CASE
-#undef TALVO_CLIENT_FUNCTION_CASE
-#undef TALVO_VOCABULARY_TEXT_CASE
+// Meeting types with a fixed profile ("meetingtype" of the launch and of the
+// meeting information): each is a broadcast of one kind, with a feature set
+// and a layout of its own. Other types are ordinary meetings.
+namespace MeetingType {
+enum : int {
+    AudioBroadcast = 11,         // the engine's broadcast window fills the data area
+    VideoBroadcastWithData = 12, // the broadcaster's video beside the data area
+    VideoBroadcast = 13,         // the broadcaster's video alone
+    DesktopBroadcast = 14,       // the broadcaster's desktop
+};
+
+constexpr bool isFixedProfile(int type)
+{
+    return type >= AudioBroadcast && type <= DesktopBroadcast;
+}
+} // namespace MeetingType
+
+// The meeting window's layouts, as RoomMsg::LayoutMode carries them.
+namespace MeetingLayout {
+enum : int {
+    None = -1,      // the room holds no layout
+    ByMeeting = 0,  // a broadcast's start or end: the meeting's own choice, else the current one
+    Integrated = 1, // the data area with the video area beside it
+    VideoOnly = 2,
+    DataOnly = 3,
+};
+} // namespace MeetingLayout
+
+// The commands of the remote-control page: X(name in the code, code on the wire).
+#define TALVO_REMOTE_COMMANDS(X) \
+    X(GetStatus, 0)              \
+    X(KickOut, 1)                \
+    X(ChangeChairman, 2)         \
+    X(ControlRequest, 3)         \
+    X(SpeakRequest, 4)           \
+    X(LockState, 5)              \
+    X(FreeState, 6)              \
+    X(MainSpeakState, 7)         \
+    X(RecordState, 8)            \
+    X(GlobalState, 9)            \
+    X(ManualState, 10)           \
+    X(ActivateVideo, 11)         \
+    X(OpenVideo, 12)             \
+    X(FullScreen, 13)            \
+    X(AddBanner, 14)             \
+    X(SetVolume, 15)             \
+    X(ManualSync, 16)            \
+    X(ShowUserList, 17)          \
+    X(SetLayout, 18)
+
+#define TALVO_VOCABULARY_CODE_ENTRY(id, code) id = code,
+#define TALVO_VOCABULARY_COUNT_ENTRY(id, code) +1
+
+enum class RemoteCode : int { TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_CODE_ENTRY) };
+// The codes run from 0 without a gap.
+constexpr int kRemoteCodeCount = 0 TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_COUNT_ENTRY);
+
+#undef TALVO_VOCABULARY_COUNT_ENTRY
+#undef TALVO_VOCABULARY_CODE_ENTRY
+
+#undef TALVO_VOCABULARY_TEXT_ITEM
 #undef TALVO_VOCABULARY_TEXT_ENTRY
 #undef TALVO_VOCABULARY_ENUM_ENTRY

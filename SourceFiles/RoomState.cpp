@@ -140,7 +140,7 @@ void RoomState::reset()
     syncVideoOn = false;
     syncVideoAuto = false;
     roomLocked = false;
-    layoutMode = -1;
+    layoutMode = MeetingLayout::None;
     ownVideoWatchers.clear();
     watchedVideos.clear();
     speakers.clear();

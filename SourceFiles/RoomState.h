@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TLVariant.h"
+#include "MeetingVocabulary.h"
 
 // The room state that the clients of one meeting agree on through shared
 // messages, kept as plain data so its list rules can be used and tested
@@ -68,7 +69,7 @@ public:
     bool syncVideoAuto = false;
     std::vector<TLVariant> watchedVideos;
     std::map<int, int> ownVideoWatchers;
-    int layoutMode = -1;
+    int layoutMode = MeetingLayout::None;
     bool roomLocked = false;
     int speakMode = 0;
     int controlMode = 0;

@@ -54,6 +54,16 @@ void installChineseTranslations(QTranslator* translators)
     }
 }
 
+// The client draws with the raster engine only. Unless the user chose
+// otherwise, the X platform plugin is kept from loading OpenGL (and with it
+// the display's GL driver, the largest part of showing the first window on a
+// software display).
+void avoidUnusedStartupWork()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 // Arguments arrive percent-encoded from the browser; a start address split by
 // the shell into several arguments is joined back with single blanks.
 QString joinArguments(int argc, char** argv)
@@ -99,6 +109,7 @@ int main(int argc, char** argv)
     crashForTest(qgetenv("TALVO_CRASH_TEST").constData());
 
     loadMultiStreamSetting();
+    avoidUnusedStartupWork();
     auto* app = new Application(argc, argv);
     initLanguage();
     const QString theme = appDirPath + QStringLiteral("skins.db");

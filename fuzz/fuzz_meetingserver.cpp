@@ -8,8 +8,10 @@
 // Both engines are joined before the rest is read: a sequence of frames,
 // each behind a two-byte big-endian header whose top bit picks the engine
 // (the publisher: user 101 or 102) and whose other bits give the frame
-// length. Each input gets a server of its own, so user ids repeat and the
-// fuzzer can name them; its room store is small, so the cap is reached.
+// length. One server serves every input: each input's engines leave at its
+// end, which closes the meeting, and the server then starts afresh, so user
+// ids repeat and the fuzzer can name them. Its room store is small, so the
+// cap is reached.
 #include "EngineConnection.h"
 #include "FuzzSupport.h"
 #include "MeetingCatalog.h"
@@ -29,7 +31,7 @@ namespace {
 constexpr qint64 kStoreCap = 4096;
 
 QCoreApplication* app = nullptr;
-const MeetingCatalog* meetings = nullptr;
+MeetingServer* server = nullptr;
 
 MeetingCatalog catalog()
 {
@@ -98,7 +100,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     silenceQtMessages();
     app = new QCoreApplication(*argc, *argv);
-    meetings = new MeetingCatalog(catalog());
+    // Made once: building a server per input cost most of each run.
+    server = new MeetingServer(catalog());
+    server->setRoomStoreCap(kStoreCap);
     return 0;
 }
 
@@ -107,11 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 1 << 20)
         return 0;
     const Scene scene(data[0]);
-    MeetingServer server(*meetings);
-    server.setRoomStoreCap(kStoreCap);
+    server->restart();
     if (scene.approved)
-        server.chairApprovals().approve(QString::fromLatin1(scene.meeting()), QHostAddress());
-    Engine engines[2] {Engine(&server), Engine(&server)};
+        server->chairApprovals().approve(QString::fromLatin1(scene.meeting()), QHostAddress());
+    Engine engines[2] {Engine(server), Engine(server)};
     for (int i = 0; i < 2; ++i) {
         TLVariant options(TLVariantType_Object);
         engines[i].receive(wire::FrameWriter(wire::op::Join, 6)
@@ -119,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                .add(scene.roles[i]).add(options)
                                .bytes());
     }
-    checkRoom(server, scene);
+    checkRoom(*server, scene);
     size_t at = 1;
     while (at + 2 <= size) {
         const unsigned header = (unsigned(data[at]) << 8) | data[at + 1];
@@ -127,10 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t length = std::min<size_t>(header & 0x7fff, size - at);
         engines[header >> 15].receive(QByteArray(reinterpret_cast<const char*>(data + at), static_cast<int>(length)));
         at += length;
-        checkRoom(server, scene);
+        checkRoom(*server, scene);
     }
     // A connection that went away leaves its room; the last one out closes it.
     for (Engine& e : engines)
         delete e.connection;
+    FUZZ_CHECK(!server->room(QString::fromLatin1(scene.meeting())));
     return 0;
 }

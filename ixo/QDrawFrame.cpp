@@ -719,6 +719,8 @@ void QDrawFrame::SetSkin(WBSkin skin)
         m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(255,255,255);"
                                                   "font-weight:bold;border-image:url(:images//Resources/input_edit.png);}"));
         m_pageField->setFixedSize(scaled(26), scaled(25));
+        m_pageCountLabel->setStyleSheet(
+            QStringLiteral("QLabel{background:transparent;color:rgb(255,255,255);font-weight:bold;}"));
     } else if (skin == WBSkinAlternative) {
         m_selectAction->setIcon(wbIconFromFile(m_skinImages[0][0]));
         m_penAction->setIcon(wbIconFromFile(m_skinImages[1][0]));
@@ -740,9 +742,13 @@ void QDrawFrame::SetSkin(WBSkin skin)
                                                  QStringLiteral(":images//Resources/DocShare_Left_ex_1.png")));
         m_nextButton->setStyleSheet(borderImages(QStringLiteral(":images//Resources/DocShare_Right_ex.png"),
                                                  QStringLiteral(":images//Resources/DocShare_Right_ex_1.png")));
-        m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(169,178,184);"
+        // This look sits on a light bar: the page number and count are dark,
+        // where the plain look's white or light grey would not show.
+        m_pageField->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;color:rgb(51,51,51);"
                                                   "font-weight:bold;font-size:16px;border:none;}"));
         m_pageField->setFixedSize(scaled(26), scaled(25));
+        m_pageCountLabel->setStyleSheet(
+            QStringLiteral("QLabel{background:transparent;color:rgb(51,51,51);font-weight:bold;}"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ShapeMessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,8 +9,13 @@ namespace {
 
 // Bounds for messages from other clients: generous for any real shape, small
 // enough that a hostile message cannot make the reader allocate without end.
-const msgpack::unpack_limit kLimits(100000 /* array */, 16 /* map */, 65535 /* str */, 0 /* bin */,
-                                    0 /* ext */, 8 /* depth */);
+// An array never holds more elements than the message has bytes, so a claim
+// beyond that is refused before the reader reserves room for it.
+msgpack::unpack_limit limitsFor(size_t length)
+{
+    return msgpack::unpack_limit(std::min<size_t>(100000, length) /* array */, 16 /* map */, 65535 /* str */,
+                                 0 /* bin */, 0 /* ext */, 8 /* depth */);
+}
 
 void writeKeyedInt(ShapePacker& pk, const char* name, int value)
 {
@@ -275,7 +281,7 @@ bool ShapeMessage::read(const char* data, size_t length, ShapeRecord* record)
     ShapeRecord r;
     try {
         size_t offset = 0;
-        const msgpack::object_handle handle = msgpack::unpack(data, length, offset, nullptr, nullptr, kLimits);
+        const msgpack::object_handle handle = msgpack::unpack(data, length, offset, nullptr, nullptr, limitsFor(length));
         if (!readMessage(handle.get(), &r))
             return false;
     } catch (const msgpack::insufficient_bytes&) {

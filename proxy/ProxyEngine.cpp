@@ -176,11 +176,12 @@ void ProxyEngine::JoinMeeting(const char* host, int port, const char* nickname, 
     TLVariant properties(options);
     if (properties != TLVariantType_Object)
         properties = TLVariant(TLVariantType_Object);
-    // The synthetic devices give every user a microphone and a camera.
+    // The synthetic devices give every user a microphone, and a camera
+    // unless the run took them all away.
     if (!properties.HasKey("m_HasAudio"))
         properties["m_HasAudio"] = true;
     if (!properties.HasKey("m_HasVideo"))
-        properties["m_HasVideo"] = true;
+        properties["m_HasVideo"] = m_video.GetCameraCount() > 0;
     QByteArray frame = wire::FrameWriter(wire::op::Join, 6)
                            .add(text(meetingId)).add(text(password)).add(text(nickname)).add(thirdId).add(userRole)
                            .add(properties)

@@ -27,7 +27,13 @@ SyntheticVideoDevice::SyntheticVideoDevice(CallLog& log) : m_log(log)
                  {QStringLiteral("Synthetic Camera 2"), QStringLiteral("synthetic-camera-1"),
                   {kSmall, kVga, kHd, kFullHd}},
                  {QStringLiteral("Synthetic Camera 3"), QStringLiteral("synthetic-camera-2"), {kVga}}};
+    // Fewer cameras, down to none, for runs that need them (a machine with
+    // its camera unplugged); the rest can still be plugged in later.
     m_serial = m_cameras.size();
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("TALVO_PROXY_CAMERAS", &ok);
+    if (ok && wanted >= 0 && wanted < m_cameras.size())
+        m_cameras.resize(wanted);
 }
 
 int SyntheticVideoDevice::GetCameraCount()

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 // A moving test picture painted over a render window: a colour bar, the
 // name of whose video it stands for, a clock and a sweeping marker. It is a
 // child of the window, so it goes when the window goes; it lets mouse events
@@ -16,6 +18,7 @@ public:
 
     // One frame of the picture, also used for snapshots.
     static QImage frame(const QSize& size, const QString& label, int seed, qint64 elapsedMs);
+    static void draw(QPainter& painter, const QSize& size, const QString& label, int seed, qint64 elapsedMs);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

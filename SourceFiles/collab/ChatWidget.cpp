@@ -70,6 +70,8 @@ ChatWidget::ChatWidget(QWidget* parent)
         m_history->setWidgetStyle(TLWidgetStyle(Qt::white, 0, 0, Qt::transparent));
     }
     connect(this, &ChatWidget::onInitModule, m_menuBar, &chatMenuBar::onInitModule);
+    // The bar's buttons may now take one row or two.
+    connect(this, &ChatWidget::onInitModule, this, [this] { resizeEvent(nullptr); });
 }
 
 bool ChatWidget::isSendKeyPress(const QEvent* event)
@@ -186,7 +188,7 @@ void ChatWidget::showEvent(QShowEvent* event)
 void ChatWidget::resizeEvent(QResizeEvent*)
 {
     const int w = width();
-    const int barHeight = roundedScaledPixels(36);
+    const int barHeight = m_menuBar->barHeight(w);
     const int inputHeight = roundedScaledPixels(73);
     const int areaHeight = height() - barHeight - inputHeight;
     m_scrollArea->setGeometry(0, 0, w, areaHeight);

@@ -2,14 +2,17 @@
 
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
+#include "collab/ChatLineBreaker.h"
 #include "collab/ChatWidget.h"
 #include "collab/HistoryMessage.h"
 #include "collab/TextTipWidget.h"
 #include "collab/TextWidget.h"
+#include "tlui/tllabel.h"
 #include "meeting/MeetingWebApi.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -20,6 +23,9 @@ namespace {
 // Long enough to lay out a few dozen rows, short enough that input, paint
 // and network events in between are not held up.
 constexpr int kSliceMs = 8;
+// Rows arriving within one frame are laid out together: fewer passes, and
+// no widgets for rows that a later one scrolls away at once.
+constexpr int kCoalesceMs = 16;
 
 } // namespace
 
@@ -31,7 +37,6 @@ HistoryWidget::HistoryWidget(QWidget* parent)
 {
     m_measure->hide();
     m_layoutTimer.setSingleShot(true);
-    m_layoutTimer.setInterval(0);
     connect(&m_layoutTimer, &QTimer::timeout, this, [this] { layoutPending(true); });
     if (m_scrollArea)
         connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -74,7 +79,7 @@ void HistoryWidget::add(const Row& row, bool append)
         forgetLayout();
     }
     if (!m_layoutTimer.isActive())
-        m_layoutTimer.start();
+        m_layoutTimer.start(kCoalesceMs);
 }
 
 void HistoryWidget::layoutNow()
@@ -85,6 +90,7 @@ void HistoryWidget::layoutNow()
 
 void HistoryWidget::forgetLayout()
 {
+    m_latin1Heights.clear();
     m_laidOut = 0;
     m_contentHeight = 20;
     while (!m_widgets.empty())
@@ -95,12 +101,36 @@ int HistoryWidget::measure(const Row& row)
 {
     if (row.tip)
         return TextTipWidget::sizeFor(row.text).height();
-    m_measure->measureText(row.text);
-    int height = m_measure->bubbleHeight();
+    int height = bubbleHeight(row.text);
     // The translate button below the bubble, as the row shows it.
     if (!row.own && isVersionType01() && !row.translated)
         height += 12;
     return height + roundedScaledPixels(20);
+}
+
+int HistoryWidget::bubbleHeight(const QString& text)
+{
+    // Lines of Latin-1 text are as tall as any others in the same number:
+    // the label lays out one text per line count and width, the rest are
+    // only broken into lines.
+    const bool latin1 = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x100;
+    });
+    if (!latin1) {
+        m_measure->measureText(text);
+        return m_measure->bubbleHeight();
+    }
+    const QFontMetrics metrics = m_measure->label()->fontMetrics();
+    const int messageWidth = ChatWidget::chatMessageWidth();
+    const int lines = metrics.horizontalAdvance(text) <= messageWidth - 100
+                          ? 1
+                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
+    int& height = m_latin1Heights[lines];
+    if (height <= 0) {
+        m_measure->measureText(text);
+        height = m_measure->bubbleHeight();
+    }
+    return height;
 }
 
 void HistoryWidget::layoutPending(bool sliced)
@@ -127,14 +157,17 @@ void HistoryWidget::layoutPending(bool sliced)
         if (sliced && clock.elapsed() >= kSliceMs)
             break;
     }
+    // The rest in the next pass, after the events that came meanwhile.
     if (m_laidOut < m_rows.size())
-        m_layoutTimer.start();
+        m_layoutTimer.start(0);
     if (height() != m_contentHeight)
         resize(width(), m_contentHeight);
     if (m_laidOut > before && m_scrollArea && m_contentHeight > m_scrollArea->height())
         scrollToEnd();
     m_layingOut = false;
     updateVisibleRows();
+    if (m_laidOut > before)
+        emit rowsLaidOut(m_laidOut);
 }
 
 void HistoryWidget::scrollToEnd()
@@ -164,12 +197,12 @@ void HistoryWidget::updateVisibleRows()
 {
     if (m_layingOut)
         return;
-    // A screenful above and below the visible part, so that scrolling by
-    // wheel or page finds its rows made.
+    // Half a screenful above and below the visible part, so that a turn of
+    // the wheel finds its rows made.
     const int viewTop = -y();
     const int viewHeight = m_scrollArea ? m_scrollArea->viewport()->height() : height();
-    const int from = viewTop - viewHeight;
-    const int to = viewTop + 2 * viewHeight;
+    const int from = viewTop - viewHeight / 2;
+    const int to = viewTop + viewHeight + viewHeight / 2;
     const auto begin = m_rows.cbegin();
     const auto end = m_rows.cbegin() + m_laidOut;
     const int first = int(std::partition_point(begin, end, [from](const Row& row) { return row.top + row.height < from; })

@@ -2,6 +2,7 @@
 
 #include "tlui/tlwidget.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -41,6 +42,10 @@ public:
     // Lays out at once every row added so far, instead of in slices.
     void layoutNow();
 
+signals:
+    // Rows [0, count) are laid out: what a reader can scroll to.
+    void rowsLaidOut(int count);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -66,6 +71,7 @@ private:
     void layoutPending(bool sliced);
     void forgetLayout();
     int measure(const Row& row);
+    int bubbleHeight(const QString& text);
     void updateVisibleRows();
     QWidget* makeWidget(const Row& row);
     void placeWidget(const Row& row, QWidget* widget);
@@ -77,6 +83,8 @@ private:
     int m_laidOut = 0;
     int m_layoutWidth = 0;
     int m_contentHeight = 20;
+    // Bubble heights of Latin-1 texts at m_layoutWidth by their line count.
+    QHash<int, int> m_latin1Heights;
     bool m_layingOut = false;
     std::map<int, QWidget*> m_widgets;
     QScrollArea* m_scrollArea;

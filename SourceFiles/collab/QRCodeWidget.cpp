@@ -92,6 +92,10 @@ void QRCodeWidget::showCurrent(bool alwaysTip)
         placeOverAnchor();
         show();
         raise();
+        // Active from the start, so that a click elsewhere takes the
+        // activation away and hides it; a tool window is not always
+        // activated by the window manager on its own.
+        activateWindow();
     }
     ++m_index;
 }

@@ -16,7 +16,9 @@
 #include "tlui/stylelookup.h"
 #include "tlui/tlradiobutton.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -212,9 +214,16 @@ void chatMenuBar::onClickTranslate(bool)
         m_translatePopup->hide();
         return;
     }
-    const QPoint corner(m_translateButton->x(), m_translateButton->y() - m_translatePopup->height() - 5);
-    m_translatePopup->move(mapToGlobal(corner));
-    m_translatePopup->setArrow(1, m_translateButton->width() / 2, 5);
+    QPoint at = mapToGlobal(
+        QPoint(m_translateButton->x(), m_translateButton->y() - m_translatePopup->height() - 5));
+    // A pop-up widened for its captions stays on the screen, its arrow still
+    // on the button.
+    if (QScreen* screen = QGuiApplication::screenAt(at))
+        at.setX(std::max(screen->availableGeometry().left(),
+                         std::min(at.x(), screen->availableGeometry().right() + 1 - m_translatePopup->width())));
+    const int buttonCentre = mapToGlobal(m_translateButton->geometry().center()).x();
+    m_translatePopup->move(at);
+    m_translatePopup->setArrow(1, buttonCentre - at.x(), 5);
     m_translatePopup->show();
 }
 
@@ -228,23 +237,52 @@ void chatMenuBar::showEvent(QShowEvent* event)
     resizeEvent(nullptr);
 }
 
+chatMenuBar::RowWidths chatMenuBar::rowWidths() const
+{
+    // Each caption gets the width its language needs where the usual one
+    // would cut it.
+    RowWidths widths;
+    widths.all = std::max(roundedScaledPixels(60), m_allButton->widthForWholeText());
+    widths.privateX = std::max(roundedScaledPixels(100), 15 + widths.all + roundedScaledPixels(10));
+    TLRadioButton sample(nullptr, LngTexts::lng_chat_selattendee);
+    styleRadio(&sample);
+    widths.privateCaption = std::max(roundedScaledPixels(85), sample.widthForWholeText());
+    widths.history = std::max(roundedScaledPixels(60), m_historyButton->widthForWholeText());
+    return widths;
+}
+
+bool chatMenuBar::isStacked(int width) const
+{
+    if (m_historyButton->isHidden() || m_privateButton->isHidden())
+        return false;
+    const RowWidths widths = rowWidths();
+    return widths.privateX + widths.privateCaption + roundedScaledPixels(5) + widths.history > width;
+}
+
+int chatMenuBar::barHeight(int width) const
+{
+    return roundedScaledPixels(isStacked(width) ? 66 : 36);
+}
+
 void chatMenuBar::resizeEvent(QResizeEvent*)
 {
     const int w = width();
-    const int h = height();
     const double s = scaleFactor;
+    const bool stacked = isStacked(w);
+    // The row of the target buttons: the whole bar, or its first 36 when
+    // the record button has a row of its own below.
+    const int h = stacked ? roundedScaledPixels(36) : height();
+    const RowWidths widths = rowWidths();
     m_translateButton->setGeometry(roundedScaledPixels(15), half(h - 24 * s), roundedScaledPixels(24),
                                    roundedScaledPixels(24));
-    // Each caption gets the width its language needs where the usual one
-    // would cut it; the private button yields to the record button last.
-    const int allWidth = std::max(roundedScaledPixels(60), m_allButton->widthForWholeText());
-    m_allButton->setGeometry(15, half(h - 30 * s), allWidth, roundedScaledPixels(30));
-    const int historyWidth = std::max(roundedScaledPixels(60), m_historyButton->widthForWholeText());
-    m_historyButton->setGeometry(w - historyWidth, half(h - 25 * s), historyWidth, roundedScaledPixels(25));
-    const int privateX = std::max(roundedScaledPixels(100), 15 + allWidth + roundedScaledPixels(10));
-    const int room = (m_historyButton->isHidden() ? w : w - historyWidth) - privateX - roundedScaledPixels(5);
-    const int privateWidth = std::max(roundedScaledPixels(85), std::min(m_privateButton->widthForWholeText(), room));
-    m_privateButton->setGeometry(privateX, half(h - 30 * s), privateWidth, roundedScaledPixels(30));
+    m_allButton->setGeometry(15, half(h - 30 * s), widths.all, roundedScaledPixels(30));
+    const int historyTop = stacked ? h + half(height() - h - 25 * s) : half(h - 25 * s);
+    m_historyButton->setGeometry(w - widths.history, historyTop, widths.history, roundedScaledPixels(25));
+    // A chosen name longer than the caption takes what the row leaves.
+    const int rowEnd = stacked || m_historyButton->isHidden() ? w : w - widths.history;
+    const int room = rowEnd - widths.privateX - roundedScaledPixels(5);
+    const int privateWidth = std::max(widths.privateCaption, std::min(m_privateButton->widthForWholeText(), room));
+    m_privateButton->setGeometry(widths.privateX, half(h - 30 * s), privateWidth, roundedScaledPixels(30));
 }
 
 void chatMenuBar::paintEvent(QPaintEvent* event)

@@ -26,6 +26,10 @@ public:
     void updateTargetUser(int userId, const QString& name);
     void resetTargets();
 
+    // 36 (scaled) when the target buttons and the record button fit side by
+    // side at that width; else the record button takes a row of its own.
+    int barHeight(int width) const;
+
     int selectableCount() const { return m_selectableCount; }
     TLButton* historyButton() const { return m_historyButton; }
     TLRadioButton* allButton() const { return m_allButton; }
@@ -55,6 +59,15 @@ private slots:
 
 private:
     void showEveryone();
+    struct RowWidths
+    {
+        int all;
+        int privateX;
+        int privateCaption; // for "choose attendee", whatever it shows now
+        int history;
+    };
+    RowWidths rowWidths() const;
+    bool isStacked(int width) const;
 
     int m_targetId = 0;
     TLButton* m_historyButton;

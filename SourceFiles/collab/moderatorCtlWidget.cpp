@@ -277,9 +277,9 @@ void moderatorCtlWidget::applySync()
         session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), RoomMsg::HideSidebar, "", TLVariant(true));
     IxoMeeting* main = getMainWindow();
     if (m_layoutBox->isChecked())
-        session->SetLayoutMode(main ? main->getLayout() : 1);
+        session->SetLayoutMode(main ? main->getLayout() : MeetingLayout::Integrated);
     else
-        session->SetLayoutMode(-1);
+        session->SetLayoutMode(MeetingLayout::None);
 }
 
 // ---------------------------------------------------------------------------

@@ -118,8 +118,10 @@ void BubbleWidget::layoutLabel()
     const double s = scaleFactor;
     const int r = cornerRadius();
     const int top = m_arrowSide == 0 ? trunc(s * (r + 8)) : trunc(s * r);
-    // As large as the bubble, shifted by (r, top): the bubble clips it.
-    m_label.setGeometry(r, top, width(), height());
+    // Shifted by (r, top) and as wide as the bubble less a corner on either
+    // side, so the text wraps inside the bubble rather than behind its edge;
+    // the bubble clips only the label's empty bottom.
+    m_label.setGeometry(r, top, width() - 2 * r, height());
 }
 
 void BubbleWidget::resizeEvent(QResizeEvent*)

@@ -152,7 +152,7 @@ IxoMeeting::IxoMeeting()
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setMinimumSize(scaledPixels(1190), scaledPixels(741));
-    slotOnLayoutChange(2);
+    slotOnLayoutChange(MeetingLayout::VideoOnly);
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<TLVariant>("TLVariant");
     qRegisterMetaType<QList<int>>("QList<int>");
@@ -257,6 +257,9 @@ void IxoMeeting::buildEditionLayout()
     window->addWidget(m_mask, 1, 0);
     m_videoArea->showFullScreenButton(false);
     m_toolWidget->hide();
+    // The side-bar toggle has no place in this layout (the splitter does its
+    // work): left where it was made, it would lie over the title.
+    m_hideAction->hide();
 }
 
 void IxoMeeting::connectOwnSignals()
@@ -372,7 +375,7 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
         // meeting summary.
         MeetingWebApi::request("getInviteUsers");
         emit sig_CheckMeetingComplete();
-        emit sig_OnLayoutChange(isInstantMeeting() ? 2 : getMeetingLayout());
+        emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
         if (isFixedProfileMeetingType() && !isNotMeetingCreator()) {
             TLVariant body;
             body["type"] = getMeetingType();

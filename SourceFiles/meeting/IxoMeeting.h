@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CMeetingEvent.h"
+#include "MeetingVocabulary.h"
 #include "TLVariantMetaType.h"
 #include "meeting/MeetingFile.h"
 #include "meeting/PinnedVideo.h"
@@ -23,6 +24,7 @@ class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
 class QGridLayout;
+class QShortcut;
 class TLButton;
 class QVBoxLayout;
 class TitleWidget;
@@ -216,6 +218,8 @@ public slots:
     void OnHideSidebar(bool hide);
     void setHideBarVisible(bool check);
     void onIxoFullScreen(bool full);
+    // Esc in a window of the full screen: the data area's own first.
+    void escapeInFullScreen();
     void OnPopVedioArea(bool pop);
     void OnAutoAdjustVideoToRight(bool);
     void onShowDataToSubScreen();
@@ -341,7 +345,8 @@ private:
     void withdrawShare(const char* name);
     void handleMediaShareStarted(int userId, bool started);
     void handleAppShare(int userId, bool started);
-    void handleBroadcastEnded(int userId);
+    // A broadcast starts or ends: the broadcaster shows as the meeting type has it.
+    void handleBroadcast(int userId, bool started);
     void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
     void handleHandsUp(int fromId);
     // The user holds the chair: by its role or by the room's last change.
@@ -371,7 +376,7 @@ private:
     int m_broadcaster = 0;
     int m_appShareOwner = 0;
     bool m_presentComplete = false;
-    int m_layout = 2;
+    int m_layout = MeetingLayout::VideoOnly;
     bool m_serverRecording = false;
     MaskWidget* m_mask = nullptr;
     Frame* m_frames[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -393,6 +398,8 @@ private:
     QMap<int, int> m_syncWatch;
     QString m_localMediaTypes;
     bool m_sideBarHiddenBeforeFullScreen = false;
+    // Esc in full screen, whichever widget of the window has the keyboard.
+    QShortcut* m_leaveFullScreenKey = nullptr;
     // The whiteboard's bars handed to the full-screen bar's holder.
     bool m_barsLent[3] = {false, false, false};
     int m_storageResult = 0;

@@ -316,7 +316,7 @@ void IxoMeeting::slotOnUserOut(int userID)
         m_dataArea->showUrl(QString());
     }
     if (m_broadcaster != 0 && userID == m_broadcaster)
-        handleBroadcastEnded(userID);
+        handleBroadcast(userID, false);
     CMeetingSession* session = getMeetingSession();
     if (getUserType() == 1 && isFeatureSwitch21() && session && session->HasTelCalls() && !m_sipOn)
         updateVideoForSip();
@@ -359,9 +359,9 @@ void IxoMeeting::slotOnPresentComplete()
         if (session)
             session->RequestControl(own);
         const int type = getMeetingType();
-        if ((type == 12 || type == 13) && self)
+        if ((type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast) && self)
             emit signal_controlVideo(own, getDefaultCameraIndex(self), true);
-        else if (type == 14)
+        else if (type == MeetingType::DesktopBroadcast)
             startAppShare();
         return;
     }

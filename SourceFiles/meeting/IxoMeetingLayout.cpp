@@ -31,6 +31,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,9 +63,9 @@ void IxoMeeting::slotOnLayoutChange(int layout)
         layoutBody();
         return;
     }
-    if (layout == -1 || isDockWidgetVisible())
+    if (layout == MeetingLayout::None || isDockWidgetVisible())
         return;
-    if (layout == 2 || layout == 3) {
+    if (layout == MeetingLayout::VideoOnly || layout == MeetingLayout::DataOnly) {
         if (dataShowsVideoTile())
             m_videoArea->removeDataWidget();
         m_videoArea->sortVideoWidgets();
@@ -86,7 +87,7 @@ void IxoMeeting::slotOnLayoutChange(int layout)
     layout = WindowLayout::chooseLayout(choice);
     // A broadcast's start or end asks for layout 0 to let the meeting
     // decide; where the meeting does not, the window keeps what it shows.
-    if (layout == 0)
+    if (layout == MeetingLayout::ByMeeting)
         layout = m_layout;
     if (isFullScreen()) {
         m_title->hide();
@@ -94,7 +95,7 @@ void IxoMeeting::slotOnLayoutChange(int layout)
         m_title->show();
         m_title->setLeftWidget(nullptr);
     }
-    m_fullScreenButton->setVisible(layout == 1);
+    m_fullScreenButton->setVisible(layout == MeetingLayout::Integrated);
     const bool videoInWindow = m_videoArea->parentWidget() == this;
     const bool dataInWindow = m_dataArea->parentWidget() == this;
     const bool fullScreenBarShown = m_dockFullWidget && m_dockFullWidget->isVisible();
@@ -109,11 +110,11 @@ void IxoMeeting::slotOnLayoutChange(int layout)
     }
     m_videoArea->OnLayoutChange(videoInWindow && dataInWindow ? layout : 2);
     m_layout = layout;
-    if (layout == 1 && videoInWindow && dataInWindow) {
+    if (layout == MeetingLayout::Integrated && videoInWindow && dataInWindow) {
         m_dataArea->show();
         m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
         m_videoArea->setVisible(m_videoArea->getVideoCount() > 0);
-    } else if (videoInWindow && (layout == 2 || !dataInWindow)) {
+    } else if (videoInWindow && (layout == MeetingLayout::VideoOnly || !dataInWindow)) {
         m_videoArea->show();
         if (!isFixedProfileMeetingType() && isFeatureSwitch01())
             m_title->setLeftWidget(m_videoArea->getVideoBtnWidget());
@@ -256,7 +257,7 @@ bool IxoMeeting::isFullScreen() const
 
 bool IxoMeeting::isIntegratedOnPrimaryScreen() const
 {
-    return m_layout == 1 && !m_dataArea->isSubScreen() && m_videoArea->getScreenMode() != 1;
+    return m_layout == MeetingLayout::Integrated && !m_dataArea->isSubScreen() && m_videoArea->getScreenMode() != 1;
 }
 
 QString IxoMeeting::audioOnlySuffixes() const
@@ -328,6 +329,11 @@ void IxoMeeting::onIxoFullScreen(bool full)
                 m_dockFullWidget->showHolder(false);
         }
         m_fullScreenButton->hide();
+        if (!m_leaveFullScreenKey) {
+            m_leaveFullScreenKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+            connect(m_leaveFullScreenKey, &QShortcut::activated, this, &IxoMeeting::escapeInFullScreen);
+        }
+        m_leaveFullScreenKey->setEnabled(true);
         saveCurrentRect();
         showMaximized();
         if (m_dockFullWidget)
@@ -345,7 +351,9 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_barsLent[2] = false;
             m_dockFullWidget->hide();
         }
-        m_hideAction->show();
+        m_hideAction->setVisible(!m_editionLayoutBuilt);
+        if (m_leaveFullScreenKey)
+            m_leaveFullScreenKey->setEnabled(false);
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
         showNormal();
@@ -354,6 +362,14 @@ void IxoMeeting::onIxoFullScreen(bool full)
                               QPoint(m_normalGeometry[2], m_normalGeometry[3])));
     }
     slotOnLayoutChange(m_layout);
+}
+
+void IxoMeeting::escapeInFullScreen()
+{
+    if (m_dataArea->isFullScreen())
+        m_dataArea->escapePressed();
+    else if (isFullScreen())
+        onIxoFullScreen(false);
 }
 
 void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
@@ -407,7 +423,7 @@ void IxoMeeting::OnHideSidebar(bool hide)
 void IxoMeeting::setHideBarVisible(bool check)
 {
     if (m_hideAction)
-        m_hideAction->setVisible(!check);
+        m_hideAction->setVisible(!check && !m_editionLayoutBuilt);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,7 +457,7 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         }
         m_videoArea->setPopVideoArea(false);
         if (!isVersionType01() && m_videoArea->getScreenMode() != 1
-            && (m_layout == 3 || m_videoArea->getVideoCount() == 0))
+            && (m_layout == MeetingLayout::DataOnly || m_videoArea->getVideoCount() == 0))
             m_videoArea->hide();
         PopUpWindow::destroyFor(m_videoArea);
         if (isVersionType01() && m_rightColumn && m_rightColumn->indexOf(m_videoArea) < 0)

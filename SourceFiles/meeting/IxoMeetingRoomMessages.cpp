@@ -72,18 +72,23 @@ void IxoMeeting::withdrawShare(const char* name)
     session->DelRoomMsg(name, -2, getMyUserId(), id.constData(), "", nullptr);
 }
 
-void IxoMeeting::handleBroadcastEnded(int userId)
+void IxoMeeting::handleBroadcast(int userId, bool started)
 {
-    m_broadcaster = 0;
+    m_broadcaster = started ? userId : 0;
     const int type = getMeetingType();
-    if (type == 12 || type == 13)
-        emit signal_controlVideo(userId, 0, false);
-    else if (type == 14)
-        handleAppShare(userId, false);
-    else if (type == 11 && getMeetingSession())
-        getMeetingSession()->CloseBroadcast();
-    emit sig_broadcast(false);
-    slotOnLayoutChange(0);
+    CMeetingSession* session = getMeetingSession();
+    if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast) {
+        emit signal_controlVideo(userId, 0, started);
+    } else if (type == MeetingType::DesktopBroadcast) {
+        handleAppShare(userId, started);
+    } else if (type == MeetingType::AudioBroadcast && session) {
+        if (started)
+            session->ShowBroadcast(0);
+        else
+            session->CloseBroadcast();
+    }
+    emit sig_broadcast(started);
+    slotOnLayoutChange(MeetingLayout::ByMeeting);
 }
 
 void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QString, QString, TLVariant body)
@@ -115,8 +120,8 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
             if (m_webShareOwner == 0) {
                 m_webShareOwner = own;
                 emit sig_showShareWebBtn(true);
-                if (m_layout == 2)
-                    slotOnLayoutChange(1);
+                if (m_layout == MeetingLayout::VideoOnly)
+                    slotOnLayoutChange(MeetingLayout::Integrated);
             } else if (m_webShareOwner != own) {
                 withdrawShare(RoomMsg::StartWebShare);
             }
@@ -133,8 +138,8 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
             qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
             return;
         }
-        if (m_layout == 2)
-            slotOnLayoutChange(1);
+        if (m_layout == MeetingLayout::VideoOnly)
+            slotOnLayoutChange(MeetingLayout::Integrated);
         // Only the sharer's pages are followed, and the sharer does not
         // follow its own: that would navigate again and publish again.
         if (m_webShareOwner != 0 && associatedUserID == m_webShareOwner && !isOwnWebShare())
@@ -145,19 +150,9 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
         if (isFixedProfileMeetingType())
             applyMeetingType(intOf(body, "type"));
         break;
-    case RoomMessage::StartBroadcast: {
-        m_broadcaster = associatedUserID;
-        const int type = getMeetingType();
-        if (type == 12 || type == 13)
-            emit signal_controlVideo(m_broadcaster, 0, true);
-        else if (type == 14)
-            handleAppShare(m_broadcaster, true);
-        else if (type == 11 && getMeetingSession())
-            getMeetingSession()->ShowBroadcast(0);
-        emit sig_broadcast(true);
-        slotOnLayoutChange(0);
+    case RoomMessage::StartBroadcast:
+        handleBroadcast(associatedUserID, true);
         break;
-    }
     case RoomMessage::SharpsChange:
         return;
     case RoomMessage::ShowPage:
@@ -216,7 +211,7 @@ void IxoMeeting::slotOnRemoteDelMsg(QString name, int, int associatedUserID, QSt
         emit sig_showShareWebBtn(false);
         break;
     case RoomMessage::StartBroadcast:
-        handleBroadcastEnded(associatedUserID);
+        handleBroadcast(associatedUserID, false);
         break;
     default:
         break;

@@ -146,7 +146,13 @@ void IxoMeeting::startBroadcast()
 {
     m_broadcaster = getMyUserId();
     const int type = getMeetingType();
-    const int mode = type == 11 ? 0 : (type == 12 || type == 13) ? 1 : type == 14 ? 2 : -1;
+    int mode = -1;
+    if (type == MeetingType::AudioBroadcast)
+        mode = 0;
+    else if (type == MeetingType::VideoBroadcastWithData || type == MeetingType::VideoBroadcast)
+        mode = 1;
+    else if (type == MeetingType::DesktopBroadcast)
+        mode = 2;
     CMeetingSession* session = getMeetingSession();
     if (session && mode >= 0) {
         const QByteArray title = getMeetingTitle().toUtf8();

@@ -51,17 +51,12 @@ bool isWebSharer()
 
 ShareWebWidget::ShareWebWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(QColor(47, 54, 67)))
-    , m_browser(new WebBrowser(this))
     , m_back(new TLButton(this, pictureButton("#shareweb_back_default", "#shareweb_back_hover")))
     , m_forward(new TLButton(this, pictureButton("#shareweb_forward_default", "#shareweb_forward_hover")))
     , m_refresh(new TLButton(this, pictureButton("#shareweb_refresh_default", "#shareweb_refresh_hover")))
     , m_address(new TLLineEdit(this, lineEditStyle(QStringLiteral("#sharewebwidget.lineedit"))))
     , m_go(new TLButton(this, goButtonStyle(), QStringLiteral("Go")))
 {
-    m_browser->setObjectName(QStringLiteral("axWebWidget"));
-    m_browser->setBeforeNavigate(
-        [this](const QUrl& url, int flags, bool topLevel) { return onBeforeNavigate(url, flags, topLevel); });
-    m_browser->setNewWindow([this](const QUrl& url, int flags) { onNewWindow(url, flags); });
     m_back->setToolTip(LngTexts::lng_shareweb_back);
     m_forward->setToolTip(LngTexts::lng_shareweb_forward);
     m_refresh->setToolTip(LngTexts::lng_shareweb_refresh);
@@ -74,11 +69,39 @@ ShareWebWidget::ShareWebWidget(QWidget* parent)
     connect(m_forward, &TLButton::clicked, this, &ShareWebWidget::onForwardClick);
 }
 
+WebBrowser* ShareWebWidget::browser()
+{
+    // A web engine costs a good part of opening the meeting window, and most
+    // meetings never share a page: it is made when first needed.
+    if (m_browser)
+        return m_browser;
+    m_browser = new WebBrowser(this);
+    m_browser->setObjectName(QStringLiteral("axWebWidget"));
+    m_browser->setBeforeNavigate(
+        [this](const QUrl& url, int flags, bool topLevel) { return onBeforeNavigate(url, flags, topLevel); });
+    m_browser->setNewWindow([this](const QUrl& url, int flags) { onNewWindow(url, flags); });
+    placeBrowser();
+    m_browser->show();
+    return m_browser;
+}
+
+void ShareWebWidget::placeBrowser()
+{
+    if (m_browser)
+        placeBrowser();
+}
+
+void ShareWebWidget::showEvent(QShowEvent* event)
+{
+    browser();
+    TLWidget::showEvent(event);
+}
+
 void ShareWebWidget::navigate(const QString& address)
 {
     // Script dialogs of a shared page must not stop the meeting window.
-    m_browser->setSilent(true);
-    m_browser->navigate(address);
+    browser()->setSilent(true);
+    browser()->navigate(address);
 }
 
 void ShareWebWidget::publish(const QString& address)
@@ -114,26 +137,26 @@ void ShareWebWidget::onBtnGoDownLoadWeb(bool)
 
 void ShareWebWidget::onRefreshWeb(bool)
 {
-    m_browser->refresh();
+    browser()->refresh();
     if (isWebSharer() && !m_address->text().isEmpty())
         publish(m_address->text());
 }
 
 void ShareWebWidget::onBackClick(bool)
 {
-    m_browser->goBack();
+    browser()->goBack();
 }
 
 void ShareWebWidget::onForwardClick(bool)
 {
-    m_browser->goForward();
+    browser()->goForward();
 }
 
 bool ShareWebWidget::onBeforeNavigate(const QUrl& url, int flags, bool topLevel)
 {
     if (hasRights(getSelfUser()) && isWebSharer()) {
         if (!topLevel) {
-            m_browser->setSilent(true);
+            browser()->setSilent(true);
             return true;
         }
         const QString address = url.toString();
@@ -152,7 +175,7 @@ bool ShareWebWidget::onBeforeNavigate(const QUrl& url, int flags, bool topLevel)
 void ShareWebWidget::onNewWindow(const QUrl& url, int flags)
 {
     if (hasRights(getSelfUser())) {
-        m_browser->setSilent(true);
+        browser()->setSilent(true);
         if (flags == WebBrowser::NewWindowRequested)
             navigate(url.toString());
         return;
@@ -181,9 +204,11 @@ void ShareWebWidget::showAddress(const QString& url)
 
 void ShareWebWidget::reset()
 {
-    m_browser->clear();
-    m_browser->setObjectName(QStringLiteral("axWebWidget"));
-    m_browser->setSilent(false);
+    if (m_browser) {
+        m_browser->clear();
+        m_browser->setObjectName(QStringLiteral("axWebWidget"));
+        m_browser->setSilent(false);
+    }
     m_address->clear();
 }
 
@@ -195,5 +220,5 @@ void ShareWebWidget::resizeEvent(QResizeEvent* event)
     m_refresh->setGeometry(m_forward->x() + m_forward->width() - 1 + 6, 0, 30, 30);
     m_address->setGeometry(m_refresh->x() + m_refresh->width() - 1 + 6, 5, 280, 20);
     m_go->setGeometry(m_address->x() + m_address->width() - 1 + 6, 3, 24, 24);
-    m_browser->setGeometry(QRect(QPoint(0, 30), QPoint(width() - 1, height() - 1)));
+    placeBrowser();
 }

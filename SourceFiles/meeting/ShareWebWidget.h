@@ -24,7 +24,8 @@ public:
     void showAddress(const QString& url);
     void reset();
 
-    WebBrowser* browser() const { return m_browser; }
+    // Made on first use.
+    WebBrowser* browser();
     TLLineEdit* addressField() const { return m_address; }
     TLButton* goButton() const { return m_go; }
     TLButton* backButton() const { return m_back; }
@@ -46,13 +47,15 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void navigate(const QString& address);
     void publish(const QString& address);
     void setBarEnabled(bool enabled);
+    void placeBrowser();
 
-    WebBrowser* m_browser;
+    WebBrowser* m_browser = nullptr;
     TLButton* m_back;
     TLButton* m_forward;
     TLButton* m_refresh;

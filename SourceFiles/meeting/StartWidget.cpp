@@ -4,6 +4,7 @@
 #include "FeatureSwitches.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -114,7 +115,7 @@ void StartWidget::onDataChanged()
 void StartWidget::onBtnChangeLayoutClicked()
 {
     if (IxoMeeting* window = getMainWindow())
-        window->slotOnLayoutChange(1);
+        window->slotOnLayoutChange(MeetingLayout::Integrated);
 }
 
 void StartWidget::resizeEvent(QResizeEvent*)

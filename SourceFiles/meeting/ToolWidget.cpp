@@ -21,6 +21,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #define TALVO_AUDIO_A "*.wma *.wav *.aif *.aifc *.aiff *.mid *.midi *.rmi;"
 #define TALVO_AUDIO_B "*.mpa *.mp2 *.m1a *.m2a *.m4a *.aac *.m2ts *.evo;"
 #define TALVO_AUDIO_C "*.mp3 *.cda;"
@@ -63,10 +66,11 @@ ToolWidget::ToolWidget(QWidget* parent)
     , m_desktopButton(this, buttonStyle(QStringLiteral("#general.button")), LngTexts::lng_bottomarea_sharescreen)
     , m_courseware(new CoursewareWidget(nullptr))
 {
-    m_coursewareButton.setFixedSize(80, 30);
-    m_uploadButton.setFixedSize(65, 30);
-    m_mediaButton.setFixedSize(65, 30);
-    m_desktopButton.setFixedSize(65, 30);
+    // The widths suit the Chinese captions; a longer one gets what it needs.
+    const std::pair<TLButton*, int> widths[] = {
+        {&m_coursewareButton, 80}, {&m_uploadButton, 65}, {&m_mediaButton, 65}, {&m_desktopButton, 65}};
+    for (const auto& [button, width] : widths)
+        button->setFixedSize(std::max(width, button->widthForWholeText()), 30);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignLeft);

@@ -16,17 +16,18 @@ int chooseLayout(const Choice& c)
     int layout = c.requested;
     if (c.fixedProfileMember) {
         if (!c.hasBroadcaster)
-            layout = 2;
-        else if (c.meetingType == 12)
-            layout = 1;
-        else if (c.meetingType == 13)
-            layout = 2;
-        else if (c.meetingType == 11 || c.meetingType == 14)
-            layout = 3;
+            layout = MeetingLayout::VideoOnly;
+        else if (c.meetingType == MeetingType::VideoBroadcastWithData)
+            layout = MeetingLayout::Integrated;
+        else if (c.meetingType == MeetingType::VideoBroadcast)
+            layout = MeetingLayout::VideoOnly;
+        else if (c.meetingType == MeetingType::AudioBroadcast || c.meetingType == MeetingType::DesktopBroadcast)
+            layout = MeetingLayout::DataOnly;
     }
     // The data area needs something to show.
-    if ((layout == 1 || layout == 3) && !c.documentSharing && !c.otherAppShare && !c.webShare && !c.hasLink)
-        layout = 2;
+    if ((layout == MeetingLayout::Integrated || layout == MeetingLayout::DataOnly) && !c.documentSharing
+        && !c.otherAppShare && !c.webShare && !c.hasLink)
+        layout = MeetingLayout::VideoOnly;
     return layout;
 }
 
@@ -56,8 +57,8 @@ Result compute(const Input& in)
     }
 
     const bool bothInWindow = in.dataInWindow && in.videoInWindow;
-    r.fullScreenButtonVisible = in.layout == 1;
-    if (in.layout == 1 && bothInWindow) {
+    r.fullScreenButtonVisible = in.layout == MeetingLayout::Integrated;
+    if (in.layout == MeetingLayout::Integrated && bothInWindow) {
         r.fullScreenButtonVisible = !in.fullScreenChecked;
         r.placeData = true;
         if (!in.videoVisible) {
@@ -77,13 +78,13 @@ Result compute(const Input& in)
             r.dataFullScreenControl = 0;
         else
             r.dataFullScreenControl = in.fullScreenChecked ? 0 : 1;
-    } else if ((in.layout == 3 && in.dataInWindow) || !in.videoInWindow) {
+    } else if ((in.layout == MeetingLayout::DataOnly && in.dataInWindow) || !in.videoInWindow) {
         r.fullScreenButtonVisible = false;
         r.placeData = in.dataInWindow;
         if (r.placeData)
             r.data = QRect(L, T, W - 1 - L, H - T);
         r.dataFullScreenControl = 1;
-    } else if ((in.layout == 2 && in.videoInWindow) || !in.dataInWindow) {
+    } else if ((in.layout == MeetingLayout::VideoOnly && in.videoInWindow) || !in.dataInWindow) {
         r.placeVideo = true;
         r.video = QRect(L, T, W - 1 - L, H - T);
     }

@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include "MeetingVocabulary.h"
+
 // Where the meeting window puts its children: the pure part of its manual
 // layout, from the window's size and what is shown to the rectangles.
 namespace WindowLayout {
@@ -14,7 +16,7 @@ struct Input
     bool sidePanelVisible = true;
     bool titleVisible = true;
     bool toggleVisible = true;
-    int layout = 2;             // 1 integrated, 2 video only, 3 data only
+    int layout = MeetingLayout::VideoOnly;
     bool dataInWindow = true;   // not moved to the second screen or full screen
     bool videoInWindow = true;  // not on the second screen or popped out
     bool videoVisible = true;   // the video area shows (it has tiles in layout 1)
@@ -43,7 +45,7 @@ struct Result
 // the local user.
 struct Choice
 {
-    int requested = 2;
+    int requested = MeetingLayout::VideoOnly;
     bool fixedProfileMember = false;
     int meetingType = 0;
     bool hasBroadcaster = false;

@@ -14,10 +14,12 @@
 #include "gui/BubbleWidget.h"
 #include "gui/D3DWidget.h"
 #include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
 #include "meeting/DataAreaRules.h"
 #include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/MediashareProgressWidget.h"
+#include "meeting/MenuWidget.h"
 #include "meeting/ShareWebWidget.h"
 #include "meeting/dockfullwidget.h"
 #include "meeting/hintsharewidget.h"
@@ -25,6 +27,7 @@
 #include "video/videoareawidget.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -34,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -162,6 +166,9 @@ dataareawidget::~dataareawidget()
     // The strip may be lent to the title bar or the full-screen bar.
     if (m_tabStrip && m_tabStrip->parentWidget() != this)
         delete m_tabStrip;
+    // Deleted later: the holder may be the parent that is deleting the area.
+    if (m_fullScreenHolder)
+        m_fullScreenHolder->deleteLater();
 }
 
 void dataareawidget::connectMainWindow()
@@ -472,7 +479,17 @@ void dataareawidget::OnFullScreen(bool)
     uservideowidget* shell = area ? area->getBordShell() : nullptr;
     if (m_dataVideo && m_dataVideo->isBordVideo() && shell && shell->isBordVideo())
         return;
-    fullScreenClicked(!m_fullScreen);
+    toggleFullScreen();
+}
+
+void dataareawidget::toggleFullScreen()
+{
+    // In the window's full screen the toggle is that one: the area's own on
+    // top of it would hide the videos and the bar that leads back.
+    if (!m_fullScreen && m_main && m_main->isFullScreen())
+        m_main->onIxoFullScreen(false);
+    else
+        fullScreenClicked(!m_fullScreen);
 }
 
 void dataareawidget::OnDragEnter(QDragEnterEvent* event)
@@ -623,7 +640,7 @@ void dataareawidget::onShowWebShare()
     if (m_main)
         m_main->OnAutoAdjustVideoToRight(false);
     m_webView->show();
-    if (m_main && m_main->getLayout() == 3)
+    if (m_main && m_main->getLayout() == MeetingLayout::DataOnly)
         m_fullScreenButton->show();
     ruleForFullScreenButton();
     m_mediaViewCurrent = false;
@@ -689,19 +706,18 @@ void dataareawidget::fullScreenClicked(bool checked)
     }
     IxoMeeting* main = m_main;
     if (checked) {
+        QWidget* placed = main ? static_cast<QWidget*>(main) : this;
+        const QRect screen = placed->screen() ? placed->screen()->geometry() : QRect();
+        // The holder first: the bar is then shown as its transient.
+        enterHolder(screen);
+        keepBarAbove(m_fullScreenHolder);
         if (main) {
             main->attachDataControlsToFullScreenBar(true);
             main->hide();
         }
-        QWidget* holder = main ? static_cast<QWidget*>(main) : this;
-        const QRect screen = holder->screen() ? holder->screen()->geometry() : QRect();
-        setParent(nullptr);
-        setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
         m_tabStrip->show();
         m_fullScreen = true;
         m_fullScreenButton->hide();
-        setGeometry(screen);
-        show();
         // Shown after the bar, the area would cover it where no window
         // manager keeps the bar on top.
         if (dockfullwidget* bar = main ? main->getFullScreenBar() : nullptr)
@@ -711,11 +727,13 @@ void dataareawidget::fullScreenClicked(bool checked)
         m_fullScreenButton->setToolTip(LngTexts::lng_ixomeeting_primescreen_tip);
         if (main)
             main->saveCurrentRect();
+        // Esc reaches the area only through the keyboard focus.
+        m_fullScreenHolder->activateWindow();
+        setFocus();
     } else {
-        if (main) {
+        if (main)
             main->show();
-            setParent(main);
-        }
+        leaveHolder(main);
         m_fullScreen = false;
         if (m_board)
             m_board->ShowFullScreen(true);
@@ -736,6 +754,58 @@ void dataareawidget::fullScreenClicked(bool checked)
                                                session->GetSyncVideoMode())) {
         TLVariant body(checked);
         session->PubRoomMsg(RoomMsg::WhitebdFullscreen, 0, 0, RoomMsg::WhitebdFullscreen, "", &body);
+    }
+}
+
+// The area never becomes a top-level window itself: its native children
+// would keep the window's X id, and a window manager that lets go of a
+// window only after the area went back into the meeting window puts it on
+// the root window, over the meeting window. A window of its own holds it
+// instead.
+QWidget* dataareawidget::holder()
+{
+    if (!m_fullScreenHolder) {
+        m_fullScreenHolder = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        auto* fill = new QHBoxLayout(m_fullScreenHolder);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_fullScreenHolder;
+}
+
+void dataareawidget::enterHolder(const QRect& screen)
+{
+    holder()->layout()->addWidget(this);
+    show();
+    m_fullScreenHolder->setGeometry(screen);
+    m_fullScreenHolder->show();
+}
+
+void dataareawidget::leaveHolder(QWidget* main)
+{
+    if (!m_fullScreenHolder || parentWidget() != m_fullScreenHolder)
+        return;
+    setParent(main);
+    m_fullScreenHolder->hide();
+}
+
+// A window manager puts a window that covers the screen above those that
+// only ask to stay on top, but keeps a window's transients above it. X
+// learns of the tie when a window is shown, so a shown one is shown again.
+// The tie stays after the full screen: the bar is then transient for a
+// hidden window, which keeps it above the meeting's other windows.
+void dataareawidget::keepBarAbove(QWidget* window)
+{
+    dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr;
+    if (!bar)
+        return;
+    window->winId();
+    for (QWidget* part : {static_cast<QWidget*>(bar), static_cast<QWidget*>(bar->holder())}) {
+        if (part->windowHandle() && part->windowHandle()->transientParent() == window->windowHandle())
+            continue;
+        const bool shown = part->isVisible();
+        part->hide();
+        PopUpStacking::makeTransientFor(part, window);
+        part->setVisible(shown);
     }
 }
 
@@ -761,14 +831,20 @@ void dataareawidget::adaptToSubScreen(bool toSub)
     relayout();
 }
 
+void dataareawidget::escapePressed()
+{
+    if (!m_fullScreen)
+        return;
+    CMeetingSession* session = getMeetingSession();
+    const bool imposed = session && (session->HasLayoutMode() || session->GetSyncVideoMode() != 0);
+    if (isChairmanHere() || !imposed)
+        fullScreenClicked(false);
+}
+
 void dataareawidget::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && m_fullScreen) {
-        CMeetingSession* session = getMeetingSession();
-        const bool imposed = session && (session->HasLayoutMode() || session->GetSyncVideoMode() != 0);
-        if (isChairmanHere() || !imposed)
-            fullScreenClicked(false);
-    }
+    if (event->key() == Qt::Key_Escape)
+        escapePressed();
     TLWidget::keyPressEvent(event);
 }
 
@@ -781,7 +857,7 @@ void dataareawidget::mouseDoubleClickEvent(QMouseEvent* event)
         if (m_main)
             m_main->onShowDataToPrimerScreen();
     } else {
-        fullScreenClicked(!m_fullScreen);
+        toggleFullScreen();
     }
 }
 
@@ -822,8 +898,8 @@ void dataareawidget::askLayout(int layout)
 
 void dataareawidget::leaveVideoOnlyLayout()
 {
-    if (m_main && m_main->getLayout() == 2)
-        m_main->slotOnLayoutChange(1);
+    if (m_main && m_main->getLayout() == MeetingLayout::VideoOnly)
+        m_main->slotOnLayoutChange(MeetingLayout::Integrated);
 }
 
 bool dataareawidget::isViewVisible(const QWidget* view) const

@@ -36,6 +36,8 @@ public:
     uservideowidget* getDataVideoWidget() const { return m_dataVideo; }
     DataBtnWidget* getDataBtnWidget();
     bool isFullScreen() const { return m_fullScreen; }
+    // Esc: leaves full screen unless the chairman imposes the view.
+    void escapePressed();
     void setSubScreen(bool on) { m_subScreen = on; }
     bool isSubScreen() const { return m_subScreen; }
     void adaptToSubScreen(bool toSub);
@@ -121,6 +123,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // A double click's full-screen toggle.
+    void toggleFullScreen();
+    // The frameless window that holds the area in full screen.
+    QWidget* holder();
+    void enterHolder(const QRect& screen);
+    void leaveHolder(QWidget* main);
+    void keepBarAbove(QWidget* window);
     void connectMainWindow();
     void setUpBoard();
     bool isFollower() const;
@@ -153,6 +162,7 @@ private:
     QMenu* m_screenMenu = nullptr;
     bool m_subScreen = false;
     bool m_fullScreen = false;
+    QPointer<QWidget> m_fullScreenHolder;
     bool m_mediaPaused = false;
     bool m_mediaViewCurrent = false;
     QPointer<uservideowidget> m_dataVideo;

@@ -1,6 +1,7 @@
 #include "dockfullwidget.h"
 
 #include "AppAccessors.h"
+#include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPropertyAnimation>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -37,6 +39,17 @@ dockfullwidget::dockfullwidget()
     , m_holder(new MenuWidget())
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Shown over a full-screen window, the bar and its holder leave it the
+    // keyboard; Esc in either of them, once clicked, counts as Esc in the
+    // full screen.
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_holder)}) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        connect(escape, &QShortcut::activated, this, [] {
+            if (IxoMeeting* main = getMainWindow())
+                main->escapeInFullScreen();
+        });
+    }
     resize(scaledPixels(300), scaledPixels(50));
     m_hideTimer.setSingleShot(true);
     connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
@@ -142,15 +155,15 @@ void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
         switch (main->getLayout()) {
-        case 1:
+        case MeetingLayout::Integrated:
             main->onIxoFullScreen(false);
             break;
-        case 3:
+        case MeetingLayout::DataOnly:
             if (main->getDataAreaWidget() && main->getDataAreaWidget()->isFullScreen())
                 main->getDataAreaWidget()->fullScreenClicked(false);
             main->attachDataControlsToFullScreenBar(false);
             break;
-        case 2:
+        case MeetingLayout::VideoOnly:
             if (main->getVideoAreaWidget() && main->getVideoAreaWidget()->isFullScreen())
                 main->getVideoAreaWidget()->fullScreenClicked(false);
             main->setVideoFullScreenBar(false);

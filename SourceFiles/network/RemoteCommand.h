@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "MeetingVocabulary.h"
+
 // One text frame of the remote-control page, read as the protocol reads it:
 // a command to run, an error to reply, or nothing at all (a frame that is
 // itself a reply). Arguments are read by position and by type; anything of
@@ -13,10 +15,10 @@ class RemoteCommand
 public:
     enum Kind { Ignore, Error, Run };
 
-    // Codes 0 to 18 are commands; anything else is "unknown".
-    static constexpr int kLastCode = 18;
+    // The codes of RemoteCode are commands; anything else is "unknown".
+    static constexpr int kLastCode = kRemoteCodeCount - 1;
     static const QString kErrorParse;   // the frame is not a JSON document (or absurdly deep)
-    static const QString kErrorVolume;  // command 15 failed
+    static const QString kErrorVolume;  // RemoteCode::SetVolume failed
     static const QString kErrorUnknown; // the code is not a command
     static const QString kErrorTooMany; // over the command rate
 

@@ -5,6 +5,7 @@
 #include "CMeetingSession.h"
 #include "LaunchParams.h"
 #include "MeetingInfo.h"
+#include "MeetingVocabulary.h"
 #include "UserProperties.h"
 #include "collab/QRCodeWidget.h"
 #include "collab/moderatorCtlWidget.h"
@@ -17,12 +18,6 @@
 #include "video/VideoBtnWidget.h"
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
-
-namespace {
-
-enum Layout { Integrated = 1, VideoOnly = 2, DataOnly = 3 };
-
-} // namespace
 
 RemoteCtrlTransit::RemoteCtrlTransit(IUiCtrlListener* listener)
     : QObject(nullptr)
@@ -49,31 +44,31 @@ void RemoteCtrlTransit::onPageConnected()
 
 bool RemoteCtrlTransit::run(const RemoteCommand& c, QJsonArray& result)
 {
-    switch (c.code()) {
-    case 0: getStatus(result); break;
-    case 1: doKickOut(c.intArg(0)); break;
-    case 2: doChangeChairman(c.intArg(0)); break;
-    case 3: doControlRequest(c.intArg(0), c.boolArg(1)); break;
-    case 4: doSpeakRequest(c.intArg(0), c.boolArg(1)); break;
-    case 5: doLockState(c.boolArg(0)); break;
-    case 6: doFreeState(c.boolArg(0)); break;
-    case 7: doMainSpeakState(c.boolArg(0)); break;
-    case 8: doRecordState(c.boolArg(0)); break;
-    case 9: doGlobalState(c.boolArg(0)); break;
-    case 10: doManualState(c.boolArg(0)); break;
-    case 11: doActivateVideo(c.intArg(0), c.intArg(1)); break;
-    case 12:
+    switch (RemoteCode(c.code())) {
+    case RemoteCode::GetStatus: getStatus(result); break;
+    case RemoteCode::KickOut: doKickOut(c.intArg(0)); break;
+    case RemoteCode::ChangeChairman: doChangeChairman(c.intArg(0)); break;
+    case RemoteCode::ControlRequest: doControlRequest(c.intArg(0), c.boolArg(1)); break;
+    case RemoteCode::SpeakRequest: doSpeakRequest(c.intArg(0), c.boolArg(1)); break;
+    case RemoteCode::LockState: doLockState(c.boolArg(0)); break;
+    case RemoteCode::FreeState: doFreeState(c.boolArg(0)); break;
+    case RemoteCode::MainSpeakState: doMainSpeakState(c.boolArg(0)); break;
+    case RemoteCode::RecordState: doRecordState(c.boolArg(0)); break;
+    case RemoteCode::GlobalState: doGlobalState(c.boolArg(0)); break;
+    case RemoteCode::ManualState: doManualState(c.boolArg(0)); break;
+    case RemoteCode::ActivateVideo: doActivateVideo(c.intArg(0), c.intArg(1)); break;
+    case RemoteCode::OpenVideo:
         if (c.boolArg(2))
             doOpenVideo(c.intArg(0), c.intArg(1));
         else
             doCloseVideo(c.intArg(0), c.intArg(1));
         break;
-    case 13: doFullScreen(c.intArg(0), c.intArg(1)); break;
-    case 14: doAddBanner(c); break;
-    case 15: return doSetVolume(c.intArg(0));
-    case 16: doManualSync(c.intArg(0), c.intArg(1)); break;
-    case 17: doShowUserList(c.boolArg(0)); break;
-    case 18: doSetLayout(c.intArg(0)); break;
+    case RemoteCode::FullScreen: doFullScreen(c.intArg(0), c.intArg(1)); break;
+    case RemoteCode::AddBanner: doAddBanner(c); break;
+    case RemoteCode::SetVolume: return doSetVolume(c.intArg(0));
+    case RemoteCode::ManualSync: doManualSync(c.intArg(0), c.intArg(1)); break;
+    case RemoteCode::ShowUserList: doShowUserList(c.boolArg(0)); break;
+    case RemoteCode::SetLayout: doSetLayout(c.intArg(0)); break;
     default: break;
     }
     return true;
@@ -202,11 +197,11 @@ void RemoteCtrlTransit::doSetLayout(int code)
     if (!m_window)
         return;
     if (code == 0 || code == 1) {
-        m_window->OnLayoutChange(code == 0 ? Integrated : DataOnly);
+        m_window->OnLayoutChange(code == 0 ? MeetingLayout::Integrated : MeetingLayout::DataOnly);
         emit m_window->sig_OnGuiUpdate();
         return;
     }
-    m_window->OnLayoutChange(VideoOnly);
+    m_window->OnLayoutChange(MeetingLayout::VideoOnly);
     setVideoLayout(code);
 }
 
@@ -224,8 +219,8 @@ int RemoteCtrlTransit::layoutCode() const
     if (!m_window)
         return 0;
     switch (m_window->getLayout()) {
-    case VideoOnly: return videoLayout();
-    case DataOnly: return 1;
+    case MeetingLayout::VideoOnly: return videoLayout();
+    case MeetingLayout::DataOnly: return 1;
     default: return 0;
     }
 }

@@ -283,10 +283,11 @@ void WebSocketManger::onRemoteCtrl(QString message)
     }
     QJsonArray result;
     const bool done = m_transit->run(command, result);
-    if (command.code() == 15 && !done)
+    const bool status = command.code() == int(RemoteCode::GetStatus);
+    if (command.code() == int(RemoteCode::SetVolume) && !done)
         sendMessage(RemoteCommand::buildErrorReply(RemoteCommand::kErrorVolume));
     else
-        sendMessage(RemoteCommand::buildResultReply(command.code() == 0 ? result : QJsonArray(), command.code()));
+        sendMessage(RemoteCommand::buildResultReply(status ? result : QJsonArray(), command.code()));
 }
 
 void WebSocketManger::onRemoteDisconnected()

@@ -44,7 +44,7 @@ const char kDragText[] = "changeDataVideo";
 int mainLayout()
 {
     IxoMeeting* main = getMainWindow();
-    return main ? main->getLayout() : 2;
+    return main ? main->getLayout() : MeetingLayout::VideoOnly;
 }
 
 bool integratedOnPrimaryScreen()
@@ -481,7 +481,7 @@ void uservideowidget::dragEnterEvent(QDragEnterEvent* event)
 {
     const int layout = mainLayout();
     videoareawidget* a = area();
-    if (layout == 3 || (a && a->isVideoInVideo() && layout != 1)) {
+    if (layout == MeetingLayout::DataOnly || (a && a->isVideoInVideo() && layout != MeetingLayout::Integrated)) {
         event->ignore();
         return;
     }
@@ -511,7 +511,8 @@ void uservideowidget::dragEnterEvent(QDragEnterEvent* event)
 void uservideowidget::dropEvent(QDropEvent* event)
 {
     videoareawidget* a = area();
-    if (!videoareawidget::hasRearrangeRight() || (a && a->isVideoInVideo() && mainLayout() != 1)) {
+    if (!videoareawidget::hasRearrangeRight()
+        || (a && a->isVideoInVideo() && mainLayout() != MeetingLayout::Integrated)) {
         event->ignore();
         return;
     }
@@ -523,7 +524,7 @@ void uservideowidget::applyDrop()
 {
     uservideowidget* other = g_dragVideo;
     const bool foreign = other && other->parentWidget() != parentWidget();
-    if (mainLayout() != 1 || (other && !foreign)) {
+    if (mainLayout() != MeetingLayout::Integrated || (other && !foreign)) {
         if (other)
             emit sig_switchVideo(other, this);
     } else if (m_bBordDrop) {
@@ -564,14 +565,14 @@ QMenu* uservideowidget::buildContextMenu()
     videoareawidget* a = area();
     const dataareawidget* data = dataArea();
     const bool inOpenArea = (a && !a->isFullScreen()) || (isInDataArea() && data && !data->isFullScreen());
-    if (layout == 1 && inOpenArea) {
+    if (layout == MeetingLayout::Integrated && inOpenArea) {
         if (rearrange) {
             if (m_bBordVideo)
                 addCheckable(menu, LngTexts::lng_videowidget_reduction, true, this, SLOT(reductionBordVideo()));
             else
                 addCheckable(menu, LngTexts::lng_videowidget_mainvideo, false, this, SLOT(changeBordVideo()));
         }
-    } else if (!(m_bListFullScreen && dataAreaShowsTile() && layout == 1) && videoControl) {
+    } else if (!(m_bListFullScreen && dataAreaShowsTile() && layout == MeetingLayout::Integrated) && videoControl) {
         addCheckable(menu, LngTexts::lng_videowidget_mainvideo, m_bMain, this, SLOT(changeMainVideo()));
     }
     CMeetingSession* session = getMeetingSession();
@@ -669,7 +670,7 @@ void uservideowidget::onDias()
         emit a->sig_onDais(m_userId, m_videoId, true);
     if (!m_bManualSync)
         manualSyncVideo();
-    if (mainLayout() == 1) {
+    if (mainLayout() == MeetingLayout::Integrated) {
         if (!m_bBordVideo)
             changeBordVideo();
     } else if (!m_bMain) {
@@ -732,7 +733,7 @@ void uservideowidget::activateVideo()
     const dataareawidget* data = dataArea();
     videoareawidget* a = area();
     const bool inOpenArea = (a && !a->isFullScreen()) || (isInDataArea() && data && !data->isFullScreen());
-    if (mainLayout() == 1 && inOpenArea) {
+    if (mainLayout() == MeetingLayout::Integrated && inOpenArea) {
         if (!videoareawidget::hasRearrangeRight())
             return;
         if (m_bBordVideo)
@@ -741,7 +742,8 @@ void uservideowidget::activateVideo()
             changeBordVideo();
         return;
     }
-    if ((m_bListFullScreen && dataAreaShowsTile() && mainLayout() == 1) || !videoareawidget::hasVideoControlRight())
+    if ((m_bListFullScreen && dataAreaShowsTile() && mainLayout() == MeetingLayout::Integrated)
+        || !videoareawidget::hasVideoControlRight())
         return;
     emit sig_changeMainVideo(m_userId, m_videoId);
 }

@@ -229,7 +229,7 @@ VideoAreaLayout::Ratio videoareawidget::getVideoRatio()
 
 int videoareawidget::layout() const
 {
-    return m_main ? m_main->getLayout() : 2;
+    return m_main ? m_main->getLayout() : MeetingLayout::VideoOnly;
 }
 
 void videoareawidget::changeLayout(int layout)
@@ -255,14 +255,14 @@ void videoareawidget::paintEvent(QPaintEvent*)
 bool videoareawidget::sharesWindow() const
 {
     const dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr;
-    return layout() == 1 && !m_bFullScreen && m_screenMode != 1 && data && data->parentWidget();
+    return layout() == MeetingLayout::Integrated && !m_bFullScreen && m_screenMode != 1 && data && data->parentWidget();
 }
 
 int videoareawidget::topOffset() const
 {
     if (!m_fullScreenBtn->isHidden())
         return m_fullScreenBtn->height() + scaledPixels(15);
-    if (layout() == 1 && !(m_main && m_main->isFullScreen()))
+    if (layout() == MeetingLayout::Integrated && !(m_main && m_main->isFullScreen()))
         return scaledPixels(45);
     return 0;
 }
@@ -271,7 +271,7 @@ void videoareawidget::relayout()
 {
     const VideoAreaLayout::Ratio ratio = getVideoRatio();
     const int W = width();
-    if (layout() == 1)
+    if (layout() == MeetingLayout::Integrated)
         m_fullScreenBtn->hide();
     if (!m_popWindow->isHidden()) {
         QWidget* anchor = m_main ? static_cast<QWidget*>(m_main) : this;
@@ -523,7 +523,7 @@ bool videoareawidget::openVideo(int userId, int videoId)
     m_videoMap.insert(VideoKey(userId, videoId), tile);
     tile->setIndex(m_videoList.size() - 1);
     showEngineVideo(tile);
-    if (layout() == 3)
+    if (layout() == MeetingLayout::DataOnly)
         changeLayout(1);
     CMeetingSession* session = getMeetingSession();
     if (session && session->IsAutoSyncVideo() && isChairman(getSelfUser()))
@@ -812,7 +812,7 @@ void videoareawidget::onConnected(QString result, int)
 {
     if (result == QLatin1String("NetConnection.Connect.Success")) {
         m_bConnected = true;
-        if (layout() == 2 && m_videoList.isEmpty() && !isVersionType01())
+        if (layout() == MeetingLayout::VideoOnly && m_videoList.isEmpty() && !isVersionType01())
             m_startWidget->show();
     } else {
         m_bConnected = false;
@@ -825,9 +825,9 @@ void videoareawidget::OnLayoutChange(int layout)
 {
     m_fullScreenBtn->hide();
     m_startWidget->hide();
-    if (layout == 1) {
+    if (layout == MeetingLayout::Integrated) {
         clearMovedFlags();
-    } else if (layout == 2 && parentWidget() != m_popWindow) {
+    } else if (layout == MeetingLayout::VideoOnly && parentWidget() != m_popWindow) {
         m_fullScreenBtn->show();
         if (m_videoList.isEmpty() && m_bConnected)
             m_startWidget->show();
@@ -836,7 +836,7 @@ void videoareawidget::OnLayoutChange(int layout)
 
 bool videoareawidget::startPageRule(bool anyEdition) const
 {
-    return layout() != 1 && m_videoList.isEmpty() && !m_bFullScreen && m_bConnected
+    return layout() != MeetingLayout::Integrated && m_videoList.isEmpty() && !m_bFullScreen && m_bConnected
            && (anyEdition || !isVersionType01());
 }
 
@@ -981,7 +981,7 @@ void videoareawidget::videoTovideo(uservideowidget*)
 
 void videoareawidget::fullScreenClicked(bool on)
 {
-    if (layout() == 2) {
+    if (layout() == MeetingLayout::VideoOnly) {
         if (on)
             enterAreaFullScreen();
         else
@@ -1034,7 +1034,7 @@ void videoareawidget::leaveAreaFullScreen()
     m_bFullScreen = false;
     m_fullScreenBtn->show();
     m_fullScreenBtn->setToolTip(LngTexts::lng_ixomeeting_fullscreen_tip);
-    if (layout() == 1 || !m_videoList.isEmpty())
+    if (layout() == MeetingLayout::Integrated || !m_videoList.isEmpty())
         m_startWidget->hide();
     m_main->OnLayoutChange(layout());
 }
@@ -1150,7 +1150,7 @@ void videoareawidget::setPopVideoArea(bool popped)
     if (isVersionType01())
         return;
     m_fullScreenBtn->setVisible(!popped);
-    setStartPageVisible(m_videoList.isEmpty() && layout() == 2 && !popped);
+    setStartPageVisible(m_videoList.isEmpty() && layout() == MeetingLayout::VideoOnly && !popped);
 }
 
 int videoareawidget::getVideoAreaHeight(int width)
@@ -1181,7 +1181,7 @@ void videoareawidget::setOnSubScreen(bool on)
         if (!isVersionType01())
             m_fullScreenBtn->show();
         setWindowFlags(Qt::SubWindow);
-        if (layout() == 1 || !m_videoList.isEmpty() || !m_bConnected)
+        if (layout() == MeetingLayout::Integrated || !m_videoList.isEmpty() || !m_bConnected)
             m_startWidget->hide();
     }
     relayout();

@@ -1,10 +1,14 @@
 #include "WireFrame.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace wire {
 
-FrameWriter::FrameWriter(const char* op, uint32_t argCount) : m_packer(m_buffer)
+// Most frames are a few dozen bytes; the buffer grows for the rest.
+constexpr std::size_t kInitialFrameBuffer = 256;
+
+FrameWriter::FrameWriter(const char* op, uint32_t argCount) : m_buffer(kInitialFrameBuffer), m_packer(m_buffer)
 {
     m_packer.pack_array(argCount + 1);
     add(op);
@@ -62,7 +66,12 @@ FrameReader::FrameReader(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxFrameBytes)
         throw WireError("frame too large");
-    const msgpack::unpack_limit limits(1u << 16, 1u << 16, 1u << 20, 1u << 20, 1u << 20, kMaxDepth);
+    // Every element takes at least one byte, every map entry two: a claim
+    // of more than the frame holds is refused before the reader reserves
+    // room for it (24 bytes an element), so a small frame stays cheap.
+    const std::size_t size = static_cast<std::size_t>(bytes.size());
+    const msgpack::unpack_limit limits(std::min<std::size_t>(1u << 16, size), std::min<std::size_t>(1u << 16, size / 2),
+                                       1u << 20, 1u << 20, 1u << 20, kMaxDepth);
     std::size_t offset = 0;
     try {
         m_handle = msgpack::unpack(bytes.constData(), static_cast<size_t>(bytes.size()), offset,

@@ -2,6 +2,7 @@
 // the picker's size, choosing, renaming and closing, the buttons each kind
 // of meeting shows, and the chat record address handed to the desktop.
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -153,40 +154,51 @@ private slots:
         QCOMPARE(!menu.translateButton()->isHidden(), translate);
     }
 
-    // Captions whole in every language, the usual sizes where they fit.
+    // Captions whole in every language, the usual sizes where they fit; the
+    // record button on a row of its own where the row is too narrow.
     void captionsShowWhole_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("English") << "language_EN.ini";
-        QTest::newRow("simplified Chinese") << "language_CN.ini";
-        QTest::newRow("traditional Chinese") << "language_TW.ini";
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("English 400") << "language_EN.ini" << 400 << false;
+        QTest::newRow("English 250") << "language_EN.ini" << 250 << true;
+        QTest::newRow("simplified Chinese 250") << "language_CN.ini" << 250 << false;
+        QTest::newRow("traditional Chinese 250") << "language_TW.ini" << 250 << false;
     }
 
     void captionsShowWhole()
     {
         QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(bool, stacked);
         loadLanguage(language, QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
         chatMenuBar menu(nullptr);
-        menu.resize(400, 36);
         menu.onInitModule();
+        QCOMPARE(menu.barHeight(width), stacked ? 66 : 36);
+        menu.resize(width, menu.barHeight(width));
         menu.show();
         const struct {
             TLButton* button;
             QRect usual;
         } buttons[] = {{menu.allButton(), QRect(15, 3, 60, 30)},
                        {menu.privateButton(), QRect(100, 3, 85, 30)},
-                       {menu.historyButton(), QRect(340, 6, 60, 25)}};
-        int right = 0;
+                       {menu.historyButton(), QRect(width - 60, 6, 60, 25)}};
+        QList<QRect> taken;
         for (const auto& entry : buttons) {
             const QRect place = entry.button->geometry();
             QVERIFY2(place.width() >= entry.button->widthForWholeText(), qPrintable(entry.button->text()));
             if (entry.button->widthForWholeText() <= entry.usual.width())
                 QCOMPARE(place.size(), entry.usual.size());
-            QVERIFY(place.left() >= entry.usual.left() || entry.button == menu.historyButton());
-            QVERIFY(place.left() > right);
-            right = place.right();
+            QVERIFY(menu.rect().contains(place));
+            for (const QRect& other : qAsConst(taken))
+                QVERIFY2(!place.intersects(other), qPrintable(entry.button->text()));
+            taken << place;
         }
-        QCOMPARE(menu.historyButton()->geometry().right(), 399);
+        QCOMPARE(menu.historyButton()->geometry().right(), width - 1);
+        QCOMPARE(menu.historyButton()->y() > menu.privateButton()->geometry().bottom(), stacked);
+        if (!stacked)
+            QCOMPARE(menu.historyButton()->y(), 6);
 
         setVersionType01(true);
         menu.onClickTranslate(true);
@@ -197,6 +209,12 @@ private slots:
         if (popup->zhToEnButton()->widthForWholeText() <= 100 && popup->enToZhButton()->widthForWholeText() <= 100)
             QCOMPARE(popup->size(), QSize(220, 200));
         QVERIFY(popup->zhToEnButton()->geometry().right() < popup->enToZhButton()->geometry().left());
+        popup->hide();
+        // With the bar at the screen's right edge the pop-up stays on it.
+        const QRect screen = menu.screen()->availableGeometry();
+        menu.move(screen.right() - 60, screen.bottom() - 100);
+        menu.onClickTranslate(true);
+        QVERIFY(screen.contains(popup->geometry()));
         popup->hide();
     }
 

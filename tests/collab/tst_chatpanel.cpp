@@ -285,7 +285,10 @@ private slots:
         HistoryWidget* history = f.chat()->history();
         const int before = history->rowCount();
         for (int i = 0; i < 500; ++i) {
-            const QString text = QStringLiteral("line %1").arg(i) + (i % 7 ? QString() : QStringLiteral(" of a few words").repeated(6));
+            // Lines of one and of several lines, Latin and not.
+            const QString text = QStringLiteral("line %1").arg(i)
+                                 + (i % 7 ? QString() : QStringLiteral(" of a few words").repeated(6))
+                                 + (i % 5 ? QString() : QStringLiteral(" 早上好"));
             emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
         }
         f.chat()->addSysTipMsg(QStringLiteral("tip at the end"));
@@ -299,6 +302,11 @@ private slots:
             QVERIFY2(!rows.isEmpty() && rows.size() < 60, qPrintable(QString::number(rows.size())));
             for (int i = 1; i < rows.size(); ++i)
                 QCOMPARE(rows[i]->y(), rows[i - 1]->y() + rows[i - 1]->height() + 20);
+            // Measured without a widget, as tall as the row's own layout.
+            for (QWidget* row : rows) {
+                if (auto* message = qobject_cast<HistoryMessage*>(row))
+                    QCOMPARE(row->height(), message->contentHeight());
+            }
             const QRect visible(0, value, history->width(), f.chat()->scrollArea()->viewport()->height());
             QVERIFY(rows.first()->geometry().top() <= visible.top() || rows.first()->y() == 20);
             QVERIFY(rows.last()->geometry().bottom() >= visible.bottom()

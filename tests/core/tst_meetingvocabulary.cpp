@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <iterator>
 #include <set>
 
 #include "MeetingVocabulary.h"
@@ -11,13 +12,14 @@ class TestMeetingVocabulary : public QObject
     Q_OBJECT
 
 private slots:
-    void roomMessagesKeepTheirWireText_data();
-    void roomMessagesKeepTheirWireText();
-    void clientFunctionsKeepTheirWireText_data();
-    void clientFunctionsKeepTheirWireText();
+    void namesKeepTheirWireText_data();
+    void namesKeepTheirWireText();
     void everyKindHasARow();
     void unknownTextsNameNoKind_data();
     void unknownTextsNameNoKind();
+    void numbersKeepTheirWireValue();
+    void fixedProfileTypesAreElevenToFourteen_data();
+    void fixedProfileTypesAreElevenToFourteen();
 };
 
 namespace {
@@ -66,39 +68,32 @@ const std::pair<ClientFunction, const char*> kClientFunctions[] = {
 
 } // namespace
 
-void TestMeetingVocabulary::roomMessagesKeepTheirWireText_data()
+void TestMeetingVocabulary::namesKeepTheirWireText_data()
 {
+    QTest::addColumn<bool>("roomMessage");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     for (const auto& row : kRoomMessages)
-        QTest::newRow(row.second) << int(row.first) << QString::fromLatin1(row.second);
-}
-
-void TestMeetingVocabulary::roomMessagesKeepTheirWireText()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromLatin1(wireText(RoomMessage(kind))), text);
-    QCOMPARE(int(roomMessageOf(text)), kind);
-    // A room message is no client function, whatever its text.
-    QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
-}
-
-void TestMeetingVocabulary::clientFunctionsKeepTheirWireText_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("text");
+        QTest::newRow(row.second) << true << int(row.first) << QString::fromLatin1(row.second);
     for (const auto& row : kClientFunctions)
-        QTest::newRow(row.second) << int(row.first) << QString::fromLatin1(row.second);
+        QTest::newRow(row.second) << false << int(row.first) << QString::fromLatin1(row.second);
 }
 
-void TestMeetingVocabulary::clientFunctionsKeepTheirWireText()
+void TestMeetingVocabulary::namesKeepTheirWireText()
 {
+    QFETCH(bool, roomMessage);
     QFETCH(int, kind);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromLatin1(wireText(ClientFunction(kind))), text);
-    QCOMPARE(int(clientFunctionOf(text)), kind);
-    QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
+    // Each text names a kind of one list only.
+    if (roomMessage) {
+        QCOMPARE(QString::fromLatin1(wireText(RoomMessage(kind))), text);
+        QCOMPARE(int(roomMessageOf(text)), kind);
+        QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
+    } else {
+        QCOMPARE(QString::fromLatin1(wireText(ClientFunction(kind))), text);
+        QCOMPARE(int(clientFunctionOf(text)), kind);
+        QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
+    }
 }
 
 void TestMeetingVocabulary::everyKindHasARow()
@@ -131,6 +126,54 @@ void TestMeetingVocabulary::unknownTextsNameNoKind()
     QCOMPARE(roomMessageOf(text), RoomMessage::Unknown);
     QCOMPARE(clientFunctionOf(text), ClientFunction::Unknown);
     QCOMPARE(QByteArray(wireText(RoomMessage::Unknown)), QByteArray());
+    QCOMPARE(QByteArray(wireText(ClientFunction::Unknown)), QByteArray());
+}
+
+void TestMeetingVocabulary::numbersKeepTheirWireValue()
+{
+    // The remote-control page sends these codes; they run from 0 to 18.
+    const std::pair<RemoteCode, int> codes[] = {
+        {RemoteCode::GetStatus, 0},       {RemoteCode::KickOut, 1},       {RemoteCode::ChangeChairman, 2},
+        {RemoteCode::ControlRequest, 3},  {RemoteCode::SpeakRequest, 4},  {RemoteCode::LockState, 5},
+        {RemoteCode::FreeState, 6},       {RemoteCode::MainSpeakState, 7}, {RemoteCode::RecordState, 8},
+        {RemoteCode::GlobalState, 9},     {RemoteCode::ManualState, 10},  {RemoteCode::ActivateVideo, 11},
+        {RemoteCode::OpenVideo, 12},      {RemoteCode::FullScreen, 13},   {RemoteCode::AddBanner, 14},
+        {RemoteCode::SetVolume, 15},      {RemoteCode::ManualSync, 16},   {RemoteCode::ShowUserList, 17},
+        {RemoteCode::SetLayout, 18},
+    };
+    for (const auto& code : codes)
+        QCOMPARE(int(code.first), code.second);
+    QCOMPARE(kRemoteCodeCount, int(std::size(codes)));
+    // The room's "LayoutMode" body and the meeting information use these.
+    QCOMPARE(int(MeetingLayout::None), -1);
+    QCOMPARE(int(MeetingLayout::ByMeeting), 0);
+    QCOMPARE(int(MeetingLayout::Integrated), 1);
+    QCOMPARE(int(MeetingLayout::VideoOnly), 2);
+    QCOMPARE(int(MeetingLayout::DataOnly), 3);
+    QCOMPARE(int(MeetingType::AudioBroadcast), 11);
+    QCOMPARE(int(MeetingType::VideoBroadcastWithData), 12);
+    QCOMPARE(int(MeetingType::VideoBroadcast), 13);
+    QCOMPARE(int(MeetingType::DesktopBroadcast), 14);
+}
+
+void TestMeetingVocabulary::fixedProfileTypesAreElevenToFourteen_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("ordinary") << 0 << false;
+    QTest::newRow("instant") << 2 << false;
+    QTest::newRow("just below") << 10 << false;
+    QTest::newRow("first") << 11 << true;
+    QTest::newRow("last") << 14 << true;
+    QTest::newRow("just above") << 15 << false;
+    QTest::newRow("negative") << -11 << false;
+}
+
+void TestMeetingVocabulary::fixedProfileTypesAreElevenToFourteen()
+{
+    QFETCH(int, type);
+    QFETCH(bool, fixed);
+    QCOMPARE(MeetingType::isFixedProfile(type), fixed);
 }
 
 QTEST_APPLESS_MAIN(TestMeetingVocabulary)

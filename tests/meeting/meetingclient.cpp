@@ -5,14 +5,16 @@
 // commands on standard input.
 //
 //   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--multi-stream] [--edition-01]
-//                 [--report-warnings]
+//                 [--report-warnings] [--chat-progress N] [--language FILE]
 //
 // Each client runs from a program folder of its own, a temporary one with
 // the program folder's files linked in (or DIR), so that clients keep their
 // settings, downloads and caches apart and out of the build's program folder;
 // --multi-stream joins sending several cameras; --edition-01 runs the "01"
 // edition (its tool bar among other things); --report-warnings also reports
-// every Qt warning as "warning TEXT".
+// every Qt warning as "warning TEXT"; --chat-progress N reports "chatshown
+// ROWS" each time the chat history has laid out another N rows; --language
+// takes the texts from that language file (language_EN.ini by default).
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
@@ -59,6 +61,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "AppAccessors.h"
@@ -341,7 +344,8 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         if (qstrcmp(argv[i], "--report-warnings") == 0)
             qInstallMessageHandler(reportWarning);
-    loadLanguage(QStringLiteral("language_EN.ini"), appDirPath);
+    const QString language = option(argc, argv, "--language");
+    loadLanguage(language.isEmpty() ? QStringLiteral("language_EN.ini") : language, appDirPath);
     loadThemeDatabase(appDirPath + QStringLiteral("skins.db"));
     if (!parseLaunchParams(QString::fromUtf8(argv[1]))) {
         say(QStringLiteral("error launch parameter"));
@@ -395,6 +399,17 @@ int main(int argc, char** argv)
     QObject::connect(window, &IxoMeeting::sig_OnReceiveTextMsg, [](int sender, int kind, QString text, TLVariant, QString) {
         say(QStringLiteral("text %1 %2 %3").arg(sender).arg(kind).arg(text));
     });
+    const int chatProgress = option(argc, argv, "--chat-progress").toInt();
+    if (chatProgress > 0) {
+        auto reported = std::make_shared<int>(0);
+        QObject::connect(window->getMenuArea()->getChatWidget()->history(), &HistoryWidget::rowsLaidOut,
+                         [chatProgress, reported](int rows) {
+                             if (rows / chatProgress == *reported / chatProgress)
+                                 return;
+                             *reported = rows;
+                             say(QStringLiteral("chatshown %1").arg(rows));
+                         });
+    }
     QObject::connect(window->getMenuArea()->getChatWidget(), &ChatWidget::unReadCountChange,
                      [](int count) { say(QStringLiteral("unread %1").arg(count)); });
     QObject::connect(window, &IxoMeeting::sig_OnPresentComplete, [takeShot] {

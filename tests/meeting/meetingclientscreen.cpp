@@ -1,6 +1,9 @@
 #include "meetingclientscreen.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
@@ -15,6 +18,10 @@
 #include "gui/QActionEx.h"
 #include "gui/QMenuEx.h"
 #include "meeting/IxoMeeting.h"
+#include "meeting/TitleWidget.h"
+#include "meeting/dataareawidget.h"
+#include "meeting/dockfullwidget.h"
+#include "tlui/tlbutton.h"
 #include "meeting/dockWidget.h"
 #include "meeting/menuArea.h"
 #include "video/uservideowidget.h"
@@ -110,6 +117,74 @@ void showChatFromBar(IxoMeeting* window, void (*say)(const QString&))
              [say](bool shown) { say(QStringLiteral("chat shown %1").arg(shown ? 1 : 0)); });
 }
 
+QPoint screenCentre()
+{
+    return QGuiApplication::primaryScreen()->geometry().center();
+}
+
+// The top-level window a click at the screen's centre would reach.
+QWidget* windowAtCentre()
+{
+    QWidget* top = QApplication::topLevelAt(screenCentre());
+    return top ? top->window() : nullptr;
+}
+
+// A press on the widget as the user's mouse makes it.
+void press(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+// Esc goes to whichever window has the keyboard, as the X server sends it.
+void pressEscape(IxoMeeting* window, void (*say)(const QString&))
+{
+    QWidget* top = windowAtCentre();
+    if (!top) {
+        say(QStringLiteral("key none"));
+        return;
+    }
+    top->activateWindow();
+    whenTrue(window, 5000, [top] { return QGuiApplication::focusWindow() == top->windowHandle(); },
+             [say](bool) {
+                 if (QWindow* focus = QGuiApplication::focusWindow())
+                     QTest::keyClick(focus, Qt::Key_Escape);
+                 say(QStringLiteral("key escape"));
+             });
+}
+
+void doubleClickCentre(void (*say)(const QString&))
+{
+    QWidget* top = windowAtCentre();
+    if (top && top->windowHandle()) {
+        const QPoint at = top->mapFromGlobal(screenCentre());
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    say(QStringLiteral("doubleclick done"));
+}
+
+bool onScreen(QWidget* widget)
+{
+    return widget && widget->isVisible() && widget->width() > 0 && widget->height() > 0;
+}
+
+void reportFullState(IxoMeeting* window, void (*say)(const QString&))
+{
+    dataareawidget* area = window->getDataAreaWidget();
+    const bool bar = window->getFullScreenBar() && window->getFullScreenBar()->isVisible();
+    say(QStringLiteral("fullstate %1 %2 %3 %4 %5")
+            .arg(int(window->isFullScreen()))
+            .arg(int(area->isFullScreen()))
+            .arg(int(onScreen(area->getCurrentWidget())))
+            .arg(int(bar))
+            .arg(int(onScreen(window->getTitleWidget()))));
+}
+
 } // namespace
 
 void countXErrors()
@@ -132,6 +207,15 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
         showChatFromBar(window, say);
     } else if (line == QLatin1String("painting")) {
         reportPainting(window, say);
+    } else if (line == QLatin1String("full on")) {
+        press(window->getFullScreenButton());
+        say(QStringLiteral("full on"));
+    } else if (line == QLatin1String("key escape")) {
+        pressEscape(window, say);
+    } else if (line == QLatin1String("doubleclick")) {
+        doubleClickCentre(say);
+    } else if (line == QLatin1String("fullstate")) {
+        reportFullState(window, say);
     } else if (line == QLatin1String("xerrors")) {
         say(QStringLiteral("xerrors %1").arg(g_xErrors));
     } else {

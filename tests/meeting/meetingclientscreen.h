@@ -15,6 +15,16 @@ class IxoMeeting;
 //                   "painting CHANGED OF", CHANGED the tiles whose pixels
 //                   on the screen changed within a few seconds
 //   xerrors         "xerrors N", the X errors Qt reported so far
+//   full on         the main window's full-screen button ("full on")
+//   key escape      Esc pressed in the window at the screen's centre, made
+//                   the active window first as a window manager would on a
+//                   click ("key escape")
+//   doubleclick     a double click at the screen's centre ("doubleclick
+//                   done")
+//   fullstate       "fullstate WINDOW AREA PAGE BAR TITLE": 1 or 0 for the
+//                   window's and the data area's full screen, whether the
+//                   data area's page, the full-screen bar and the title bar
+//                   are shown
 //
 // False for a line that is not one of them.
 bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QString&));

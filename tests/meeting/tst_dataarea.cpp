@@ -531,7 +531,8 @@ private slots:
         f.engine->calls.clear();
         area()->fullScreenClicked(true);
         QVERIFY(area()->isFullScreen());
-        QVERIFY(!area()->parentWidget());
+        QVERIFY(area()->window() != f.window.data());
+        QVERIFY(area()->window()->isVisible());
         QVERIFY(f.window->isHidden());
         QCOMPARE(calls(QStringLiteral("PubMsg(WhitebdFullscreen")),
                  QStringList{"PubMsg(WhitebdFullscreen,0,0,WhitebdFullscreen,,true)"});

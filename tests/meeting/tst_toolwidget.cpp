@@ -14,9 +14,11 @@
 #include "MeetingTestMain.h"
 #include "gui/FileDialogs.h"
 #include "meeting/CoursewareWidget.h"
+#include "meeting/HideActionWidget.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/ToolWidget.h"
 #include "network/FileCabinetWidget.h"
+#include "tlui/tlbutton.h"
 
 class TestToolWidget : public QObject
 {
@@ -57,6 +59,22 @@ private slots:
         bar->onShowDocButtonClicked();
         emit f.window->sig_OnLocalPageChange(3, 2, 1);
         QVERIFY(!bar->courseware()->isVisible());
+    }
+
+    // English captions are whole; the title is not covered by the side-bar
+    // toggle, which this edition's layout leaves out.
+    void captionsWholeAndTitleClear()
+    {
+        f.connect(1, 1);
+        f.window->show();
+        ToolWidget* bar = tools();
+        QVERIFY(bar);
+        for (TLButton* button : {&bar->coursewareButton(), &bar->uploadButton(), &bar->mediaButton(),
+                                 &bar->desktopButton()})
+            QVERIFY2(button->width() >= button->widthForWholeText(), qPrintable(button->text()));
+        QVERIFY(f.window->getHideActionWidget()->isHidden());
+        f.window->setHideBarVisible(false);
+        QVERIFY(f.window->getHideActionWidget()->isHidden());
     }
 
     void uploadLimits()

@@ -104,7 +104,10 @@ private slots:
     void sharerPublishesItsTopLevelPages()
     {
         joined(1);
+        // The web engine is made when the share is first shown, not with the window.
+        QVERIFY(!web()->findChild<WebBrowser*>());
         f.publish("StartWebShare", 1, TLVariant(), "StartWebShare1");
+        QVERIFY(web()->findChild<WebBrowser*>());
         QVERIFY(f.window->isOwnWebShare());
         DataBtnWidget* strip = f.window->getDataAreaWidget()->getDataBtnWidget();
         QCOMPARE(strip->currentView(), int(DataAreaRules::WebView));

@@ -251,6 +251,10 @@ private slots:
                                 .arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
         QVERIFY(window.windowHandle());
         QCOMPARE(window.windowHandle()->transientParent(), meeting.windowHandle());
+        // It takes the activation, so a click back into the meeting hides it.
+        QTRY_VERIFY(window.isActiveWindow());
+        QApplication::setActiveWindow(&meeting);
+        QTRY_VERIFY(window.isHidden());
     }
 
     void windowHidesWhenAnotherWindowIsActivated()

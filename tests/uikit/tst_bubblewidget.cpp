@@ -49,6 +49,8 @@ private slots:
     void cleanup();
     void sizeFollowsWrappedText_data();
     void sizeFollowsWrappedText();
+    void wrappedTextStaysInside_data();
+    void wrappedTextStaysInside();
     void labelPlaceBySide_data();
     void labelPlaceBySide();
     void arrowShape_data();
@@ -106,6 +108,37 @@ void TestBubbleWidget::sizeFollowsWrappedText()
     QVERIFY(bubble.label().wordWrap());
 }
 
+void TestBubbleWidget::wrappedTextStaysInside_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("text");
+    const QString chinese = QString::fromUtf8("只有主持人或主讲人可以进行此操作。");
+    const QString english = QStringLiteral("Only the chairman or the main speaker can do this.");
+    QTest::newRow("Chinese, arrow at the bottom") << 1.0 << 1 << chinese;
+    QTest::newRow("Chinese at 1.25, arrow on top") << 1.25 << 0 << chinese;
+    QTest::newRow("English, arrow at the bottom") << 1.0 << 1 << english;
+    QTest::newRow("English at 1.5, arrow on top") << 1.5 << 0 << english;
+}
+
+// Every line of a wrapped tip lies inside the bubble, whole.
+void TestBubbleWidget::wrappedTextStaysInside()
+{
+    QFETCH(double, scale);
+    QFETCH(int, side);
+    QFETCH(QString, text);
+
+    scaleFactor = scale;
+    BubbleWidget bubble(nullptr, QString(), 3000);
+    bubble.setText(text);
+    bubble.setArrow(side, -1, 8);
+    const QRect label = bubble.label().geometry();
+    QVERIFY2(label.right() < bubble.width() - int(5 * scale) + 1,
+             qPrintable(QStringLiteral("label right %1, bubble %2 wide").arg(label.right()).arg(bubble.width())));
+    const int arrowRoom = side == 0 ? 0 : 8;
+    QVERIFY(label.y() + bubble.label().heightForWidth(label.width()) <= bubble.height() - arrowRoom + int(5 * scale));
+}
+
 void TestBubbleWidget::labelPlaceBySide_data()
 {
     QTest::addColumn<double>("scale");
@@ -128,7 +161,8 @@ void TestBubbleWidget::labelPlaceBySide()
     scaleFactor = scale;
     BubbleWidget bubble(nullptr, "Hint", 3000);
     bubble.setArrow(side, -1, 8);
-    QCOMPARE(bubble.label().geometry(), QRect(topLeft, bubble.size()));
+    QCOMPARE(bubble.label().geometry(),
+             QRect(topLeft, QSize(bubble.width() - 2 * topLeft.x(), bubble.height())));
 }
 
 void TestBubbleWidget::arrowShape_data()

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -40,6 +41,8 @@ private slots:
     void toolBarAtTheBottom();
     void languageFileByCountry_data();
     void languageFileByCountry();
+    void pageNumbersReadableOnEitherBar_data();
+    void pageNumbersReadableOnEitherBar();
     void pageCountSaysOnePage_data();
     void pageCountSaysOnePage();
     void missingTextsStayEmpty();
@@ -226,6 +229,30 @@ void TestDrawFrame::barsCanBeTakenAndGivenBack()
     QCOMPARE(layout->count(), 2);
     QCOMPARE(layout->itemAt(1)->widget(), board.frame()->scrollArea());
     QVERIFY(layout->itemAt(0)->layout()->indexOf(bar) >= 0);
+}
+
+void TestDrawFrame::pageNumbersReadableOnEitherBar_data()
+{
+    QTest::addColumn<bool>("alternative");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("plain look on the dark bar") << false << false;
+    QTest::newRow("alternative look on the light bar") << true << true;
+}
+
+void TestDrawFrame::pageNumbersReadableOnEitherBar()
+{
+    QFETCH(bool, alternative);
+    QFETCH(bool, dark);
+    BoardFixture board;
+    board.board()->SetSkin(alternative ? WBSkinAlternative : WBSkinPlain);
+    QLabel* count = board.frame()->pageBar()->findChildren<QLabel*>().value(0);
+    QLineEdit* field = board.frame()->pageBar()->findChildren<QLineEdit*>().value(0);
+    QVERIFY(count && field);
+    count->ensurePolished();
+    field->ensurePolished();
+    QCOMPARE(count->palette().color(QPalette::WindowText).lightness() < 100, dark);
+    if (dark)
+        QVERIFY(field->palette().color(QPalette::Text).lightness() < 100);
 }
 
 void TestDrawFrame::alternativeLookOffersPenAndRectangleOnly()

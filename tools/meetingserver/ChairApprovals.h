@@ -24,6 +24,7 @@ public:
     void approve(const QString& meetingId, const QHostAddress& from);
     // Uses up one approval of that meeting and address that has not expired.
     bool take(const QString& meetingId, const QHostAddress& from);
+    void clear() { m_expiries.clear(); }
 
 private:
     static QString keyOf(const QString& meetingId, const QHostAddress& from);

@@ -14,6 +14,7 @@ class ChatRecord
 public:
     void add(const QString& meetingId, const QString& sender, const QString& text);
     int count(const QString& meetingId) const;
+    void clear() { m_lines.clear(); }
     // A small HTML page of the meeting's messages in the order sent; every
     // text from the meeting is escaped.
     QByteArray page(const QString& meetingId) const;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QVariant>
+#include <chrono>
+#include <cstdio>
 #include <set>
 
 #include "ChairApprovals.h"
@@ -32,6 +34,8 @@ QString nickNameOf(TLVariant& properties)
 }
 
 } // namespace
+
+bool MeetingRoom::reportChairmanChanges = false;
 
 MeetingRoom::MeetingRoom(const MeetingRecord& record, ChairApprovals* approvals, int64_t storeCapBytes,
                          ChatRecord* chats, int64_t shapeCapBytes)
@@ -128,8 +132,15 @@ void MeetingRoom::publish(int senderId, const FrameReader& frame)
     if (!verdict.allowed)
         return logRefusal(senderId, "publish", m.name, verdict.rule);
 
-    if (m.name == "ChairmanChange")
+    if (m.name == "ChairmanChange") {
         m_authority.chairmanChanged(senderId, m.userId);
+        if (reportChairmanChanges) {
+            std::printf("meetingserver: chairman %d of meeting %s at %lld ms\n", m.userId,
+                        qPrintable(m_record.id), static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count()));
+            std::fflush(stdout);
+        }
+    }
     const QByteArray out = FrameWriter(wire::op::Pub, 6)
                                .add(m.name).add(m.scope).add(m.userId).add(m.msgId).add(m.assocId).addPacked(m.body)
                                .bytes();

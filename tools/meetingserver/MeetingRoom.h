@@ -35,6 +35,10 @@ public:
                          int64_t storeCapBytes = RoomStore::kDefaultCapBytes, ChatRecord* chats = nullptr,
                          int64_t shapeCapBytes = ShapeStore::kDefaultCapBytes);
 
+    // Each accepted chairman change is written to standard output with the
+    // monotonic clock's milliseconds, for timing a client's join from outside.
+    static bool reportChairmanChanges;
+
     const MeetingRecord& record() const { return m_record; }
     bool isEmpty() const { return m_members.isEmpty(); }
     int memberCount() const { return m_members.size(); }

@@ -213,6 +213,14 @@ void MeetingServer::leave(MeetingRoom* room, int userId)
     }
 }
 
+void MeetingServer::restart()
+{
+    Q_ASSERT(m_rooms.isEmpty());
+    m_chairApprovals.clear();
+    m_chats.clear();
+    m_nextUserId = kFirstUserId;
+}
+
 int MeetingServer::onlineCount(const QString& meetingId) const
 {
     const MeetingRoom* room = m_rooms.value(meetingId);

@@ -53,6 +53,10 @@ public:
     void setRoomStoreCap(qint64 bytes) { m_roomStoreCap = bytes; }
     // The cap of each meeting's stored whiteboard shapes, likewise.
     void setShapeStoreCap(qint64 bytes) { m_shapeStoreCap = bytes; }
+    // Forgets what a run gathered outside the rooms (approvals, the chat
+    // record) and numbers users from the start again; only while no room is
+    // open. For a fuzzer that replays one scene per input on one server.
+    void restart();
     // Users in the meeting's room now; 0 when nobody has joined.
     int onlineCount(const QString& meetingId) const;
     // The meeting's live room; null when nobody is in it.
@@ -72,7 +76,8 @@ private:
     HttpGateway* m_http;
     QHash<QString, MeetingRoom*> m_rooms;
     ChatRecord m_chats;
-    int m_nextUserId = 101;
+    static constexpr int kFirstUserId = 101;
+    int m_nextUserId = kFirstUserId;
     ChairApprovals m_chairApprovals;
     qint64 m_roomStoreCap;
     qint64 m_shapeStoreCap = ShapeStore::kDefaultCapBytes;

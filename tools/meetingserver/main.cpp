@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "MeetingCatalog.h"
+#include "MeetingRoom.h"
 #include "MeetingServer.h"
 #include "SignalQuit.h"
 #include "WebApiSetup.h"
@@ -58,10 +59,13 @@ int main(int argc, char* argv[])
     QCommandLineOption shapeStoreOption(QStringLiteral("shape-store-mib"),
                                         QStringLiteral("Cap of each meeting's stored whiteboard shapes in MiB (default 64)."),
                                         QStringLiteral("mib"), QStringLiteral("64"));
-    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption, shapeStoreOption});
+    QCommandLineOption chairOption(QStringLiteral("report-chairman"),
+                                   QStringLiteral("Print each chairman change with the monotonic clock's milliseconds."));
+    parser.addOptions({hostOption, portOption, fileOption, meetingOption, storeOption, shapeStoreOption, chairOption});
     addWebApiOptions(parser);
     parser.process(app);
 
+    MeetingRoom::reportChairmanChanges = parser.isSet(chairOption);
     MeetingCatalog catalog;
     QString error;
     for (const QString& path : parser.values(fileOption)) {

@@ -1,0 +1,86 @@
+// A chairman's client on a real X display in full screen: Esc pressed in
+// the window leaves it, a double click in it leaves the window with its
+// page, title bar and live video tiles, and the data area's own full
+// screen leaves the window as it was.
+
+#include <QTest>
+
+#include "ClientMeeting.h"
+
+namespace {
+
+QString ask(ClientProcess& client, const QString& command, const QString& answerPrefix)
+{
+    client.forget();
+    client.send(command);
+    return client.waitForPrefix(answerPrefix + QLatin1Char(' '));
+}
+
+QString state(ClientProcess& client)
+{
+    return ask(client, QStringLiteral("fullstate"), QStringLiteral("fullstate"));
+}
+
+} // namespace
+
+class TestFullScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_server.reset(new ServerProcess);
+        const QString base = startMeeting(*m_server);
+        QVERIFY(!base.isEmpty());
+        m_chair.reset(new ClientProcess(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1")));
+        QVERIFY(joined(*m_chair));
+        m_chair->send(QStringLiteral("watch %1 0").arg(m_chair->ownId()));
+        QVERIFY(m_chair->waitFor(QStringLiteral("tile %1 0").arg(m_chair->ownId())));
+        // Window, area, page, bar, title.
+        QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+    }
+
+    void cleanup()
+    {
+        if (m_chair)
+            QVERIFY(leaveAll({m_chair.get()}));
+        m_chair.reset();
+        m_server.reset();
+    }
+
+    void escapeLeavesTheWindowsFullScreen()
+    {
+        QCOMPARE(ask(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+        QCOMPARE(state(*m_chair), QStringLiteral("1 0 1 1 0"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
+        QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+    }
+
+    void doubleClickInFullScreenLeavesAWholeWindow()
+    {
+        QCOMPARE(ask(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
+        QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+    }
+
+    // From the plain window a double click gives the data area the screen,
+    // with the bar; Esc brings it back into a window whose tiles paint.
+    void areaFullScreenReturnsIntoTheWindow()
+    {
+        QCOMPARE(ask(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
+        QCOMPARE(state(*m_chair).mid(2), QStringLiteral("1 1 1 0"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
+        QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(ask(*m_chair, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
+    }
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<ClientProcess> m_chair;
+};
+
+QTEST_GUILESS_MAIN(TestFullScreen)
+#include "tst_fullscreen.moc"
