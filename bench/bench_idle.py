@@ -21,7 +21,7 @@ import sys
 import tempfile
 import time
 
-from client_run import (CHAIRMAN, chairman_address, client_env, program_folder, read_line_until, start_display,
+from client_run import (CHAIRMAN, ROOT, chairman_address, client_env, program_folder, read_line_until, start_display,
                         start_server, stop)
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")

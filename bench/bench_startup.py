@@ -3,12 +3,13 @@
 join being published, stamped by the stand-in server (the demo meeting, the
 chairman's password in the start address), against a minimal Qt window's
 first paint (bench-bin/bench_firstpaint), both on one shared virtual X server
-and both from the monotonic clock. The two run in pairs, alternating which
-goes first, after one warm-up pair; the report gives the median, min and max
-of the per-pair ratios, and the number of shared objects each program loads
-before main().
+and both from the monotonic clock; with --baseline, an earlier build's client
+too. They run in rounds, each round starting with the next of them in turn,
+after one warm-up round; the report gives the median, min and max of the
+per-round ratios, and the number of shared objects each program loads before
+main().
 
-    bench/bench_startup.py [--build build] [--pairs 10]
+    bench/bench_startup.py [--build build] [--baseline DIR] [--pairs 10]
 """
 
 import argparse
@@ -64,46 +65,60 @@ def objects_before_main(program, folder):
 
 
 def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                                        "build"))
+    parser.add_argument("--build", default=os.path.join(root, "build"))
+    parser.add_argument("--baseline", help="the build folder of an earlier client, run in the same rounds")
     parser.add_argument("--pairs", type=int, default=10)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    bin_dir = os.path.join(build, "bin")
     firstpaint = os.path.join(build, "bench-bin", "bench_firstpaint")
+    clients = [("client", os.path.join(build, "bin"))]
+    if args.baseline:
+        clients.append(("baseline", os.path.join(os.path.abspath(args.baseline), "bin")))
+    times = {name: [] for name, _ in clients}
+    times["window"] = []
     with tempfile.TemporaryDirectory(prefix="bench-startup-") as folder:
-        own = program_folder(bin_dir, folder)
+        # The stand-in server is always this build's: it reports the join.
+        server_bin = clients[0][1]
+        programs = {}
+        for name, bin_dir in clients:
+            os.mkdir(os.path.join(folder, name))
+            programs[name] = program_folder(bin_dir, os.path.join(folder, name))
         xvfb, display = start_display()
         try:
-            client_ms, window_ms, ratios = [], [], []
+            runs = [(name, lambda n=name: client_start(server_bin, programs[n], display, folder)) for name, _ in clients]
+            runs.append(("window", lambda: window_start(firstpaint, display, folder)))
             for pair in range(args.pairs + 1):
-                if pair % 2 == 0:
-                    client = client_start(bin_dir, own, display, folder)
-                    window = window_start(firstpaint, display, folder)
-                else:
-                    window = window_start(firstpaint, display, folder)
-                    client = client_start(bin_dir, own, display, folder)
+                # Each round starts with the next of them, in turn.
+                order = runs[pair % len(runs):] + runs[:pair % len(runs)]
+                measured = {name: run() for name, run in order}
                 if pair == 0:
-                    print(f"warm-up: client {client:.0f} ms, window {window:.0f} ms", flush=True)
+                    print("warm-up: " + ", ".join(f"{n} {t:.0f} ms" for n, t in measured.items()), flush=True)
                     continue
-                client_ms.append(client)
-                window_ms.append(window)
-                ratios.append(client / window)
-                print(f"pair {pair}: client start to chairman's join {client:6.0f} ms, "
-                      f"minimal window's first paint {window:5.0f} ms, ratio {ratios[-1]:.2f}", flush=True)
+                for name, value in measured.items():
+                    times[name].append(value)
+                print(f"round {pair}: " + ", ".join(f"{n} {t:5.0f} ms" for n, t in measured.items())
+                      + "".join(f", {n}/window {measured[n] / measured['window']:.2f}" for n, _ in clients),
+                      flush=True)
         finally:
             stop(xvfb)
-        client_objects = objects_before_main(os.path.join(own, "TalvoClient"), own)
-        window_objects = objects_before_main(firstpaint, own)
-    print(f"\nover {args.pairs} pairs, load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores:")
-    print(f"client start to chairman's join: median {statistics.median(client_ms):.0f} ms "
-          f"(min {min(client_ms):.0f}, max {max(client_ms):.0f})")
-    print(f"minimal window's first paint:    median {statistics.median(window_ms):.0f} ms "
-          f"(min {min(window_ms):.0f}, max {max(window_ms):.0f})")
-    print(f"ratio: median {statistics.median(ratios):.2f} (min {min(ratios):.2f}, max {max(ratios):.2f}) "
-          f"(goal <= 1.5)")
-    print(f"shared objects loaded before main(): client {client_objects}, minimal window {window_objects}")
+        objects = {name: objects_before_main(os.path.join(programs[name], "TalvoClient"), programs[name])
+                   for name, _ in clients}
+        objects["minimal window"] = objects_before_main(firstpaint, programs["client"])
+    print(f"\nover {args.pairs} rounds, load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores:")
+    print(f"minimal window's first paint: median {statistics.median(times['window']):.0f} ms "
+          f"(min {min(times['window']):.0f}, max {max(times['window']):.0f})")
+    for name, _ in clients:
+        ratios = [c / w for c, w in zip(times[name], times["window"])]
+        print(f"{name} start to chairman's join: median {statistics.median(times[name]):.0f} ms "
+              f"(min {min(times[name]):.0f}, max {max(times[name]):.0f}); to the window: median "
+              f"{statistics.median(ratios):.2f} (min {min(ratios):.2f}, max {max(ratios):.2f}) (goal <= 1.5)")
+    if args.baseline:
+        ratios = [c / b for c, b in zip(times["client"], times["baseline"])]
+        print(f"client / baseline: median {statistics.median(ratios):.2f} (min {min(ratios):.2f}, "
+              f"max {max(ratios):.2f})")
+    print("shared objects loaded before main(): " + ", ".join(f"{n} {c}" for n, c in objects.items()))
     return 0
 
 

@@ -72,6 +72,15 @@ private:
 
     QString maskText() const { return f.window->getMaskWidget()->statusText(); }
 
+    // Connected with 39 others who all have a camera, the presence not yet complete.
+    void joinFullRoom()
+    {
+        f.open();
+        f.connect(1, 0, features({23}));
+        for (int id = 2; id <= 40; ++id)
+            f.userIn(new MeetingUser(id, "Guest"));
+    }
+
     // A joined window with the own user 1 (chairman when role is 1) and the
     // initial user list complete.
     void joined(int role = 0, const QString& featureText = QString(), int meetingType = 0)
@@ -435,10 +444,7 @@ private slots:
     // order and up to the area's room; a lost connection stops the rest.
     void roomVideosOpenAfterThePresenceUpToTheRoom()
     {
-        f.open();
-        f.connect(1, 0, features({23}));
-        for (int id = 2; id <= 40; ++id)
-            f.userIn(new MeetingUser(id, "Guest"));
+        joinFullRoom();
         QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
         f.engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
         f.deliver();
@@ -454,10 +460,7 @@ private slots:
 
     void lostConnectionStopsOpeningRoomVideos()
     {
-        f.open();
-        f.connect(1, 0, features({23}));
-        for (int id = 2; id <= 40; ++id)
-            f.userIn(new MeetingUser(id, "Guest"));
+        joinFullRoom();
         QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
         f.engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
         f.deliver();

@@ -150,6 +150,7 @@ private slots:
     void storedShapesAreCappedNewestKept();
     void callLogRecordsOperations();
     void devicesOfferTheirOwnSizesAndFollowPlugging();
+    void runWithoutCamerasJoinsWithoutVideo();
     void captionsAndVolumeAreRecorded();
 
 private:
@@ -725,6 +726,23 @@ void tst_ProxyEngine::devicesOfferTheirOwnSizesAndFollowPlugging()
     QCOMPARE(m_proxy.unplugCamera(a->engine, 9), -1);
     QCOMPARE(m_proxy.unplugCamera(nullptr, 0), -1);
     QCOMPARE(device->GetCameraCount(), 4);
+}
+
+// A run may start the engine without cameras (as a machine with none):
+// its user joins without video, and a camera can still be plugged in.
+void tst_ProxyEngine::runWithoutCamerasJoinsWithoutVideo()
+{
+    qputenv("TALVO_PROXY_CAMERAS", "0");
+    Client* a = newClient();
+    qunsetenv("TALVO_PROXY_CAMERAS");
+    VideoDevice* device = a->engine->GetVideoDevice();
+    QCOMPARE(device->GetCameraCount(), 0);
+    QVERIFY(join(a, "m1", "", "Alice"));
+    QVERIFY(!a->engine->GetUserManager()->GetUser(a->id)->HasVideo());
+    QCOMPARE(m_proxy.plugCamera(a->engine, 0, "Late"), 0);
+    QCOMPARE(device->GetCameraCount(), 1);
+    Client* b = newClient();
+    QCOMPARE(b->engine->GetVideoDevice()->GetCameraCount(), 3);
 }
 
 void tst_ProxyEngine::captionsAndVolumeAreRecorded()
