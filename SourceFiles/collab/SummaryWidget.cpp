@@ -156,10 +156,13 @@ void SummaryWidget::OnInviteUsersResult(QByteArray resInfo)
 {
     if (resInfo.isNull())
         return;
-    // A broken answer keeps the invitees already shown.
-    const QJsonObject answer = QJsonDocument::fromJson(resInfo).object();
-    const QJsonValue result = answer.value(QStringLiteral("result"));
-    if (result.isUndefined() || result.toVariant().toInt() != 0)
+    // Only an answer that is not a JSON object keeps the invitees already
+    // shown; a missing "result" reads as 0, as in every web API answer.
+    const QJsonDocument document = QJsonDocument::fromJson(resInfo);
+    if (!document.isObject())
+        return;
+    const QJsonObject answer = document.object();
+    if (answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
         return;
     QString text;
     const QJsonArray invitees = answer.value(QStringLiteral("meetinguser")).toArray();

@@ -398,6 +398,8 @@ private:
     QMap<int, int> m_syncWatch;
     QString m_localMediaTypes;
     bool m_sideBarHiddenBeforeFullScreen = false;
+    // While the room's "HideSidebar" is applied: nothing goes out again.
+    bool m_sideBarFromRoom = false;
     // Esc in full screen, whichever widget of the window has the keyboard.
     QShortcut* m_leaveFullScreenKey = nullptr;
     // The whiteboard's bars handed to the full-screen bar's holder.

@@ -413,8 +413,8 @@ void IxoMeeting::OnHideSidebar(bool hide)
     m_menuArea->setVisible(!hide);
     layoutBody();
     CMeetingSession* session = getMeetingSession();
-    // Every client hears its own message again; only a change goes out.
-    if (changed && session && session->HasLayoutMode() && ownUserIsChairman()) {
+    // Only a change of the own toggle goes out.
+    if (changed && !m_sideBarFromRoom && session && session->HasLayoutMode() && ownUserIsChairman()) {
         const QByteArray id = QByteArray(RoomMsg::HideSidebar);
         session->PubMsg(RoomMsg::HideSidebar, 0, getMyUserId(), id.constData(), "", TLVariant(hide));
     }

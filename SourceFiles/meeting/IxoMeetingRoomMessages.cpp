@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -181,9 +182,13 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
         if (associatedUserID == own)
             handleMoveCamera("OnRemotePubMsg", associatedUserID, body);
         break;
-    case RoomMessage::HideSidebar:
+    case RoomMessage::HideSidebar: {
+        // The chairman's client hears its own message, or the moderator
+        // panel's, back: applied here, it is not published a second time.
+        const QScopedValueRollback<bool> fromRoom(m_sideBarFromRoom, true);
         m_hideAction->setUserListHidden(boolValue(body));
         break;
+    }
     case RoomMessage::VideoFullScreen:
         emit sig_videoFullScreen(intOf(body, "userId"), intOf(body, "index"), boolOf(body, "fullScreen"));
         break;

@@ -171,6 +171,30 @@ private slots:
         emit f.webApi->getInviteUsersResult("not json");
         QCOMPARE(summary()->participantsText(), QStringLiteral("<b>Ann</b>、Bo"));
     }
+
+    // A JSON object is an answer, its "result" read leniently and 0 when
+    // missing; anything else keeps the invitees shown.
+    void inviteesAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("result 0") << QByteArray(R"({"result":0,"meetinguser":[{"firstname":"Cy"}]})") << "Cy";
+        QTest::newRow("no result") << QByteArray(R"({"meetinguser":[{"firstname":"Cy"}]})") << "Cy";
+        QTest::newRow("result as text") << QByteArray(R"({"result":"0","meetinguser":[{"firstname":"Cy"}]})")
+                                        << "Cy";
+        QTest::newRow("refused") << QByteArray(R"({"result":3,"meetinguser":[{"firstname":"Cy"}]})") << "Ann";
+        QTest::newRow("array") << QByteArray(R"([{"firstname":"Cy"}])") << "Ann";
+        QTest::newRow("not json") << QByteArray("{meetinguser") << "Ann";
+    }
+
+    void inviteesAnswers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, shown);
+        emit f.webApi->getInviteUsersResult(R"({"result":0,"meetinguser":[{"firstname":"Ann"}]})");
+        emit f.webApi->getInviteUsersResult(answer);
+        QCOMPARE(summary()->participantsText(), shown);
+    }
 };
 
 int main(int argc, char** argv)

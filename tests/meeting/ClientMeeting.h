@@ -31,6 +31,15 @@ inline bool reportFailure(ClientProcess& client)
     return false;
 }
 
+// Sends a command and gives the rest of the first report line that then
+// starts with answerPrefix and a blank; empty when none comes.
+inline QString answerTo(ClientProcess& client, const QString& command, const QString& answerPrefix)
+{
+    client.forget();
+    client.send(command);
+    return client.waitForPrefix(answerPrefix + QLatin1Char(' '));
+}
+
 // Waits until the client is in the meeting; logs what it reported when it
 // never gets there.
 inline bool joined(ClientProcess& client)

@@ -7,19 +7,6 @@
 
 #include "ClientMeeting.h"
 
-namespace {
-
-// The client's answer to a command, as the rest of its first line with
-// that prefix.
-QString ask(ClientProcess& client, const QString& command, const QString& answerPrefix)
-{
-    client.forget();
-    client.send(command);
-    return client.waitForPrefix(answerPrefix + QLatin1Char(' '));
-}
-
-} // namespace
-
 class TestDeskShare : public QObject
 {
     Q_OBJECT
@@ -34,16 +21,16 @@ private slots:
         QVERIFY(joined(ann));
         ann.send(QStringLiteral("watch %1 0").arg(ann.ownId()));
         QVERIFY2(ann.waitFor(QStringLiteral("tile %1 0").arg(ann.ownId())), qPrintable(ann.lines().join('|')));
-        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
 
         // The main window hides and the tiles move into the video window.
-        QCOMPARE(ask(ann, QStringLiteral("share start"), QStringLiteral("share")), QStringLiteral("started"));
-        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
-        QCOMPARE(ask(ann, QStringLiteral("share chat"), QStringLiteral("chat")), QStringLiteral("shown 1"));
+        QCOMPARE(answerTo(ann, QStringLiteral("share start"), QStringLiteral("share")), QStringLiteral("started"));
+        QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(ann, QStringLiteral("share chat"), QStringLiteral("chat")), QStringLiteral("shown 1"));
 
-        QCOMPARE(ask(ann, QStringLiteral("share stop"), QStringLiteral("share")), QStringLiteral("stopped"));
-        QCOMPARE(ask(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
-        QCOMPARE(ask(ann, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
+        QCOMPARE(answerTo(ann, QStringLiteral("share stop"), QStringLiteral("share")), QStringLiteral("stopped"));
+        QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(ann, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
 
         QVERIFY(leaveAll({&ann}));
         QCOMPARE(server.stop(), 0);

@@ -9,16 +9,9 @@
 
 namespace {
 
-QString ask(ClientProcess& client, const QString& command, const QString& answerPrefix)
-{
-    client.forget();
-    client.send(command);
-    return client.waitForPrefix(answerPrefix + QLatin1Char(' '));
-}
-
 QString state(ClientProcess& client)
 {
-    return ask(client, QStringLiteral("fullstate"), QStringLiteral("fullstate"));
+    return answerTo(client, QStringLiteral("fullstate"), QStringLiteral("fullstate"));
 }
 
 } // namespace
@@ -51,30 +44,30 @@ private slots:
 
     void escapeLeavesTheWindowsFullScreen()
     {
-        QCOMPARE(ask(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
         QCOMPARE(state(*m_chair), QStringLiteral("1 0 1 1 0"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
     }
 
     void doubleClickInFullScreenLeavesAWholeWindow()
     {
-        QCOMPARE(ask(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
     }
 
     // From the plain window a double click gives the data area the screen,
     // with the bar; Esc brings it back into a window whose tiles paint.
     void areaFullScreenReturnsIntoTheWindow()
     {
-        QCOMPARE(ask(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
         QCOMPARE(state(*m_chair).mid(2), QStringLiteral("1 1 1 0"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
-        QCOMPARE(ask(*m_chair, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
     }
 
 private:

@@ -534,6 +534,22 @@ private slots:
         QVERIFY(f.window->getHideActionWidget()->isUserListHidden());
     }
 
+    // Manual sync publishes the side bar from the moderator panel; the
+    // chairman's own client applies the message it hears back, and only a
+    // click on the toggle goes out again.
+    void sideBarFromTheRoomIsNotPublishedAgain()
+    {
+        joined(1);
+        f.publish("LayoutMode", 1, TLVariant(2), "LayoutMode");
+        f.engine->calls.clear();
+        f.publish("HideSidebar", 1, TLVariant(true), "HideSidebar");
+        QVERIFY(f.window->getMenuArea()->isHidden());
+        QVERIFY(calls(QStringLiteral("PubMsg(HideSidebar")).isEmpty());
+        f.window->getHideActionWidget()->button()->click();
+        QVERIFY(!f.window->getMenuArea()->isHidden());
+        QCOMPARE(calls(QStringLiteral("PubMsg(HideSidebar")), QStringList{"PubMsg(HideSidebar,0,1,HideSidebar,,false)"});
+    }
+
     void videoAreaPopsOutAndDocks()
     {
         joined();
