@@ -218,7 +218,7 @@ public slots:
     void OnHideSidebar(bool hide);
     void setHideBarVisible(bool check);
     void onIxoFullScreen(bool full);
-    // Esc in a window of the full screen: the data area's own first.
+    // Esc in a window of the full screen: an area's own full screen first.
     void escapeInFullScreen();
     void OnPopVedioArea(bool pop);
     void OnAutoAdjustVideoToRight(bool);

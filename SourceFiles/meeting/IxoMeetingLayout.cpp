@@ -368,6 +368,8 @@ void IxoMeeting::escapeInFullScreen()
 {
     if (m_dataArea->isFullScreen())
         m_dataArea->escapePressed();
+    else if (m_videoArea->isFullScreen())
+        m_videoArea->fullScreenClicked(false);
     else if (isFullScreen())
         onIxoFullScreen(false);
 }

@@ -103,6 +103,24 @@ private slots:
         QVERIFY(f.window->getFullScreenBar()->isHidden());
     }
 
+    // Once the floating bar has been clicked it holds the keyboard; Esc
+    // there still leaves the area's full screen, not just the window's.
+    void escapeInTheFloatingBarLeavesTheArea()
+    {
+        joined(0, 2);
+        area()->fullScreenClicked(true);
+        QWidget* bar = f.window->getFullScreenBar();
+        QVERIFY(bar->isVisible());
+        bar->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(bar));
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QVERIFY(!area()->isFullScreen());
+        QVERIFY(!area()->fullScreenButton()->isChecked());
+        QCOMPARE(area()->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        QVERIFY(f.window->isVisible());
+        QVERIFY(bar->isHidden());
+    }
+
     // In the integrated layout the button only takes the state.
     void integratedLayoutOnlySetsTheState()
     {
