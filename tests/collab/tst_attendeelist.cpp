@@ -219,7 +219,7 @@ private slots:
         f.userIn(new ListUser(5, "dan", 0, 4));
         f.stream(2000000001, "stage");
         userlistwidget pick(nullptr, true, mode);
-        QCOMPARE(pick.rowKeys(), rows);
+        QTRY_COMPARE(pick.rowKeys(), rows); // rows are built a slice at a time
 
         // A pick reports the row and opens nothing.
         QSignalSpy picked(&pick, &userlistwidget::sig_selectUser);
