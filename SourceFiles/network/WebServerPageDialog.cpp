@@ -21,7 +21,7 @@ WebServerPageDialog::WebServerPageDialog(const QString& title, const QString& sc
 {
     setFixedSize(scaledPixels(860), scaledPixels(630));
     setModal(true);
-    // Links are handed to the client, which follows none of them.
+    // A clicked link leads nowhere: the client follows none of them.
     m_webView->setNavigationHook(
         [](const QUrl&, WebPageView::Cause cause, bool) { return cause != WebPageView::Cause::LinkClicked; });
     connect(m_webView, &WebPageView::scriptObjectsCleared, this, &WebServerPageDialog::populateJavaScriptWindowObject);
