@@ -12,9 +12,9 @@
 
 // Serves the one remote-control page, in-process: one HttpListener per
 // address, each with its own thread, from the plugin library talvohttpd,
-// which the first start() loads. Only GET and HEAD of
-// "/ctrl.html" with the pairing token and the exact Host are answered with
-// the page; there is no other content, no file serving, no directory listing.
+// which the first start() loads. Only GET and HEAD of "/ctrl.html" with the
+// pairing token and the exact Host are answered with the page; there is no
+// other content, no file serving, no directory listing.
 // Connections are bounded in number (16, 4 per address), time (10 s) and
 // memory (16 KiB each); over 10 requests per address in 10 s are refused
 // until that window ends. Refusals are logged once per peer and check, then
