@@ -10,10 +10,7 @@ import subprocess
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PROGRAM_FILES = ["TalvoClient", "libtlutils.so", "libproxy.so", "libDigitNoteController.so", "skins.db", "language"]
-# The client's own libraries come from the build folder; its plugins are
-# loaded from its program folder only.
-CLIENT_LIBRARIES = ["libtalvocore.so", "libtalvoui.so"]
+PROGRAM_FILES = ["TalvoClient", "skins.db", "language"]
 CHAIRMAN = r"meetingserver: chairman \d+ of meeting \S+ at (\d+) ms"
 
 
@@ -67,9 +64,10 @@ def program_folder(bin_dir, folder):
     """A program folder of the client's own, so its settings and log stay there."""
     own = os.path.join(folder, "program")
     os.mkdir(own)
-    plugins = [name for name in sorted(os.listdir(bin_dir))
-               if name.startswith("libtalvo") and name.endswith(".so") and name not in CLIENT_LIBRARIES]
-    for name in PROGRAM_FILES + plugins:
+    # Every library of the build too: the client's own are found beside it
+    # first, so a baseline build's client never runs with this build's.
+    libraries = [name for name in os.listdir(bin_dir) if name.endswith(".so")]
+    for name in PROGRAM_FILES + libraries:
         source = os.path.join(bin_dir, name)
         if os.path.isdir(source):
             shutil.copytree(source, os.path.join(own, name))

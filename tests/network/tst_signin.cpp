@@ -20,6 +20,7 @@
 #include "meeting/SignInCodeWidget.h"
 #include "meeting/TitleWidget.h"
 #include "network/CreateSignDlg.h"
+#include "platform/WebPageView.h"
 #include "WebApiTestSupport.h"
 
 namespace {
@@ -45,12 +46,12 @@ QString zbarText(const QPixmap& picture)
 
 QVariant evaluate(CreateSignDlg& dialog, const QString& script)
 {
-    return dialog.webView()->page()->mainFrame()->evaluateJavaScript(script);
+    return dialog.webView()->findChild<QWebView*>()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
 bool loaded(CreateSignDlg& dialog)
 {
-    QSignalSpy done(dialog.webView(), &QWebView::loadFinished);
+    QSignalSpy done(dialog.webView(), &WebPageView::loadFinished);
     return done.wait(10000) && done.first().first().toBool();
 }
 

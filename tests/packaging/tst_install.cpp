@@ -139,7 +139,7 @@ private slots:
         const QStringList expected{".install-manifest", "TalvoClient", "Updater", "language/language_CN.ini",
                                    "language/language_EN.ini", "language/language_TW.ini",
                                    "libDigitNoteController.so", "libproxy.so", "libtalvocore.so", "libtalvohttpd.so",
-                                   "libtalvoui.so", "libtlutils.so", "skins.db"};
+                                   "libtalvoui.so", "libtalvowebkit.so", "libtlutils.so", "skins.db"};
         QCOMPARE(filesBelow(m_folder), expected);
         for (const QString& file : expected) {
             const mode_t mode = modeOf(m_folder + "/" + file);
