@@ -20,6 +20,7 @@
 #include "meeting/SignInCodeWidget.h"
 #include "meeting/TitleWidget.h"
 #include "network/CreateSignDlg.h"
+#include "network/QueryLiveParamDlg.h"
 #include "platform/WebPageView.h"
 #include "WebApiTestSupport.h"
 
@@ -44,12 +45,12 @@ QString zbarText(const QPixmap& picture)
     return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
-QVariant evaluate(CreateSignDlg& dialog, const QString& script)
+QVariant evaluate(WebServerPageDialog& dialog, const QString& script)
 {
     return dialog.webView()->findChild<QWebView*>()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
-bool loaded(CreateSignDlg& dialog)
+bool loaded(WebServerPageDialog& dialog)
 {
     QSignalSpy done(dialog.webView(), &WebPageView::loadFinished);
     return done.wait(10000) && done.first().first().toBool();
@@ -57,8 +58,8 @@ bool loaded(CreateSignDlg& dialog)
 
 } // namespace
 
-// The sign-in code under the title bar and the sign-in activity dialog,
-// against the stand-in web server.
+// The sign-in code under the title bar, the sign-in activity dialog and the
+// live stream dialog's page, against the stand-in web server.
 class TestSignIn : public QObject
 {
     Q_OBJECT
@@ -177,6 +178,14 @@ private slots:
         QVERIFY(loaded(dialog));
         QCOMPARE(evaluate(dialog, QStringLiteral("document.getElementById('bridge').textContent")).toString(),
                  QStringLiteral("signobj ready"));
+    }
+
+    void liveDialogPageSeesLiveobj()
+    {
+        pointAt(web.base(), QStringLiteral("2002"));
+        QueryLiveParamDlg dialog;
+        QVERIFY(loaded(dialog));
+        QCOMPARE(evaluate(dialog, QStringLiteral("typeof liveobj.startPublish")).toString(), QStringLiteral("function"));
     }
 
     void linksDoNotNavigate()
