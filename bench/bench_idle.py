@@ -128,12 +128,12 @@ def main():
             for thread in threads:
                 rates = [r["threads"].get(thread, 0.0) for r in results]
                 if max(rates) >= 0.05:
-                    print(f"{'':29} {thread[:15]:15}/s {spread(rates)}")
+                    print(f"{'':29} {thread[:12] + '/s':14} {spread(rates)}")
         if args.baseline:
             ratios = [b["cpu"] / a["cpu"] for b, a in zip(runs[(name, "build")], runs[(name, "baseline")])
                       if a["cpu"] > 0]
             if ratios:
-                print(f"{'':29} CPU build/baseline {spread(ratios)}")
+                print(f"{'':29} CPU ratio      {spread(ratios)}   (build / baseline)")
     return 0
 
 
