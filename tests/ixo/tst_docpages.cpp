@@ -19,6 +19,7 @@ class TestDocPages : public QObject
 private slots:
     void init();
     void cleanup();
+    void pluginsLoadWithTheirFirstPage();
     void pageFetchesItselfAndTheNext();
     void notFoundFourTimesReportsOnce();
     void pageAskedBeforeItsDocument();
@@ -74,6 +75,34 @@ void TestDocPages::uploadPdf(int pages, int* fileId, QString* address)
     *address = QString::fromUtf8(m_board->frame()->document(*fileId)->fileurl);
     // The upload shows page 1, which fetches pages 1 and 2.
     QTRY_VERIFY(!m_board->canvas()->GetPageFile(*fileId, 2).isEmpty());
+}
+
+namespace {
+
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+// Runs first: PDF and media support are loaded by the first page that needs
+// them, not with the board.
+void TestDocPages::pluginsLoadWithTheirFirstPage()
+{
+    QVERIFY(!mapped("/libtalvopdf.so"));
+    QVERIFY(!mapped("/libtalvomedia.so"));
+    QString url;
+    int id = 0;
+    uploadPdf(2, &id, &url);
+    QVERIFY(mapped("/libtalvopdf.so"));
+    QVERIFY(!mapped("/libtalvomedia.so"));
+    m_board->board()->AddFile(59, "clip.mp4", "/v/clip.mp4", 1, 10);
+    QTRY_VERIFY(m_board->frame()->document(59));
+    QVERIFY(m_board->frame()->DisplayPage(59, 1));
+    QTRY_VERIFY(!m_board->frame()->flashPlayer()->playing().isEmpty());
+    QVERIFY(mapped("/libtalvomedia.so"));
 }
 
 void TestDocPages::pageFetchesItselfAndTheNext()
