@@ -418,6 +418,22 @@ void CMeetingSession::StopMediaShare()
 void CMeetingSession::SetEventSink(CMeetingEvent* sink)
 {
     m_sink = sink;
+    m_beforeNextEvent = nullptr;
+}
+
+void CMeetingSession::runBeforeNextEvent(std::function<void()> work)
+{
+    m_beforeNextEvent = std::move(work);
+}
+
+void CMeetingSession::runPendingWork()
+{
+    if (!m_beforeNextEvent)
+        return;
+    // Taken first: the work may handle events of its own.
+    const std::function<void()> work = std::move(m_beforeNextEvent);
+    m_beforeNextEvent = nullptr;
+    work();
 }
 
 // ---------------------------------------------------------------------------
@@ -861,6 +877,7 @@ void CMeetingSession::resetRoom()
 
 void CMeetingSession::slot_OnConnect(QString result, int id)
 {
+    runPendingWork();
     if (result == QLatin1String("NetConnection.Connect.Success"))
         handleConnected(id);
     else if (result == QLatin1String("NetConnection.Connect.Exception"))
@@ -875,6 +892,7 @@ void CMeetingSession::slot_OnConnect(QString result, int id)
 
 void CMeetingSession::slot_OnDisConnect(int code)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnDisConnect(code);
     resetRoom();
@@ -882,10 +900,12 @@ void CMeetingSession::slot_OnDisConnect(int code)
 
 void CMeetingSession::slot_OnWarning(int)
 {
+    runPendingWork();
 }
 
 void CMeetingSession::slot_OnUserIn(int userId)
 {
+    runPendingWork();
     if (!hasUser(GetUser(userId)))
         return;
     userArrived(userId);
@@ -893,6 +913,7 @@ void CMeetingSession::slot_OnUserIn(int userId)
 
 void CMeetingSession::slot_OnUserOut(int userId)
 {
+    runPendingWork();
     SharedRef<CUser> user = GetUser(userId);
     if (!hasUser(user))
         return;
@@ -914,6 +935,7 @@ void CMeetingSession::slot_OnPresentComplete()
 
 void CMeetingSession::slot_OnCallClientFunction(QString name, int callerUserId, TLVariant parameter)
 {
+    runPendingWork();
     switch (clientFunctionOf(name)) {
     case ClientFunction::ChairmanKickOut: {
         const int reason = asInt(parameter);
@@ -938,6 +960,7 @@ void CMeetingSession::slot_OnCallClientFunction(QString name, int callerUserId, 
 
 void CMeetingSession::slot_OnUserPropertyChange(int userId, TLVariant properties)
 {
+    runPendingWork();
     SharedRef<CUser> user = GetUser(userId);
     if (!hasUser(user))
         return;
@@ -952,71 +975,83 @@ void CMeetingSession::slot_OnUserPropertyChange(int userId, TLVariant properties
 void CMeetingSession::slot_OnRemotePubMsg(QString name, int scope, int userId, QString msgId, QString assocMsgId,
                                           TLVariant body)
 {
+    runPendingWork();
     handlePublished(name, scope, userId, msgId, assocMsgId, body);
 }
 
 void CMeetingSession::slot_OnRemoteDelMsg(QString name, int scope, int userId, QString msgId, QString assocMsgId,
                                           TLVariant body)
 {
+    runPendingWork();
     handleDeleted(name, scope, userId, msgId, assocMsgId, body);
 }
 
 void CMeetingSession::slot_OnRecTextMsg(int first, int second, QString text, TLVariant extra, QString secondText)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnReceiveTextMsg(first, second, text, extra, secondText);
 }
 
 void CMeetingSession::slot_OnMicVolumeReport(int volume)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnMicVolumeReport(volume);
 }
 
 void CMeetingSession::slot_OnRenderWindowReleased(int userId, int videoId)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnReleaseWidget(userId, videoId);
 }
 
 void CMeetingSession::slot_OnVideoSizeChanged(int userId, int videoId, int width, int height)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnVideoSizeChanged(userId, videoId, width, height);
 }
 
 void CMeetingSession::slot_OnVideoDeviceChange(int deviceIndex, bool added)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnVideoDeviceChanged(deviceIndex, added);
 }
 
 void CMeetingSession::slot_OnLog(QString text)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->onLog(text);
 }
 
 void CMeetingSession::slot_OnServerRecordChange(bool started, int userId, int videoId)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnServerRecordChange(started, userId, videoId);
 }
 
 void CMeetingSession::slot_OnFocusUserChange(bool set, int userId, int videoId)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnFocusUserChange(set, userId, videoId);
 }
 
 void CMeetingSession::solt_OnCallSipACK(QString text, int status)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnTelStatus(text, status);
 }
 
 void CMeetingSession::slot_OnVideoForSipChange(bool set, int userId, int videoId)
 {
+    runPendingWork();
     if (m_sink)
         m_sink->OnVideoForSipChange(set, userId, videoId);
 }

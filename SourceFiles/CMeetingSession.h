@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -62,6 +63,12 @@ public:
     void CallTel(const char* number, const char* name, int hangUp) override;
     void StopMediaShare() override;
     virtual void SetEventSink(CMeetingEvent* sink);
+    // GUI thread: work that runs before the next engine event is handed to
+    // the sink, unless the sink runs it first (runPendingWork). The presence
+    // completion does not wait for it, so the sink can answer that first.
+    // Replaced by a later call and dropped with the sink.
+    void runBeforeNextEvent(std::function<void()> work);
+    void runPendingWork();
 
     // Any thread: the engine's user, or one that has just left and whose
     // departure the GUI thread has not handled yet. May be empty.
@@ -265,6 +272,7 @@ private:
     std::map<int, SharedRef<CUser>> m_keptUsers;
     RoomState m_room;
     CMeetingEvent* m_sink = nullptr;
+    std::function<void()> m_beforeNextEvent;
     TLVariant m_meetingInfo;
     CClient* m_engine;
     int m_ownUserId = 0;

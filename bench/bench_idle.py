@@ -5,11 +5,14 @@ of time once it has joined: CPU %, wake-ups a second of each thread
 (voluntary context switches) and resident memory. Two setups run interleaved,
 round by round: "cameras off" (the stand-in engine offers no camera) and
 "one synthetic tile" (one camera, whose test picture the stand-in engine
-paints into the own tile). The microphone is open in both, so the engine
-reports its level five times a second. The report gives per setup the
+paints into the own tile). The microphone is open in both, and the engine
+reports its level as it changes: five times a second while its synthetic
+microphone speaks, once per silence. With --baseline, the client, engine and
+server of an earlier build folder run each setup in the same rounds, the two
+builds taking turns at going first. The report gives per setup and build the
 median, min and max over rounds.
 
-    bench/bench_idle.py [--build build] [--seconds 60] [--rounds 1] [--settle 5]
+    bench/bench_idle.py [--build build] [--baseline DIR] [--seconds 60] [--rounds 1] [--settle 5]
 """
 
 import argparse
@@ -53,9 +56,9 @@ def rss_mib(pid):
         return int(re.search(r"^VmRSS:\s*(\d+)", f.read(), re.M).group(1)) / 1024
 
 
-def measure(args, cameras):
+def measure(args, build, cameras):
     with tempfile.TemporaryDirectory(prefix="bench-idle-") as folder:
-        bin_dir = os.path.join(os.path.abspath(args.build), "bin")
+        bin_dir = os.path.join(os.path.abspath(build), "bin")
         xvfb, display = start_display()
         server = client = None
         try:
@@ -93,28 +96,44 @@ def spread(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--baseline", help="the build folder of an earlier client, run in the same rounds")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--settle", type=float, default=5, help="seconds after the join before measuring")
     args = parser.parse_args()
     setups = [("cameras off", False, 0.5), ("one synthetic tile", True, 1.5)]
-    runs = {name: [] for name, _, _ in setups}
+    builds = [("build", args.build)] + ([("baseline", args.baseline)] if args.baseline else [])
+    runs = {(name, label): [] for name, _, _ in setups for label, _ in builds}
     for round_no in range(args.rounds):
         order = setups if round_no % 2 == 0 else list(reversed(setups))
         for name, cameras, _ in order:
-            result = measure(args, cameras)
-            runs[name].append(result)
-            wakes = ", ".join(f"{k} {v:.1f}" for k, v in sorted(result["threads"].items(), key=lambda kv: -kv[1])
-                              if v >= 0.05)
-            print(f"round {round_no + 1}, {name:18}: CPU {result['cpu']:.2f} %  RSS {result['rss']:.0f} MiB  "
-                  f"wake-ups/s: {wakes}", flush=True)
+            turn = builds if round_no % 2 == 0 else list(reversed(builds))
+            for label, build in turn:
+                result = measure(args, build, cameras)
+                runs[(name, label)].append(result)
+                wakes = ", ".join(f"{k} {v:.1f}" for k, v in
+                                  sorted(result["threads"].items(), key=lambda kv: -kv[1]) if v >= 0.05)
+                print(f"round {round_no + 1}, {name:18} {label:8}: CPU {result['cpu']:.2f} %  "
+                      f"RSS {result['rss']:.0f} MiB  wake-ups/s: {wakes}", flush=True)
     print(f"\nover {args.rounds} round(s) of {args.seconds:.0f} s, load average {os.getloadavg()[0]:.1f} "
           f"on {os.cpu_count()} cores:")
     for name, _, goal in setups:
-        results = runs[name]
-        print(f"{name:18} CPU %          {spread([r['cpu'] for r in results])}   (goal <= {goal})")
-        print(f"{'':18} RSS MiB        {spread([r['rss'] for r in results])}")
-        print(f"{'':18} GUI wake-ups/s {spread([r['threads'].get('GUI', 0.0) for r in results])}")
+        for label, _ in builds:
+            results = runs[(name, label)]
+            title = f"{name} ({label})" if args.baseline else name
+            print(f"{title:29} CPU %          {spread([r['cpu'] for r in results])}   (goal <= {goal})")
+            print(f"{'':29} RSS MiB        {spread([r['rss'] for r in results])}")
+            print(f"{'':29} GUI wake-ups/s {spread([r['threads'].get('GUI', 0.0) for r in results])}")
+            threads = sorted({k for r in results for k in r["threads"]} - {"GUI"})
+            for thread in threads:
+                rates = [r["threads"].get(thread, 0.0) for r in results]
+                if max(rates) >= 0.05:
+                    print(f"{'':29} {thread[:12] + '/s':14} {spread(rates)}")
+        if args.baseline:
+            ratios = [b["cpu"] / a["cpu"] for b, a in zip(runs[(name, "build")], runs[(name, "baseline")])
+                      if a["cpu"] > 0]
+            if ratios:
+                print(f"{'':29} CPU ratio      {spread(ratios)}   (build / baseline)")
     return 0
 
 

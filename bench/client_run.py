@@ -10,7 +10,7 @@ import subprocess
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PROGRAM_FILES = ["TalvoClient", "libtlutils.so", "libproxy.so", "libDigitNoteController.so", "skins.db", "language"]
+PROGRAM_FILES = ["TalvoClient", "skins.db", "language"]
 CHAIRMAN = r"meetingserver: chairman \d+ of meeting \S+ at (\d+) ms"
 
 
@@ -64,7 +64,10 @@ def program_folder(bin_dir, folder):
     """A program folder of the client's own, so its settings and log stay there."""
     own = os.path.join(folder, "program")
     os.mkdir(own)
-    for name in PROGRAM_FILES:
+    # Every library of the build too: the client's own are found beside it
+    # first, so a baseline build's client never runs with this build's.
+    libraries = [name for name in os.listdir(bin_dir) if name.endswith(".so")]
+    for name in PROGRAM_FILES + libraries:
         source = os.path.join(bin_dir, name)
         if os.path.isdir(source):
             shutil.copytree(source, os.path.join(own, name))

@@ -1,6 +1,7 @@
 #include "PdfRenderer.h"
 
-#include <poppler-qt5.h>
+#include "PdfDocument.h"
+#include "platform/PluginLibrary.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -32,11 +33,22 @@ const char* reasonText(int code)
     }
 }
 
+void logLoadFailure(const QString& text)
+{
+    qWarning().noquote() << "Load pdf docs unsuccessful: " + text;
+}
+
 void logLoadFailure(int code)
 {
     const char* reason = reasonText(code);
-    const QString text = reason ? QString::fromLatin1(reason) : QStringLiteral("Unknown error %1").arg(code);
-    qWarning().noquote() << "Load pdf docs unsuccessful: " + text;
+    logLoadFailure(reason ? QString::fromLatin1(reason) : QStringLiteral("Unknown error %1").arg(code));
+}
+
+// Null when the plugin is missing or broken; the loader logged why.
+PdfDocument* newDocument()
+{
+    auto* create = PluginLibrary::functionOf<CreatePdfDocument>("talvopdf", "createPdfDocument");
+    return create ? create() : nullptr;
 }
 
 // White pixels, 4 bytes each.
@@ -63,6 +75,7 @@ void PdfRenderer::Open(const char* path)
     Close();
     m_path.reset();
     m_pageCount = 0;
+    m_rendererMissing = false;
     if (!path)
         return;
     const QString file = QString::fromLocal8Bit(path);
@@ -71,18 +84,19 @@ void PdfRenderer::Open(const char* path)
         logLoadFailure(2);
         return;
     }
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::load(file));
+    std::unique_ptr<PdfDocument> document(newDocument());
     if (!document) {
-        logLoadFailure(3);
+        m_rendererMissing = true;
+        logLoadFailure(QStringLiteral("the PDF plugin (%1) is missing or broken")
+                           .arg(PluginLibrary::pathOf("talvopdf")));
         return;
     }
-    if (document->isLocked()) {
-        logLoadFailure(4);
+    const PdfDocument::LoadResult result = document->load(file);
+    if (result != PdfDocument::Loaded) {
+        logLoadFailure(result);
         return;
     }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    m_pageCount = document->numPages();
+    m_pageCount = document->pageCount();
     m_document = std::move(document);
     const size_t length = std::strlen(path);
     if (length >= 1 && length <= static_cast<size_t>(kMaxPath)) {
@@ -93,31 +107,29 @@ void PdfRenderer::Open(const char* path)
 
 void PdfRenderer::Close()
 {
-    m_cachedPage.reset();
     m_document.reset();
     m_cachedIndex = -1;
 }
 
-Poppler::Page* PdfRenderer::lookUp(int page)
+// Makes `page` the document's loaded page unless it already is.
+bool PdfRenderer::lookUp(int page)
 {
     if (!m_document || page < 0 || page >= m_pageCount)
-        return nullptr;
+        return false;
     if (page == m_cachedIndex)
-        return m_cachedPage.get();
-    std::unique_ptr<Poppler::Page> loaded(m_document->page(page));
-    if (!loaded)
-        return nullptr;
+        return true;
+    if (!m_document->loadPage(page))
+        return false;
     ++m_pageLoads;
-    m_cachedPage = std::move(loaded);
     m_cachedIndex = page;
-    return m_cachedPage.get();
+    return true;
 }
 
 void PdfRenderer::GetPageSize(int page, int* width, int* height)
 {
     int w = 0, h = 0;
-    if (Poppler::Page* p = lookUp(page)) {
-        const QSizeF size = p->pageSizeF();
+    if (lookUp(page)) {
+        const QSizeF size = m_document->pageSize();
         w = static_cast<int>(size.width());
         h = static_cast<int>(size.height());
     }
@@ -131,10 +143,9 @@ void PdfRenderer::RenderPage(int page, int width, int height, void* buffer, int 
 {
     if (width <= 0 || height <= 0 || !buffer || length <= 0)
         return;
-    Poppler::Page* p = lookUp(page);
-    if (!p)
+    if (!lookUp(page))
         return;
-    const QSizeF points = p->pageSizeF();
+    const QSizeF points = m_document->pageSize();
     const double pw = points.width();
     const double ph = points.height();
     if (!(pw > 0) || !(ph > 0))
@@ -151,7 +162,7 @@ void PdfRenderer::RenderPage(int page, int width, int height, void* buffer, int 
     // Only the drawn part is rendered, at the resolution that gives its size.
     QImage drawn;
     if (dw > 0 && dh > 0) {
-        drawn = p->renderToImage(72.0 * dw / pw, 72.0 * dh / ph, 0, 0, dw, dh);
+        drawn = m_document->render(72.0 * dw / pw, 72.0 * dh / ph, dw, dh);
         if (drawn.isNull()) {
             qWarning().noquote() << "Page was too large to be rendered.";
             return;

@@ -2,15 +2,12 @@
 
 #include <memory>
 
-namespace Poppler {
-class Document;
-class Page;
-}
+class PdfDocument;
 
 // Opens one PDF file and renders one of its pages, scaled to fit and centred
 // on white, into a caller's 32-bit pixel buffer (4 bytes a pixel, blue first:
 // the layout of a QImage::Format_ARGB32 image). At most one page is kept
-// loaded. The work is done by poppler.
+// loaded. The work is done by poppler, in a plugin loaded on the first Open.
 class PdfRenderer
 {
 public:
@@ -27,6 +24,9 @@ public:
     // Loads the document (path in the local 8-bit encoding); on failure the
     // reason goes to the log and path() stays null.
     void Open(const char* path);
+    // Whether the last Open failed because the PDF plugin could not be
+    // loaded, rather than because of the file.
+    bool rendererMissing() const { return m_rendererMissing; }
     void Close();
     // The page's size in points, truncated; 0 x 0 without such a page.
     void GetPageSize(int page, int* width, int* height);
@@ -43,12 +43,12 @@ public:
     static constexpr int kMaxPath = 1024;
 
 private:
-    Poppler::Page* lookUp(int page);
+    bool lookUp(int page);
 
     std::unique_ptr<char[]> m_path;
     int m_pageCount = 0;
-    std::unique_ptr<Poppler::Document> m_document;
+    std::unique_ptr<PdfDocument> m_document;
     int m_cachedIndex = -1;
-    std::unique_ptr<Poppler::Page> m_cachedPage;
     int m_pageLoads = 0;
+    bool m_rendererMissing = false;
 };

@@ -537,6 +537,10 @@ QSize QDrawView::loadPageFile(const QString& path)
     if (lower.endsWith(QLatin1String(".pdf"))) {
         m_pdf = std::make_unique<PdfRenderer>(path.toLocal8Bit().constData());
         if (!m_pdf->path()) {
+            // A file that is no PDF leaves the page blank; without the PDF
+            // plugin no page would ever show, which the user is told.
+            if (m_pdf->rendererMissing())
+                showNotice("lng_file_exception_cantopen");
             m_pdf.reset();
             return kDefaultPageSize;
         }
@@ -545,17 +549,21 @@ QSize QDrawView::loadPageFile(const QString& path)
         return QSize(w, h);
     }
     if (isAudioOrVideo(path)) {
-        m_notice = true;
-        m_noticeText = WbTexts::text(QStringLiteral("lng_file_is_audio"));
+        showNotice("lng_file_is_audio");
         return kDefaultPageSize;
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && m_picture.loadFromData(file.readAll()))
         return m_picture.size();
     m_picture = QImage();
-    m_notice = true;
-    m_noticeText = WbTexts::text(QStringLiteral("lng_file_exception_cantopen"));
+    showNotice("lng_file_exception_cantopen");
     return kDefaultPageSize;
+}
+
+void QDrawView::showNotice(const char* textKey)
+{
+    m_notice = true;
+    m_noticeText = WbTexts::text(QString::fromLatin1(textKey));
 }
 
 void QDrawView::RefreshPage()

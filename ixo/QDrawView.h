@@ -144,6 +144,7 @@ private:
     void storeSentTool();
     void clearBackground();
     QSize loadPageFile(const QString& path);
+    void showNotice(const char* textKey);
     QSize currentPageSize() const;
     void resizeToZoom();
     static QDrawBase* createShape(int type, QDrawView* canvas, qint64 pageKey);

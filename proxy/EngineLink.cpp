@@ -1,7 +1,6 @@
 #include "EngineLink.h"
 
 #include <QTimer>
-#include <cmath>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 10000;
 constexpr int kLeaveTimeoutMs = 5000;
-constexpr int kMicReportMs = 200;
 // The server's frames may carry a whole room; the engine accepts more than a
 // single client frame may hold.
 constexpr int kMaxIncomingBytes = 16 * wire::kMaxFrameBytes;
@@ -139,22 +137,27 @@ void EngineLink::setMicrophoneOpen(bool open)
 {
     if (!m_micTimer) {
         m_micTimer = new QTimer(this);
+        m_micTimer->setSingleShot(true);
         connect(m_micTimer, &QTimer::timeout, this, &EngineLink::reportMicLevel);
     }
+    m_microphone.restart();
     if (open)
-        m_micTimer->start(kMicReportMs);
+        m_micTimer->start(SyntheticMicrophone::kSampleMs);
     else
         m_micTimer->stop();
 }
 
 void EngineLink::reportMicLevel()
 {
-    if (m_state != State::Joined)
+    if (m_state != State::Joined) {
+        m_microphone.restart();
+        m_micTimer->start(SyntheticMicrophone::kSampleMs);
         return;
-    // A level that rises and falls like speech, within 0..32767.
-    const int level = static_cast<int>(16000 * (1.0 + std::sin(++m_micTick * 0.7)));
+    }
+    const SyntheticMicrophone::Sample sample = m_microphone.next();
+    m_micTimer->start(sample.nextMs);
     if (IClientListener* l = m_engine->listener())
-        l->OnMicVolumeReport(level);
+        l->OnMicVolumeReport(sample.level);
 }
 
 void EngineLink::onConnected()

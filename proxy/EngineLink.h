@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include "SyntheticMicrophone.h"
 #include "WireFrame.h"
 
 class QTimer;
@@ -28,7 +29,8 @@ public:
     void reportVideoSize(int userId, int videoId, int width, int height);
     void reportTelStatus(const QByteArray& number, int status);
     void reportVideoDevice(int index, bool added);
-    // While the own microphone is open, a synthetic level is reported.
+    // While the own microphone is open, a synthetic level is reported when it
+    // changes.
     void setMicrophoneOpen(bool open);
 
 private:
@@ -53,7 +55,7 @@ private:
     QWebSocket* m_socket = nullptr;
     QTimer* m_timer = nullptr;
     QTimer* m_micTimer = nullptr;
-    int m_micTick = 0;
+    SyntheticMicrophone m_microphone;
     State m_state = State::Idle;
     QByteArray m_joinFrame;
     QByteArray m_webBase;

@@ -306,6 +306,7 @@ QString lng_shareweb_back;
 QString lng_shareweb_refresh;
 QString lng_shareweb_webshare;
 QString lng_data_pagechange;
+QString lng_webview_unavailable;
 
 QString lng_ixomeeting_copymeetinginformation;
 QString lng_ixomeeting_copymeetinginfobtn;
@@ -836,6 +837,7 @@ const std::vector<Section>& sections()
             {"lng_shareweb_refresh", &lng_shareweb_refresh},
             {"lng_shareweb_webshare", &lng_shareweb_webshare},
             {"lng_data_pagechange", &lng_data_pagechange},
+            {"lng_webview_unavailable", &lng_webview_unavailable},
         }},
         {"start_widget", {
             {"lng_ixomeeting_copymeetinginformation", &lng_ixomeeting_copymeetinginformation},

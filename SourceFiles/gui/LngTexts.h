@@ -333,6 +333,7 @@ extern QString lng_shareweb_back;
 extern QString lng_shareweb_refresh;
 extern QString lng_shareweb_webshare;
 extern QString lng_data_pagechange;
+extern QString lng_webview_unavailable;
 
 // [start_widget]
 extern QString lng_ixomeeting_copymeetinginformation;

@@ -354,6 +354,32 @@ void IxoMeeting::OnConnect(QString result, int id)
     emit sig_OnConnect(result, id);
 }
 
+void IxoMeeting::showConnectedMeeting()
+{
+    if (!m_dockWidget)
+        m_dockWidget = new dockWidget();
+    m_dockWidget->hide();
+    if (!m_dockFullWidget)
+        m_dockFullWidget = new dockfullwidget();
+    m_dockFullWidget->hide();
+    MeetingWebApi::request("getStreamUsers");
+    // The invitees who have not joined, for the attendee list and the
+    // meeting summary.
+    MeetingWebApi::request("getInviteUsers");
+    emit sig_CheckMeetingComplete();
+    emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
+    if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
+        emit m_dataArea->syncTabCurSel(10);
+    MeetingWebApi::request("getStorageSize");
+    m_mask->hideOptional();
+    m_mask->statusLabel()->setText(LngTexts::lng_connect_connect_success);
+    m_mask->hide();
+    if (isFeatureSwitch07() && getEndTime() != 0 && m_clockTimer == -1)
+        m_clockTimer = startTimer(1000);
+    if (isFixedProfileMeetingType())
+        restartOnlineCountTimer(5000);
+}
+
 void IxoMeeting::slotOnConnect(QString sResult, int)
 {
     if (sResult == QLatin1String(kConnectSuccess)) {
@@ -364,34 +390,26 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
                 m_toolWidget->show();
         }
         addUserId(getMyUserId());
-        if (!m_dockWidget)
-            m_dockWidget = new dockWidget();
-        m_dockWidget->hide();
-        if (!m_dockFullWidget)
-            m_dockFullWidget = new dockfullwidget();
-        m_dockFullWidget->hide();
-        MeetingWebApi::request("getStreamUsers");
-        // The invitees who have not joined, for the attendee list and the
-        // meeting summary.
-        MeetingWebApi::request("getInviteUsers");
-        emit sig_CheckMeetingComplete();
-        emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
         if (isFixedProfileMeetingType() && !isNotMeetingCreator()) {
             TLVariant body;
             body["type"] = getMeetingType();
             if (CMeetingSession* session = getMeetingSession())
                 session->PubMsg(RoomMsg::BroadcastType, 0, 0, "", "", body);
         }
-        if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
-            emit m_dataArea->syncTabCurSel(10);
-        MeetingWebApi::request("getStorageSize");
-        m_mask->hideOptional();
-        m_mask->statusLabel()->setText(LngTexts::lng_connect_connect_success);
-        m_mask->hide();
-        if (isFeatureSwitch07() && getEndTime() != 0 && m_clockTimer == -1)
-            m_clockTimer = startTimer(1000);
-        if (isFixedProfileMeetingType())
-            restartOnlineCountTimer(5000);
+        // Laying the window out for the meeting takes a while. The engine
+        // has queued the room's presence right behind this result, and
+        // answering it (the chair taken) needs only what is set above: the
+        // rest runs after that answer, or before any other engine event.
+        if (CMeetingSession* session = getMeetingSession()) {
+            QPointer<IxoMeeting> window(this);
+            session->runBeforeNextEvent([window] {
+                if (window)
+                    window->showConnectedMeeting();
+            });
+            QMetaObject::invokeMethod(session, &CMeetingSession::runPendingWork, Qt::QueuedConnection);
+        } else {
+            showConnectedMeeting();
+        }
     } else if (sResult == QLatin1String(kConnectFailed)) {
         showMask(LngTexts::lng_connect_connect_failed);
         m_mask->showRetryLine();

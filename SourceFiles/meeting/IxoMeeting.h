@@ -185,6 +185,8 @@ public slots:
 
     // The window's own handling of its relayed events.
     void slotOnConnect(QString sResult, int iPID);
+    // The window laid out for the meeting it has joined.
+    void showConnectedMeeting();
     void slotOnDisConnect(int code);
     void slotOnUserIn(int userID);
     void slotOnUserOut(int userID);

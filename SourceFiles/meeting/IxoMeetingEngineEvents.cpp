@@ -345,6 +345,10 @@ void IxoMeeting::slotOnPresentComplete()
     const int own = getMyUserId();
     if (session && getUserType() == 1)
         session->ChangeChairman(own);
+    // The window is laid out for the meeting only now (see slotOnConnect);
+    // what follows needs that layout.
+    if (session)
+        session->runPendingWork();
     if (isVersionType01()) {
         if (session && getUserType() == 0)
             session->RequestControl(own);

@@ -88,7 +88,7 @@ WebBrowser* ShareWebWidget::browser()
 void ShareWebWidget::placeBrowser()
 {
     if (m_browser)
-        placeBrowser();
+        m_browser->setGeometry(QRect(QPoint(0, 30), QPoint(width() - 1, height() - 1)));
 }
 
 void ShareWebWidget::showEvent(QShowEvent* event)

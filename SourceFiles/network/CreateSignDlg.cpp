@@ -2,9 +2,9 @@
 
 #include "LaunchParams.h"
 #include "network/WebApiConstants.h"
+#include "platform/WebPageView.h"
 
 #include <QUrl>
-#include <QWebView>
 
 CreateSignDlg::CreateSignDlg()
     : WebServerPageDialog(QString::fromUtf8("\xE5\x88\x9B\xE5\xBB\xBA\xE7\xAD\xBE\xE5\x88\xB0\xE6\xB4\xBB\xE5\x8A\xA8"),

@@ -2,9 +2,9 @@
 
 #include "LaunchParams.h"
 #include "network/WebApiConstants.h"
+#include "platform/WebPageView.h"
 
 #include <QUrl>
-#include <QWebView>
 
 QueryLiveParamDlg::QueryLiveParamDlg()
     : WebServerPageDialog(QStringLiteral("云直播"), QStringLiteral("liveobj"))

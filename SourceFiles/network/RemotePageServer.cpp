@@ -1,24 +1,19 @@
 #include "RemotePageServer.h"
 
+#include "HttpListener.h"
 #include "RemoteAdmission.h"
+#include "platform/PluginLibrary.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
 
-#include <microhttpd.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
-
 const char RemotePageServer::kPath[] = "/ctrl.html";
+const char RemotePageServer::kListenerLibrary[] = "talvohttpd";
 
-// What one listener's thread reads. Everything but the rate counters is
-// fixed before the thread starts and unchanged until it has ended.
-struct RemotePageServer::Site
+// One served address. Its listener's thread calls respond() and
+// libraryMessage(), which read only what start() fixed before serving began
+// and the rate counters and refusal log, which are guarded.
+struct RemotePageServer::Site final : HttpListener::Handler
 {
     QHostAddress address;
     quint16 port = 0;
@@ -27,127 +22,35 @@ struct RemotePageServer::Site
     QByteArray csp;
     RemoteRateLimit* rate = nullptr;
     RemoteRefusalLog* refusals = nullptr;
-    MHD_Daemon* daemon = nullptr;
+    std::unique_ptr<HttpListener> listener;
+
+    HttpListener::Response respond(const HttpListener::Request& request) override;
+    void libraryMessage(const QString& text) override;
+    HttpListener::Response refuse(const QHostAddress& peer, unsigned status, const char* text, const char* check);
 };
 
 namespace {
 
-QHostAddress clientAddress(MHD_Connection* connection)
+HttpListener::Response answer(unsigned status, const QByteArray& contentType, const QByteArray& body)
 {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr)
-        return QHostAddress();
-    return QHostAddress(info->client_addr);
+    HttpListener::Response response;
+    response.status = status;
+    response.body = body;
+    response.headers = {{"Cache-Control", "no-store"},
+                        {"Referrer-Policy", "no-referrer"},
+                        {"X-Content-Type-Options", "nosniff"},
+                        {"Content-Type", contentType}};
+    return response;
 }
 
-void addCommonHeaders(MHD_Response* response)
+HttpListener::Limits limits()
 {
-    MHD_add_response_header(response, "Cache-Control", "no-store");
-    MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
-    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-}
-
-MHD_Result answer(MHD_Connection* connection, unsigned status, const char* text)
-{
-    MHD_Response* response = MHD_create_response_from_buffer(std::strlen(text), const_cast<char*>(text),
-                                                             MHD_RESPMEM_PERSISTENT);
-    if (!response)
-        return MHD_NO;
-    addCommonHeaders(response);
-    MHD_add_response_header(response, "Content-Type", "text/plain; charset=utf-8");
-    const MHD_Result result = MHD_queue_response(connection, status, response);
-    MHD_destroy_response(response);
-    return result;
-}
-
-MHD_Result refuse(const RemotePageServer::Site& site, MHD_Connection* connection, const QHostAddress& peer,
-                  unsigned status, const char* text, const char* check)
-{
-    // The token and the request line stay out of the log: they may carry it.
-    site.refusals->refuse(QStringLiteral("remote control page: refused %1 (%2)")
-                              .arg(peer.toString(), QLatin1String(check)));
-    return answer(connection, status, text);
-}
-
-MHD_Result servePage(MHD_Connection* connection, const RemotePageServer::Site& site)
-{
-    MHD_Response* response = MHD_create_response_from_buffer(size_t(site.page.size()),
-                                                             const_cast<char*>(site.page.constData()),
-                                                             MHD_RESPMEM_PERSISTENT);
-    if (!response)
-        return MHD_NO;
-    addCommonHeaders(response);
-    MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
-    MHD_add_response_header(response, "Content-Security-Policy", site.csp.constData());
-    MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    const MHD_Result result = MHD_queue_response(connection, MHD_HTTP_OK, response);
-    MHD_destroy_response(response);
-    return result;
-}
-
-MHD_Result handleRequest(void* context, MHD_Connection* connection, const char* url, const char* method,
-                         const char*, const char*, size_t* uploadSize, void** requestState)
-{
-    const auto& site = *static_cast<const RemotePageServer::Site*>(context);
-    // The first call of a request only announces it; answering then would
-    // leave an uploaded body unread, so every request is answered on the
-    // first call and its body, if any, is dropped with the connection.
-    if (!*requestState) {
-        static int marker;
-        *requestState = &marker;
-    }
-    *uploadSize = 0;
-    const QHostAddress peer = clientAddress(connection);
-    if (!RemoteAdmission::isLocalNetworkPeer(peer))
-        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "peer network");
-    if (!site.rate->admit(peer.toString()))
-        return refuse(site, connection, peer, MHD_HTTP_TOO_MANY_REQUESTS, "Too Many Requests\n", "rate");
-    if (std::strcmp(method, MHD_HTTP_METHOD_GET) != 0 && std::strcmp(method, MHD_HTTP_METHOD_HEAD) != 0)
-        return refuse(site, connection, peer, MHD_HTTP_METHOD_NOT_ALLOWED, "Method Not Allowed\n", "method");
-    if (std::strcmp(url, RemotePageServer::kPath) != 0)
-        return refuse(site, connection, peer, MHD_HTTP_NOT_FOUND, "Not Found\n", "path");
-    const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
-    if (!host || !RemoteAdmission::hostMatches(QByteArray(host), site.address, site.port))
-        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "host");
-    const char* token = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "token");
-    if (!token || !RemoteAdmission::tokenMatches(site.token, QString::fromUtf8(token)))
-        return refuse(site, connection, peer, MHD_HTTP_FORBIDDEN, "Forbidden\n", "token");
-    return servePage(connection, site);
-}
-
-// The library's own words on refused connections (limits, timeouts) may
-// come as often as the refusals: they go through the same log.
-void logLibraryMessage(void* refusals, const char* format, va_list arguments)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    QString line = QStringLiteral("remote control page: ") + QString::fromLocal8Bit(text);
-    while (line.endsWith(QLatin1Char('\n')))
-        line.chop(1);
-    static_cast<RemoteRefusalLog*>(refusals)->refuse(line);
-}
-
-// A listening IPv4 socket on address:port; -1 on failure.
-int listeningSocket(const QHostAddress& address, quint16 port, quint16* boundPort)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    sockaddr_in bound {};
-    bound.sin_family = AF_INET;
-    bound.sin_port = htons(port);
-    bound.sin_addr.s_addr = htonl(address.toIPv4Address());
-    socklen_t length = sizeof(bound);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof(bound)) != 0
-        || ::listen(fd, RemotePageServer::kMaxConnections) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    *boundPort = ntohs(bound.sin_port);
-    return fd;
+    HttpListener::Limits limits;
+    limits.maxConnections = RemotePageServer::kMaxConnections;
+    limits.maxConnectionsPerAddress = RemotePageServer::kMaxConnectionsPerAddress;
+    limits.timeoutSeconds = RemotePageServer::kTimeoutSeconds;
+    limits.memoryPerConnection = RemotePageServer::kMemoryPerConnection;
+    return limits;
 }
 
 QByteArray digestSource(const QByteArray& page, const QByteArray& tag)
@@ -173,8 +76,48 @@ QByteArray RemotePageServer::contentSecurityPolicy(const QByteArray& page, const
            + socketOrigin.toLatin1() + "; img-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 
-RemotePageServer::RemotePageServer()
-    : m_rate(new RemoteRateLimit(kRequestsPerWindow, kWindowMs)), m_refusals(new RemoteRefusalLog())
+HttpListener::Response RemotePageServer::Site::refuse(const QHostAddress& peer, unsigned status, const char* text,
+                                                     const char* check)
+{
+    // The token and the request line stay out of the log: they may carry it.
+    refusals->refuse(QStringLiteral("remote control page: refused %1 (%2)").arg(peer.toString(), QLatin1String(check)));
+    return answer(status, "text/plain; charset=utf-8", text);
+}
+
+HttpListener::Response RemotePageServer::Site::respond(const HttpListener::Request& request)
+{
+    const QHostAddress peer = request.peer();
+    if (!RemoteAdmission::isLocalNetworkPeer(peer))
+        return refuse(peer, 403, "Forbidden\n", "peer network");
+    if (!rate->admit(peer.toString()))
+        return refuse(peer, 429, "Too Many Requests\n", "rate");
+    const QByteArray method = request.method();
+    if (method != "GET" && method != "HEAD")
+        return refuse(peer, 405, "Method Not Allowed\n", "method");
+    if (request.path() != RemotePageServer::kPath)
+        return refuse(peer, 404, "Not Found\n", "path");
+    const QByteArray host = request.header("Host");
+    if (host.isNull() || !RemoteAdmission::hostMatches(host, address, port))
+        return refuse(peer, 403, "Forbidden\n", "host");
+    const QByteArray token = request.queryArgument("token");
+    if (token.isNull() || !RemoteAdmission::tokenMatches(this->token, QString::fromUtf8(token)))
+        return refuse(peer, 403, "Forbidden\n", "token");
+    HttpListener::Response response = answer(200, "text/html; charset=utf-8", page);
+    response.headers += {{"Content-Security-Policy", csp}, {"X-Frame-Options", "DENY"}};
+    return response;
+}
+
+// The library's own words on refused connections (limits, timeouts) may
+// come as often as the refusals: they go through the same log.
+void RemotePageServer::Site::libraryMessage(const QString& text)
+{
+    refusals->refuse(QStringLiteral("remote control page: ") + text);
+}
+
+RemotePageServer::RemotePageServer(const char* listenerLibrary)
+    : m_listenerLibrary(listenerLibrary)
+    , m_rate(new RemoteRateLimit(kRequestsPerWindow, kWindowMs))
+    , m_refusals(new RemoteRefusalLog())
 {
 }
 
@@ -198,22 +141,23 @@ bool RemotePageServer::start(const QHostAddress& address, quint16 port, const QB
     site->rate = m_rate.get();
     site->refusals = m_refusals.get();
 
-    // The socket is bound here, so its port is known before the listener's
-    // thread starts reading the site.
-    const int socketFd = listeningSocket(address, port, &site->port);
-    if (socketFd < 0) {
-        qWarning("remote control page: cannot listen on %s:%u", qPrintable(address.toString()), unsigned(port));
+    QString error;
+    const QString where = address.toString() + QLatin1Char(':') + QString::number(port);
+    auto* create = PluginLibrary::functionOf<CreateHttpListener>(m_listenerLibrary, "createHttpListener", &error);
+    if (!create) {
+        qWarning().noquote() << QStringLiteral("remote control page: cannot serve on %1 without its listener: %2")
+                                    .arg(where, error);
         return false;
     }
-    site->daemon = MHD_start_daemon(
-        MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, site->port, nullptr, nullptr, &handleRequest, site.get(),
-        MHD_OPTION_EXTERNAL_LOGGER, &logLibraryMessage, m_refusals.get(), MHD_OPTION_LISTEN_SOCKET, socketFd,
-        MHD_OPTION_CONNECTION_LIMIT, unsigned(kMaxConnections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        unsigned(kMaxConnectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(kTimeoutSeconds),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(kMemoryPerConnection), MHD_OPTION_END);
-    if (!site->daemon) {
-        ::close(socketFd);
-        qWarning("remote control page: cannot serve on %s:%u", qPrintable(address.toString()), unsigned(port));
+    site->listener.reset(create());
+    // The port is known before the listener's thread starts reading the site.
+    site->port = site->listener->bind(address, port, &error);
+    if (!site->port) {
+        qWarning().noquote() << QStringLiteral("remote control page: cannot listen on %1: %2").arg(where, error);
+        return false;
+    }
+    if (!site->listener->serve(limits(), site.get(), &error)) {
+        qWarning().noquote() << QStringLiteral("remote control page: cannot serve on %1: %2").arg(where, error);
         return false;
     }
     m_sites.append(site.release());
@@ -223,7 +167,7 @@ bool RemotePageServer::start(const QHostAddress& address, quint16 port, const QB
 void RemotePageServer::stop()
 {
     for (Site* site : qAsConst(m_sites)) {
-        MHD_stop_daemon(site->daemon);
+        site->listener->stop();
         delete site;
     }
     m_sites.clear();

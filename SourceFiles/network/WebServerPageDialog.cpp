@@ -2,15 +2,11 @@
 
 #include "ScaleFactor.h"
 #include "network/UrlPolicy.h"
+#include "platform/WebPageView.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 #include <QUrl>
-#include <QWebFrame>
-#include <QWebPage>
-#include <QWebSecurityOrigin>
-#include <QWebSettings>
-#include <QWebView>
 
 namespace {
 
@@ -20,19 +16,15 @@ constexpr int kBodyInset = 11;
 
 WebServerPageDialog::WebServerPageDialog(const QString& title, const QString& scriptObjectName)
     : GeneralDialog(title, TLWidgetStyle(Qt::transparent, 0, 0, Qt::transparent), true, nullptr)
-    , m_webView(new QWebView(this))
+    , m_webView(WebPageView::create(this))
     , m_scriptObjectName(scriptObjectName)
 {
     setFixedSize(scaledPixels(860), scaledPixels(630));
     setModal(true);
-    QWebSettings* settings = m_webView->page()->settings();
-    settings->setAttribute(QWebSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, true);
-    // Links are handed to the client, which follows none of them.
-    m_webView->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
-    connect(m_webView->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
-            &WebServerPageDialog::populateJavaScriptWindowObject);
+    // A clicked link leads nowhere: the client follows none of them.
+    m_webView->setNavigationHook(
+        [](const QUrl&, WebPageView::Cause cause, bool) { return cause != WebPageView::Cause::LinkClicked; });
+    connect(m_webView, &WebPageView::scriptObjectsCleared, this, &WebServerPageDialog::populateJavaScriptWindowObject);
 }
 
 WebServerPageDialog::~WebServerPageDialog()
@@ -63,16 +55,9 @@ void WebServerPageDialog::populateJavaScriptWindowObject()
 {
     if (!m_webView || !m_scriptObject)
         return;
-    QWebFrame* frame = m_webView->page()->mainFrame();
-    const QWebSecurityOrigin origin = frame->securityOrigin();
-    QUrl page;
-    page.setScheme(origin.scheme());
-    page.setHost(origin.host());
-    if (origin.port() > 0)
-        page.setPort(origin.port());
-    if (!isWebServerPage(page))
+    if (!isWebServerPage(m_webView->origin()))
         return;
-    frame->addToJavaScriptWindowObject(m_scriptObjectName, m_scriptObject);
+    m_webView->addScriptObject(m_scriptObjectName, m_scriptObject);
 }
 
 void WebServerPageDialog::paintEvent(QPaintEvent* event)

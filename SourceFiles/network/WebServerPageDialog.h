@@ -3,7 +3,7 @@
 #include "gui/GeneralDialog.h"
 
 class QUrl;
-class QWebView;
+class WebPageView;
 
 // A dialog showing one page of the web server, which reaches the client
 // through a single script object. The page sees that object only while the
@@ -16,7 +16,7 @@ class WebServerPageDialog : public GeneralDialog
 public:
     ~WebServerPageDialog() override;
 
-    QWebView* webView() const { return m_webView; }
+    WebPageView* webView() const { return m_webView; }
     // Whether a page at this address may see the script object: the scheme,
     // host and port of the web base address.
     static bool isWebServerPage(const QUrl& url);
@@ -37,7 +37,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWebView* m_webView;
+    WebPageView* m_webView;
     QString m_scriptObjectName;
     QObject* m_scriptObject = nullptr;
 };

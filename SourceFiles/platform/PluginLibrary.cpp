@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
 #include <QMutex>
@@ -24,6 +25,11 @@ QHash<QString, QLibrary*>& loadedLibraries()
 
 QLibrary* loaded(const QString& path, QString* error)
 {
+    // QLibrary would try other names and report the last one it tried.
+    if (!QFileInfo::exists(path)) {
+        *error = QStringLiteral("%1 does not exist").arg(path);
+        return nullptr;
+    }
     QLibrary*& library = loadedLibraries()[path];
     if (!library)
         library = new QLibrary(path);

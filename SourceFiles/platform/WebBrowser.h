@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/WebPageView.h"
+
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 
-class QWebView;
-class WebBrowserPage;
-
 // Stands in for the system's embedded Web Browser control, which the shared
-// web view hosts: a QtWebKit view offering only the operations the web view
-// uses. Navigations pass through a before-navigate hook that may cancel them,
-// and a page never opens a window of its own: a request for one goes to the
-// new-window hook with the address it wanted and is refused.
+// web view hosts: a web page view, made on the first navigation, offering
+// only the operations the web view uses. Navigations pass through a
+// before-navigate hook that may cancel them, and a page never opens a window
+// of its own: a request for one goes to the new-window hook with the address
+// it wanted and is refused.
 //
 // Navigation flags as the hooks see them: the control's own numbers, so the
 // web view's rules keep them.
@@ -53,7 +53,8 @@ public:
     void setNewWindow(NewWindow hook) { m_newWindow = std::move(hook); }
 
     QUrl url() const;
-    QWebView* view() const { return m_view; }
+    // Null until the first navigation.
+    WebPageView* view() const { return m_view; }
 
 signals:
     void loadFinished(bool ok);
@@ -62,12 +63,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class WebBrowserPage;
-    void installPage();
-    bool decide(const QUrl& url, int type, bool mainFrame, bool newWindow);
+    WebPageView* page();
+    bool decide(const QUrl& url, WebPageView::Cause cause, bool mainFrame);
     void askForWindow(const QUrl& url);
 
-    QWebView* m_view;
+    WebPageView* m_view = nullptr;
     BeforeNavigate m_beforeNavigate;
     NewWindow m_newWindow;
     bool m_silent = false;

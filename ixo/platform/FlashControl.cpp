@@ -2,20 +2,28 @@
 
 #include "DocumentAddress.h"
 #include "FlashInvoke.h"
+#include "MediaPlayback.h"
 #include "WbTexts.h"
+#include "platform/PluginLibrary.h"
 
 #include <QDebug>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVBoxLayout>
 
 FlashControl::FlashControl(QWidget* parent) : QWidget(parent)
 {
     m_stack = new QStackedLayout(this);
-    m_video = new QVideoWidget(this);
+    // Black, as the video is before it plays; the video widget joins it on
+    // the first page played.
+    m_screen = new QWidget(this);
+    QPalette black = m_screen->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    m_screen->setPalette(black);
+    m_screen->setAutoFillBackground(true);
+    (new QVBoxLayout(m_screen))->setContentsMargins(0, 0, 0, 0);
     m_notice = new QLabel(this);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
@@ -24,31 +32,32 @@ FlashControl::FlashControl(QWidget* parent) : QWidget(parent)
     QFont font = m_notice->font();
     font.setPixelSize(static_cast<int>(wbScale(18)));
     m_notice->setFont(font);
-    m_stack->addWidget(m_video);
+    m_stack->addWidget(m_screen);
     m_stack->addWidget(m_notice);
 }
 
 FlashControl::~FlashControl()
 {
-    if (m_player)
-        m_player->stop();
+    if (m_playback)
+        m_playback->stop();
 }
 
-QMediaPlayer* FlashControl::player()
+// Null while the media plugin cannot be loaded (the loader logged why); a
+// later page tries again.
+MediaPlayback* FlashControl::playback()
 {
-    if (!m_player) {
-        m_player = new QMediaPlayer(this);
-        m_player->setVideoOutput(m_video);
-        connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, [this] {
-            qDebug() << "ixo\\flash" << "cannot play" << m_playing << m_player->errorString();
-            showNotice(m_playing);
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia)
-                showNotice(m_playing);
-        });
-    }
-    return m_player;
+    if (m_playback)
+        return m_playback;
+    auto* create = PluginLibrary::functionOf<CreateMediaPlayback>("talvomedia", "createMediaPlayback");
+    if (!create)
+        return nullptr;
+    m_playback = create(m_screen, [this](const QString& reason) {
+        if (!reason.isEmpty())
+            qDebug() << "ixo\\flash" << "cannot play" << m_playing << reason;
+        showNotice(m_playing);
+    });
+    m_screen->layout()->addWidget(m_playback->view());
+    return m_playback;
 }
 
 void FlashControl::LoadMovie(int, const QString& movie)
@@ -79,24 +88,28 @@ void FlashControl::play(const QString& address)
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if ((kind != QLatin1String("mp4") && kind != QLatin1String("flv")) || !web) {
-        if (m_player)
-            m_player->stop();
+        if (m_playback)
+            m_playback->stop();
         showNotice(address);
         return;
     }
-    m_stack->setCurrentWidget(m_video);
-    player()->setMedia(url);
-    player()->play();
+    MediaPlayback* player = playback();
+    if (!player) {
+        qWarning() << "ixo\\flash" << "cannot play" << address << "without the media plugin"
+                   << PluginLibrary::pathOf("talvomedia");
+        showNotice(address);
+        return;
+    }
+    m_stack->setCurrentWidget(m_screen);
+    player->play(url);
 }
 
 void FlashControl::stop()
 {
     m_playing.clear();
-    if (m_player) {
-        m_player->stop();
-        m_player->setMedia(QMediaContent());
-    }
-    m_stack->setCurrentWidget(m_video);
+    if (m_playback)
+        m_playback->stop();
+    m_stack->setCurrentWidget(m_screen);
 }
 
 void FlashControl::showNotice(const QString& address)

@@ -3,17 +3,17 @@
 #include <QString>
 #include <QWidget>
 
+class MediaPlayback;
 class QLabel;
-class QMediaPlayer;
 class QStackedLayout;
-class QVideoWidget;
 
 // Stands in for the Shockwave Flash control and its player movie, which the
 // board hosts for media pages on the platform it was made for. It accepts the
 // same two calls, LoadMovie and CallFunction with the player's invoke texts,
 // and raises FlashCall with "createComplete" once its player is ready. The
-// invoke texts are read as data; mp4 and flv pages play with Qt Multimedia.
-// Flash content is never run: a ".swf" page, like a file no codec plays,
+// invoke texts are read as data; mp4 and flv pages play with Qt Multimedia,
+// loaded from the media plugin by the first page played. Flash content is
+// never run: a ".swf" page, like a file no codec plays or a missing plugin,
 // shows a notice with the file's name.
 class FlashControl : public QWidget
 {
@@ -41,11 +41,11 @@ private:
     void play(const QString& address);
     void stop();
     void showNotice(const QString& address);
-    QMediaPlayer* player();
+    MediaPlayback* playback();
 
     QStackedLayout* m_stack = nullptr;
-    QVideoWidget* m_video = nullptr;
+    QWidget* m_screen = nullptr;
     QLabel* m_notice = nullptr;
-    QMediaPlayer* m_player = nullptr;
+    MediaPlayback* m_playback = nullptr;
     QString m_playing;
 };

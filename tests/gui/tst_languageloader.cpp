@@ -278,7 +278,7 @@ void TestLanguageLoader::missingSectionLeavesOnlyItsTextsEmpty()
             loaded += chat ? 0 : 1;
         }
     }
-    QCOMPARE(loaded, 477 - 15);
+    QCOMPARE(loaded, 478 - 15);
 }
 
 void TestLanguageLoader::noLanguageFolderEmptiesEverythingWithOneLogLine()

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTcpSocket>
 #include <QToolBar>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ class TestDocPages : public QObject
 private slots:
     void init();
     void cleanup();
+    void pluginsLoadWithTheirFirstPage();
     void pageFetchesItselfAndTheNext();
     void notFoundFourTimesReportsOnce();
     void pageAskedBeforeItsDocument();
@@ -26,6 +28,7 @@ private slots:
     void pageField();
     void unwritableCacheReportsAnError();
     void mediaPageGoesToThePlayer();
+    void playerAddressIsServed();
     void leavingMediaPageStopsAndDropsCalls();
     void playerCallsArePacedInOrder();
     void invokeTexts_data();
@@ -35,6 +38,8 @@ private slots:
 private:
     // Uploads a PDF of that many pages; its file id and document address.
     void uploadPdf(int pages, int* fileId, QString* address);
+    // Uploads the file; its file id once the server took it.
+    int upload(const QString& path);
 
     std::unique_ptr<DocumentServer> m_server;
     std::unique_ptr<BoardFixture> m_board;
@@ -59,21 +64,56 @@ void TestDocPages::cleanup()
     m_server.reset();
 }
 
-void TestDocPages::uploadPdf(int pages, int* fileId, QString* address)
+int TestDocPages::upload(const QString& path)
 {
-    const int req = m_board->board()->UploadFile(makePdf(m_files.path(), "doc.pdf", pages).toUtf8().constData(), 1);
-    *fileId = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    const int req = m_board->board()->UploadFile(path.toUtf8().constData(), 1);
+    int fileId = 0;
+    QTest::qWaitFor(
         [&] {
             for (const BoardCall& c : m_board->listener().callsOf(QStringLiteral("uploadResult")))
                 if (c.req == req)
-                    *fileId = c.fileId;
-            return *fileId > 0;
-        }(),
+                    fileId = c.fileId;
+            return fileId > 0;
+        },
         20000);
+    return fileId;
+}
+
+void TestDocPages::uploadPdf(int pages, int* fileId, QString* address)
+{
+    *fileId = upload(makePdf(m_files.path(), "doc.pdf", pages));
+    QVERIFY(*fileId > 0);
     *address = QString::fromUtf8(m_board->frame()->document(*fileId)->fileurl);
     // The upload shows page 1, which fetches pages 1 and 2.
     QTRY_VERIFY(!m_board->canvas()->GetPageFile(*fileId, 2).isEmpty());
+}
+
+namespace {
+
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+// Runs first: PDF and media support are loaded by the first page that needs
+// them, not with the board.
+void TestDocPages::pluginsLoadWithTheirFirstPage()
+{
+    QVERIFY(!mapped("/libtalvopdf.so"));
+    QVERIFY(!mapped("/libtalvomedia.so"));
+    QString url;
+    int id = 0;
+    uploadPdf(2, &id, &url);
+    QVERIFY(mapped("/libtalvopdf.so"));
+    QVERIFY(!mapped("/libtalvomedia.so"));
+    m_board->board()->AddFile(59, "clip.mp4", "/v/clip.mp4", 1, 10);
+    QTRY_VERIFY(m_board->frame()->document(59));
+    QVERIFY(m_board->frame()->DisplayPage(59, 1));
+    QTRY_VERIFY(!m_board->frame()->flashPlayer()->playing().isEmpty());
+    QVERIFY(mapped("/libtalvomedia.so"));
 }
 
 void TestDocPages::pageFetchesItselfAndTheNext()
@@ -200,6 +240,28 @@ void TestDocPages::mediaPageGoesToThePlayer()
     QVERIFY(!m_board->frame()->GetBarWidget(QDrawFrame::PageBar));
     QTRY_COMPARE(player->playing(), m_server->base() + QStringLiteral("//documents/1001/v/clip-1.MP4"));
     QVERIFY(m_board->frame()->pendingPlayerCalls().isEmpty());
+}
+
+// A player sends the page's address as it is, doubled slash and all.
+void TestDocPages::playerAddressIsServed()
+{
+    QFile clip(m_files.filePath(QStringLiteral("talk.mp4")));
+    QVERIFY(clip.open(QIODevice::WriteOnly) && clip.write("not really a video") > 0);
+    clip.close();
+    const int id = upload(clip.fileName());
+    QVERIFY(id > 0);
+    FlashControl* player = m_board->frame()->flashPlayer();
+    QTRY_VERIFY(player->playing().endsWith(QStringLiteral("/talk-1.mp4")));
+    const QUrl address(player->playing());
+    QTcpSocket socket;
+    socket.connectToHost(address.host(), quint16(address.port()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET " + address.path(QUrl::FullyEncoded).toUtf8() + " HTTP/1.1\r\nHost: "
+                 + address.authority().toUtf8() + "\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
 }
 
 void TestDocPages::leavingMediaPageStopsAndDropsCalls()

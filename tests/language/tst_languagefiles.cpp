@@ -133,8 +133,8 @@ void TestLanguageFiles::tableHasEveryKeyOnce()
             ++count;
         }
     QCOMPARE(int(LngTexts::sections().size()), 30);
-    QCOMPARE(count, 477);
-    QCOMPARE(keys.size(), 477);
+    QCOMPARE(count, 478);
+    QCOMPARE(keys.size(), 478);
 }
 
 void TestLanguageFiles::addFiles()

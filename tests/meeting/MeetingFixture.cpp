@@ -97,6 +97,12 @@ IxoMeeting* MeetingFixture::open()
 
 void MeetingFixture::connect(int own, int role, const QString& features, int meetingType, qint64 endTime)
 {
+    describeMeeting(own, role, features, meetingType, endTime);
+    result("NetConnection.Connect.Success");
+}
+
+void MeetingFixture::describeMeeting(int own, int role, const QString& features, int meetingType, qint64 endTime)
+{
     engine->myId = own;
     engine->users.add(new MeetingUser(own, "Alice", launchParams().thirdid, role, 1, ownVideo));
     TLVariant info;
@@ -110,7 +116,6 @@ void MeetingFixture::connect(int own, int role, const QString& features, int mee
     if (endTime != 0)
         info["endtime"] = int(endTime);
     engine->meetingInfo = info;
-    result("NetConnection.Connect.Success");
 }
 
 void MeetingFixture::result(const char* text)
@@ -180,6 +185,10 @@ void MeetingFixture::callFunction(const char* name, int caller, const TLVariant&
 void MeetingFixture::deliver()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // What the window leaves for after the delivered events (it would run
+    // on the next turn of the event loop).
+    if (CMeetingSession* session = getMeetingSession())
+        session->runPendingWork();
 }
 
 void MeetingFixture::answerNextQuestion(bool accept, QString* shown)

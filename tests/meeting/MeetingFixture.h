@@ -158,6 +158,9 @@ public:
     // the other members given.
     void connect(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
                  qint64 endTime = 0);
+    // What connect tells the engine, without the connect result.
+    void describeMeeting(int own = 1, int role = 0, const QString& features = QString(), int meetingType = 0,
+                         qint64 endTime = 0);
     void completePresence();
     // open, connect and complete the presence, then show the window; the
     // engine's calls start empty.

@@ -250,6 +250,57 @@ private slots:
         QVERIFY(callsStartingWith(QStringLiteral("PubMsg(broadcasttype")).isEmpty());
     }
 
+    // The engine queues the room's presence right behind the connect result.
+    // The chair is taken before the window is laid out for the meeting; an
+    // engine event queued in between still finds the window laid out.
+    void welcomeTakesTheChairBeforeTheLayout_data()
+    {
+        QTest::addColumn<bool>("messageBetween");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("presence next") << false << QStringList{"chair", "layout"};
+        QTest::newRow("room message between") << true << QStringList{"layout", "message", "chair"};
+    }
+
+    void welcomeTakesTheChairBeforeTheLayout()
+    {
+        QFETCH(bool, messageBetween);
+        QFETCH(QStringList, order);
+        launchParams().usertype = QStringLiteral("1");
+        f.open();
+        f.describeMeeting(1, 1, features({23}));
+        f.engine->calls.clear();
+        QStringList seen;
+        const auto chairTaken = [this, &seen] {
+            if (!seen.contains(QStringLiteral("chair")) && !callsStartingWith(QStringLiteral("PubMsg(ChairmanChange")).isEmpty())
+                seen << QStringLiteral("chair");
+        };
+        QObject::connect(f.window.data(), &IxoMeeting::sig_CheckMeetingComplete, f.window.data(), [&] {
+            chairTaken();
+            seen << QStringLiteral("layout");
+        });
+        QObject::connect(f.window.data(), &IxoMeeting::sig_OnRemotePubMsg, f.window.data(), [&] {
+            chairTaken();
+            seen << QStringLiteral("message");
+        });
+        f.engine->fire([messageBetween](IClientListener* l) {
+            l->OnConnect("NetConnection.Connect.Success", 1);
+            if (messageBetween)
+                l->OnRemotePubMsg("Note", -1, 2, "note1", "", TLVariant());
+            l->OnPresentComplete();
+        });
+        // Only what the engine queued, as one turn of the event loop runs it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        chairTaken();
+        QCOMPARE(seen, order);
+        QVERIFY(f.window->isPresentComplete());
+        QVERIFY(!f.window->getMaskWidget()->isVisible());
+        QCOMPARE(f.webApi->requests.filter(QStringLiteral("getStorageSize")).size(), 1);
+        // Nothing is left over to run a second time.
+        f.deliver();
+        QCOMPARE(seen, order);
+        QCOMPARE(f.webApi->requests.filter(QStringLiteral("getStorageSize")).size(), 1);
+    }
+
     void fixedProfileCreatorAnnouncesTheBroadcastType()
     {
         setMultiStreamEnabled(true);

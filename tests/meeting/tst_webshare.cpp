@@ -88,7 +88,7 @@ private:
 
     void clickInPage(const char* id)
     {
-        browser()->view()->page()->mainFrame()->evaluateJavaScript(
+        browser()->view()->findChild<QWebView*>()->page()->mainFrame()->evaluateJavaScript(
             QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
         QTest::qWait(300);
     }
@@ -108,6 +108,8 @@ private slots:
         QVERIFY(!web()->findChild<WebBrowser*>());
         f.publish("StartWebShare", 1, TLVariant(), "StartWebShare1");
         QVERIFY(web()->findChild<WebBrowser*>());
+        // Its library is loaded on the first navigation.
+        QVERIFY(!browser()->view());
         QVERIFY(f.window->isOwnWebShare());
         DataBtnWidget* strip = f.window->getDataAreaWidget()->getDataBtnWidget();
         QCOMPARE(strip->currentView(), int(DataAreaRules::WebView));

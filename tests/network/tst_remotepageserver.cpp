@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -47,6 +48,12 @@ Reply exchange(const QString& address, quint16 port, const QByteArray& request)
     return reply;
 }
 
+bool listenerPluginIsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libtalvohttpd.so");
+}
+
 QByteArray request(const QByteArray& method, const QByteArray& target, const QByteArray& host)
 {
     QByteArray text = method + ' ' + target + " HTTP/1.1\r\n";
@@ -69,6 +76,13 @@ private:
     QByteArray host;
 
 private slots:
+    void initTestCase()
+    {
+        // A server that has served nothing yet has not loaded its listener.
+        RemotePageServer idle;
+        QVERIFY(!listenerPluginIsLoaded());
+    }
+
     void init()
     {
         server = new RemotePageServer();
@@ -174,6 +188,20 @@ private slots:
         QTcpSocket other;
         other.connectToHost(QStringLiteral("127.0.0.2"), port);
         QVERIFY(!other.waitForConnected(1000));
+    }
+
+    void listenerComesFromItsPlugin() { QVERIFY(listenerPluginIsLoaded()); }
+
+    void missingPluginFailsToStart()
+    {
+        LogCapture log;
+        RemotePageServer orphan("talvo-no-such-listener");
+        const QHostAddress address(QStringLiteral("127.0.0.2"));
+        QVERIFY(!orphan.start(address, 0, kPage, QLatin1String(kToken), 4321));
+        QVERIFY(!orphan.isRunning());
+        QCOMPARE(orphan.port(address), quint16(0));
+        QVERIFY(log.contains(QStringLiteral("cannot serve on 127.0.0.2:0 without its listener")));
+        QVERIFY(log.contains(QStringLiteral("libtalvo-no-such-listener.so")));
     }
 
     void stoppingClosesTheListener()

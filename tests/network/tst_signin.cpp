@@ -20,6 +20,8 @@
 #include "meeting/SignInCodeWidget.h"
 #include "meeting/TitleWidget.h"
 #include "network/CreateSignDlg.h"
+#include "network/QueryLiveParamDlg.h"
+#include "platform/WebPageView.h"
 #include "WebApiTestSupport.h"
 
 namespace {
@@ -43,21 +45,21 @@ QString zbarText(const QPixmap& picture)
     return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
-QVariant evaluate(CreateSignDlg& dialog, const QString& script)
+QVariant evaluate(WebServerPageDialog& dialog, const QString& script)
 {
-    return dialog.webView()->page()->mainFrame()->evaluateJavaScript(script);
+    return dialog.webView()->findChild<QWebView*>()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
-bool loaded(CreateSignDlg& dialog)
+bool loaded(WebServerPageDialog& dialog)
 {
-    QSignalSpy done(dialog.webView(), &QWebView::loadFinished);
+    QSignalSpy done(dialog.webView(), &WebPageView::loadFinished);
     return done.wait(10000) && done.first().first().toBool();
 }
 
 } // namespace
 
-// The sign-in code under the title bar and the sign-in activity dialog,
-// against the stand-in web server.
+// The sign-in code under the title bar, the sign-in activity dialog and the
+// live stream dialog's page, against the stand-in web server.
 class TestSignIn : public QObject
 {
     Q_OBJECT
@@ -176,6 +178,14 @@ private slots:
         QVERIFY(loaded(dialog));
         QCOMPARE(evaluate(dialog, QStringLiteral("document.getElementById('bridge').textContent")).toString(),
                  QStringLiteral("signobj ready"));
+    }
+
+    void liveDialogPageSeesLiveobj()
+    {
+        pointAt(web.base(), QStringLiteral("2002"));
+        QueryLiveParamDlg dialog;
+        QVERIFY(loaded(dialog));
+        QCOMPARE(evaluate(dialog, QStringLiteral("typeof liveobj.startPublish")).toString(), QStringLiteral("function"));
     }
 
     void linksDoNotNavigate()

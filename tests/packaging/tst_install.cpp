@@ -138,7 +138,8 @@ private slots:
     {
         const QStringList expected{".install-manifest", "TalvoClient", "Updater", "language/language_CN.ini",
                                    "language/language_EN.ini", "language/language_TW.ini",
-                                   "libDigitNoteController.so", "libproxy.so", "libtalvocore.so", "libtalvoui.so",
+                                   "libDigitNoteController.so", "libproxy.so", "libtalvocore.so", "libtalvohttpd.so",
+                                   "libtalvomedia.so", "libtalvopdf.so", "libtalvoui.so", "libtalvowebkit.so",
                                    "libtlutils.so", "skins.db"};
         QCOMPARE(filesBelow(m_folder), expected);
         for (const QString& file : expected) {

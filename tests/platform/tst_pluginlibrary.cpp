@@ -29,7 +29,7 @@ void TestPluginLibrary::reportsWhatIsMissing_data()
     QTest::addColumn<QByteArray>("symbol");
     QTest::addColumn<QString>("named");
     QTest::newRow("no library") << QByteArray("nosuchplugin") << QByteArray("probeAnswer")
-                                << QStringLiteral("libnosuchplugin.so");
+                                << QStringLiteral("/libnosuchplugin.so does not exist");
     QTest::newRow("no symbol") << QByteArray("pluginprobe") << QByteArray("noSuchFunction")
                                << QStringLiteral("noSuchFunction");
 }

@@ -273,7 +273,13 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
             return {200, "application/octet-stream", m_packageSignature};
         if (path == QLatin1String(kInstallerPath))
             return {200, "text/plain", "installer stand-in\n"};
-        if (path.startsWith(QLatin1String(DocumentStore::kPathRoot) + QLatin1Char('/')))
+        // The board asks for a media page at the web base, "/" and the
+        // document's path, which starts with "/" itself; a player sends the
+        // doubled slash as it is, and the store reads it as one.
+        QString document = path;
+        while (document.startsWith(QLatin1String("//")))
+            document.remove(0, 1);
+        if (document.startsWith(QLatin1String(DocumentStore::kPathRoot) + QLatin1Char('/')))
             return serveDocument(path);
         const LivePages::Page live = LivePages::answer(request.path, request.host);
         if (live.found)
