@@ -13,7 +13,7 @@ namespace {
 
 BubbleWidget* s_instance = nullptr;
 
-int truncated(double value)
+int trunc(double value)
 {
     return static_cast<int>(value);
 }
@@ -32,7 +32,7 @@ BubbleWidget::BubbleWidget(QWidget* parent, const QString& text, int msecs)
     setAttribute(Qt::WA_TranslucentBackground, translucentWindowsSupported());
 
     TLLabelStyle style = labelStyle("#bubblewidget.label");
-    style.font.fontsize = truncated(style.font.fontsize * scaleFactor);
+    style.font.fontsize = trunc(style.font.fontsize * scaleFactor);
     m_label.setLabelStyle(style);
     m_label.setAlignment(Qt::AlignLeft);
     m_label.setWordWrap(true);
@@ -70,13 +70,13 @@ void BubbleWidget::releaseInstance()
 void BubbleWidget::setText(const QString& text)
 {
     const double s = scaleFactor;
-    const int maxw = truncated(170 * s);
+    const int maxw = trunc(170 * s);
     m_label.setText(text);
     int tw = QFontMetrics(m_label.font()).horizontalAdvance(text);
     if (tw > maxw)
         tw = maxw;
     const int th = m_label.heightForWidth(tw);
-    setFixedSize(truncated(tw + 20 * s), truncated(th + 20 * s));
+    setFixedSize(trunc(tw + 20 * s), trunc(th + 20 * s));
     fitShape();
 }
 
@@ -110,14 +110,14 @@ QPropertyAnimation* BubbleWidget::fadeAnimation() const
 
 int BubbleWidget::cornerRadius() const
 {
-    return truncated(5 * scaleFactor);
+    return trunc(5 * scaleFactor);
 }
 
 void BubbleWidget::layoutLabel()
 {
     const double s = scaleFactor;
     const int r = cornerRadius();
-    const int top = m_arrowSide == 0 ? truncated(s * (r + 8)) : truncated(s * r);
+    const int top = m_arrowSide == 0 ? trunc(s * (r + 8)) : trunc(s * r);
     // Shifted by (r, top) and as wide as the bubble less a corner on either
     // side, so the text wraps inside the bubble rather than behind its edge;
     // the bubble clips only the label's empty bottom.
