@@ -105,6 +105,14 @@ void Application::showMeeting()
     if (!m_webSocketManager)
         m_webSocketManager = new WebSocketManger();
     m_webSocketManager->startServer(kRemoteControlPort);
+    // The window joins while it is being built, and the engine may have
+    // answered by now. Its queued events (the connect result, the room's
+    // presence) are handled before the window's first paint, so the chair is
+    // taken without waiting for it and the window is painted laid out for
+    // the meeting. Only inside the event loop: a departure reported there
+    // ends the loop.
+    if (m_session && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::sendPostedEvents(m_session, QEvent::MetaCall);
 }
 
 void applyNetworkProxy(int type, const QString& host, int port, const QString& user, const QString& password)

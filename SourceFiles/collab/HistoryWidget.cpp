@@ -39,8 +39,7 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, [this] { layoutPending(true); });
     if (m_scrollArea)
-        connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                &HistoryWidget::updateVisibleRows);
+        followScrollBar(m_scrollArea->verticalScrollBar());
     show();
 }
 
@@ -168,6 +167,20 @@ void HistoryWidget::layoutPending(bool sliced)
     updateVisibleRows();
     if (m_laidOut > before)
         emit rowsLaidOut(m_laidOut);
+}
+
+void HistoryWidget::followScrollBar(QScrollBar* bar)
+{
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        m_atEnd = value >= bar->maximum();
+        updateVisibleRows();
+    });
+    // A history read to its last message keeps it in view when its panel
+    // changes size, as it does when the chat is brought forward.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_atEnd)
+            bar->setValue(maximum);
+    });
 }
 
 void HistoryWidget::scrollToEnd()

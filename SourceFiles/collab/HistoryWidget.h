@@ -11,6 +11,7 @@
 #include <map>
 
 class QScrollArea;
+class QScrollBar;
 class TextWidget;
 
 // The chat history: message rows and system tips stacked from top to bottom
@@ -77,6 +78,7 @@ private:
     void placeWidget(const Row& row, QWidget* widget);
     void dropWidget(int index);
     void scrollToEnd();
+    void followScrollBar(QScrollBar* bar);
 
     QVector<Row> m_rows;
     // Rows [0, m_laidOut) are measured and placed for m_layoutWidth.
@@ -88,6 +90,8 @@ private:
     bool m_layingOut = false;
     std::map<int, QWidget*> m_widgets;
     QScrollArea* m_scrollArea;
+    // The view shows the last row (the scroll bar at its end).
+    bool m_atEnd = true;
     // Never shown: lays out the texts of rows without a widget.
     TextWidget* m_measure;
     QTimer m_layoutTimer;

@@ -265,6 +265,9 @@ void moderatorCtlWidget::scheduleSyncApply()
 void moderatorCtlWidget::applySync()
 {
     if (m_applyTimer) {
+        // Applied now: a timer still running until its deletion would apply
+        // the same again, to whatever session is current by then.
+        m_applyTimer->stop();
         m_applyTimer->deleteLater();
         m_applyTimer = nullptr;
     }

@@ -275,6 +275,16 @@ private slots:
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         QCOMPARE(f.chat()->history()->height(), f.chat()->history()->contentHeight());
+
+        // Read to its end, the history stays there when the panel shrinks;
+        // scrolled back, it stays where the reader left it.
+        const int before = bar->maximum();
+        f.chat()->resize(250, 220);
+        QVERIFY(bar->maximum() > before);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(0);
+        f.chat()->resize(250, 180);
+        QCOMPARE(bar->value(), 0);
     }
 
     // Widgets only near the visible part, rows stacked 20 apart wherever the

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include "CMeetingSession.h"
 #include "CollabFixture.h"
@@ -168,6 +169,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!panel()->isApplyPending(), 2000);
         QCOMPARE(f.calls(QStringLiteral("PubMsg(SyncVideoMode")).size(), 1);
         QCOMPARE(f.calls(QStringLiteral("DelMsg(SyncVideoMode")).size(), 0);
+    }
+
+    // Applied at once (as the remote control's setters and a test do), a
+    // change is not applied again when its 100 ms would have ended.
+    void anApplyDoneAtOnceIsNotRepeated()
+    {
+        panel()->setGlobalState(true);
+        panel()->applySync();
+        QCOMPARE(f.calls(QStringLiteral("PubMsg(SyncVideoMode")).size(), 1);
+        f.engine->calls.clear();
+        // Its 100 ms pass before the event loop gets a turn, as they may
+        // on a busy machine.
+        QThread::msleep(150);
+        QCoreApplication::processEvents();
+        QVERIFY2(f.engine->calls.isEmpty(), qPrintable(f.engine->calls.join(QLatin1Char('\n'))));
     }
 
     // Showing reads the room; nothing goes back to it.
