@@ -183,7 +183,10 @@ private slots:
         // on a busy machine.
         QThread::msleep(150);
         QCoreApplication::processEvents();
-        QVERIFY2(f.engine->calls.isEmpty(), qPrintable(f.engine->calls.join(QLatin1Char('\n'))));
+        // Other timers (a tile's bitrate, say) may ask the engine meanwhile;
+        // what must not come again is anything sent to the room.
+        const QStringList roomCalls = f.calls(QStringLiteral("PubMsg(")) + f.calls(QStringLiteral("DelMsg("));
+        QVERIFY2(roomCalls.isEmpty(), qPrintable(roomCalls.join(QLatin1Char('\n'))));
     }
 
     // Showing reads the room; nothing goes back to it.
