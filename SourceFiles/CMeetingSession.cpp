@@ -82,30 +82,41 @@ CMeetingSession::~CMeetingSession()
     m_keptUsers.clear();
 }
 
+template <typename... Args>
+void CMeetingSession::relay(void (CMeetingSession::*signal)(Args...), void (CMeetingSession::*handler)(Args...))
+{
+    connect(this, signal, this, [this, handler](Args... args) {
+        runPendingWork();
+        (this->*handler)(args...);
+    });
+}
+
 void CMeetingSession::connectSignals()
 {
     // Automatic connections: a signal emitted on an engine thread is queued to
-    // the thread the session lives in, keeping the engine's order.
-    connect(this, &CMeetingSession::ssig_OnConnect, this, &CMeetingSession::slot_OnConnect);
-    connect(this, &CMeetingSession::ssig_OnDisConnect, this, &CMeetingSession::slot_OnDisConnect);
-    connect(this, &CMeetingSession::ssig_OnWarning, this, &CMeetingSession::slot_OnWarning);
-    connect(this, &CMeetingSession::ssig_OnUserIn, this, &CMeetingSession::slot_OnUserIn);
-    connect(this, &CMeetingSession::ssig_OnUserOut, this, &CMeetingSession::slot_OnUserOut);
+    // the thread the session lives in, keeping the engine's order. Every event
+    // but the presence completion first runs the window's pending work (see
+    // runBeforeNextEvent).
+    relay(&CMeetingSession::ssig_OnConnect, &CMeetingSession::slot_OnConnect);
+    relay(&CMeetingSession::ssig_OnDisConnect, &CMeetingSession::slot_OnDisConnect);
+    relay(&CMeetingSession::ssig_OnWarning, &CMeetingSession::slot_OnWarning);
+    relay(&CMeetingSession::ssig_OnUserIn, &CMeetingSession::slot_OnUserIn);
+    relay(&CMeetingSession::ssig_OnUserOut, &CMeetingSession::slot_OnUserOut);
     connect(this, &CMeetingSession::ssig_OnPresentComplete, this, &CMeetingSession::slot_OnPresentComplete);
-    connect(this, &CMeetingSession::ssig_OnCallClientFunction, this, &CMeetingSession::slot_OnCallClientFunction);
-    connect(this, &CMeetingSession::ssig_OnUserPropertyChange, this, &CMeetingSession::slot_OnUserPropertyChange);
-    connect(this, &CMeetingSession::ssig_OnRemotePubMsg, this, &CMeetingSession::slot_OnRemotePubMsg);
-    connect(this, &CMeetingSession::ssig_OnRemoteDelMsg, this, &CMeetingSession::slot_OnRemoteDelMsg);
-    connect(this, &CMeetingSession::ssig_OnRecTextMsg, this, &CMeetingSession::slot_OnRecTextMsg);
-    connect(this, &CMeetingSession::ssig_OnMicVolumeReport, this, &CMeetingSession::slot_OnMicVolumeReport);
-    connect(this, &CMeetingSession::ssig_OnRenderWindowReleased, this, &CMeetingSession::slot_OnRenderWindowReleased);
-    connect(this, &CMeetingSession::ssig_OnVideoSizeChanged, this, &CMeetingSession::slot_OnVideoSizeChanged);
-    connect(this, &CMeetingSession::ssig_OnVideoDeviceChange, this, &CMeetingSession::slot_OnVideoDeviceChange);
-    connect(this, &CMeetingSession::ssig_OnLog, this, &CMeetingSession::slot_OnLog);
-    connect(this, &CMeetingSession::ssig_OnServerRecordChange, this, &CMeetingSession::slot_OnServerRecordChange);
-    connect(this, &CMeetingSession::ssig_OnFocusUserChange, this, &CMeetingSession::slot_OnFocusUserChange);
-    connect(this, &CMeetingSession::ssig_OnCallSipACK, this, &CMeetingSession::solt_OnCallSipACK);
-    connect(this, &CMeetingSession::ssig_OnVideoForSipChange, this, &CMeetingSession::slot_OnVideoForSipChange);
+    relay(&CMeetingSession::ssig_OnCallClientFunction, &CMeetingSession::slot_OnCallClientFunction);
+    relay(&CMeetingSession::ssig_OnUserPropertyChange, &CMeetingSession::slot_OnUserPropertyChange);
+    relay(&CMeetingSession::ssig_OnRemotePubMsg, &CMeetingSession::slot_OnRemotePubMsg);
+    relay(&CMeetingSession::ssig_OnRemoteDelMsg, &CMeetingSession::slot_OnRemoteDelMsg);
+    relay(&CMeetingSession::ssig_OnRecTextMsg, &CMeetingSession::slot_OnRecTextMsg);
+    relay(&CMeetingSession::ssig_OnMicVolumeReport, &CMeetingSession::slot_OnMicVolumeReport);
+    relay(&CMeetingSession::ssig_OnRenderWindowReleased, &CMeetingSession::slot_OnRenderWindowReleased);
+    relay(&CMeetingSession::ssig_OnVideoSizeChanged, &CMeetingSession::slot_OnVideoSizeChanged);
+    relay(&CMeetingSession::ssig_OnVideoDeviceChange, &CMeetingSession::slot_OnVideoDeviceChange);
+    relay(&CMeetingSession::ssig_OnLog, &CMeetingSession::slot_OnLog);
+    relay(&CMeetingSession::ssig_OnServerRecordChange, &CMeetingSession::slot_OnServerRecordChange);
+    relay(&CMeetingSession::ssig_OnFocusUserChange, &CMeetingSession::slot_OnFocusUserChange);
+    relay(&CMeetingSession::ssig_OnCallSipACK, &CMeetingSession::solt_OnCallSipACK);
+    relay(&CMeetingSession::ssig_OnVideoForSipChange, &CMeetingSession::slot_OnVideoForSipChange);
 }
 
 // ---------------------------------------------------------------------------
@@ -877,7 +888,6 @@ void CMeetingSession::resetRoom()
 
 void CMeetingSession::slot_OnConnect(QString result, int id)
 {
-    runPendingWork();
     if (result == QLatin1String("NetConnection.Connect.Success"))
         handleConnected(id);
     else if (result == QLatin1String("NetConnection.Connect.Exception"))
@@ -892,7 +902,6 @@ void CMeetingSession::slot_OnConnect(QString result, int id)
 
 void CMeetingSession::slot_OnDisConnect(int code)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnDisConnect(code);
     resetRoom();
@@ -900,12 +909,10 @@ void CMeetingSession::slot_OnDisConnect(int code)
 
 void CMeetingSession::slot_OnWarning(int)
 {
-    runPendingWork();
 }
 
 void CMeetingSession::slot_OnUserIn(int userId)
 {
-    runPendingWork();
     if (!hasUser(GetUser(userId)))
         return;
     userArrived(userId);
@@ -913,7 +920,6 @@ void CMeetingSession::slot_OnUserIn(int userId)
 
 void CMeetingSession::slot_OnUserOut(int userId)
 {
-    runPendingWork();
     SharedRef<CUser> user = GetUser(userId);
     if (!hasUser(user))
         return;
@@ -935,7 +941,6 @@ void CMeetingSession::slot_OnPresentComplete()
 
 void CMeetingSession::slot_OnCallClientFunction(QString name, int callerUserId, TLVariant parameter)
 {
-    runPendingWork();
     switch (clientFunctionOf(name)) {
     case ClientFunction::ChairmanKickOut: {
         const int reason = asInt(parameter);
@@ -960,7 +965,6 @@ void CMeetingSession::slot_OnCallClientFunction(QString name, int callerUserId, 
 
 void CMeetingSession::slot_OnUserPropertyChange(int userId, TLVariant properties)
 {
-    runPendingWork();
     SharedRef<CUser> user = GetUser(userId);
     if (!hasUser(user))
         return;
@@ -975,83 +979,71 @@ void CMeetingSession::slot_OnUserPropertyChange(int userId, TLVariant properties
 void CMeetingSession::slot_OnRemotePubMsg(QString name, int scope, int userId, QString msgId, QString assocMsgId,
                                           TLVariant body)
 {
-    runPendingWork();
     handlePublished(name, scope, userId, msgId, assocMsgId, body);
 }
 
 void CMeetingSession::slot_OnRemoteDelMsg(QString name, int scope, int userId, QString msgId, QString assocMsgId,
                                           TLVariant body)
 {
-    runPendingWork();
     handleDeleted(name, scope, userId, msgId, assocMsgId, body);
 }
 
 void CMeetingSession::slot_OnRecTextMsg(int first, int second, QString text, TLVariant extra, QString secondText)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnReceiveTextMsg(first, second, text, extra, secondText);
 }
 
 void CMeetingSession::slot_OnMicVolumeReport(int volume)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnMicVolumeReport(volume);
 }
 
 void CMeetingSession::slot_OnRenderWindowReleased(int userId, int videoId)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnReleaseWidget(userId, videoId);
 }
 
 void CMeetingSession::slot_OnVideoSizeChanged(int userId, int videoId, int width, int height)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnVideoSizeChanged(userId, videoId, width, height);
 }
 
 void CMeetingSession::slot_OnVideoDeviceChange(int deviceIndex, bool added)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnVideoDeviceChanged(deviceIndex, added);
 }
 
 void CMeetingSession::slot_OnLog(QString text)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->onLog(text);
 }
 
 void CMeetingSession::slot_OnServerRecordChange(bool started, int userId, int videoId)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnServerRecordChange(started, userId, videoId);
 }
 
 void CMeetingSession::slot_OnFocusUserChange(bool set, int userId, int videoId)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnFocusUserChange(set, userId, videoId);
 }
 
 void CMeetingSession::solt_OnCallSipACK(QString text, int status)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnTelStatus(text, status);
 }
 
 void CMeetingSession::slot_OnVideoForSipChange(bool set, int userId, int videoId)
 {
-    runPendingWork();
     if (m_sink)
         m_sink->OnVideoForSipChange(set, userId, videoId);
 }

@@ -242,6 +242,9 @@ private slots:
 
 private:
     void connectSignals();
+    // Connects an engine signal to its handler behind the pending work.
+    template <typename... Args>
+    void relay(void (CMeetingSession::*signal)(Args...), void (CMeetingSession::*handler)(Args...));
 
     // Room-message handlers, also run locally when the room falls back to the
     // meeting's defaults.
