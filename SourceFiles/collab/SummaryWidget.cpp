@@ -20,6 +20,7 @@
 #include "meeting/MeetingWebApi.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tlbutton.h"
+#include "UserProperties.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void SummaryWidget::readOwnRole()
 {
     if (SharedRef<CUser> self = getSelfUser())
         m_ownRole = self->GetRole();
-    m_confirmBtn->setVisible(m_ownRole == 1);
+    m_confirmBtn->setVisible(m_ownRole == UserRole::Chairman);
 }
 
 void SummaryWidget::showEvent(QShowEvent* event)
@@ -356,7 +357,7 @@ void SummaryWidget::OnUpdateSummaryResult(int iResult)
 
 int SummaryWidget::buttonCount() const
 {
-    return m_ownRole == 1 ? 3 : 2;
+    return m_ownRole == UserRole::Chairman ? 3 : 2;
 }
 
 void SummaryWidget::resizeEvent(QResizeEvent* event)

@@ -386,7 +386,7 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
         if (!isFixedProfileMeetingType()) {
             if (SharedRef<CUser> self = getSelfUser())
                 setUserType(self->GetRole());
-            if (isVersionType01() && m_toolWidget && getUserType() == 1)
+            if (isVersionType01() && m_toolWidget && getUserType() == UserRole::Chairman)
                 m_toolWidget->show();
         }
         addUserId(getMyUserId());
@@ -637,7 +637,7 @@ void IxoMeeting::getInviteUsersInfo(QByteArray reply)
         if (receiveId == getThirdId())
             continue;
         auto* user = new CUserEx();
-        user->SetType(20);
+        user->SetType(UserKind::Invited);
         user->SetUserId(-receiveId);
         user->SetThirdId(receiveId);
         user->SetName((entry.value(QStringLiteral("firstname")).toVariant().toString() + LngTexts::lng_user_not_login)
@@ -660,7 +660,7 @@ void IxoMeeting::getStreamUsersInfo(QByteArray reply)
         const QJsonObject entry = item.toObject();
         const int streamId = entry.value(QStringLiteral("streamid")).toVariant().toInt();
         auto* user = new CUserEx();
-        user->SetType(21);
+        user->SetType(UserKind::Stream);
         user->SetUserId(streamId);
         user->SetName(entry.value(QStringLiteral("streamname")).toVariant().toString().toUtf8().toStdString());
         user->SetVideoFlag(true);
