@@ -349,6 +349,10 @@ private:
     void handleAppShare(int userId, bool started);
     // A broadcast starts or ends: the broadcaster shows as the meeting type has it.
     void handleBroadcast(int userId, bool started);
+    // A share published to the room, the own one or another user's.
+    void handleMediaSharePublished(int userId, const TLVariant& body);
+    void handleWebSharePublished(int userId);
+    void handleWebPageShown(int userId, const TLVariant& body);
     void handleClientFunction(const QString& name, int fromId, const TLVariant& param);
     void handleHandsUp(int fromId);
     // The user holds the chair: by its role or by the room's last change.

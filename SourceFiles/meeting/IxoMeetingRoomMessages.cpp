@@ -92,6 +92,61 @@ void IxoMeeting::handleBroadcast(int userId, bool started)
     slotOnLayoutChange(MeetingLayout::ByMeeting);
 }
 
+void IxoMeeting::handleMediaSharePublished(int userId, const TLVariant& body)
+{
+    const int own = getMyUserId();
+    if (userId == own) {
+        emit sig_shareMediaResult(m_mediaShareOwner);
+        if (m_mediaShareOwner == 0) {
+            emit sig_OnMediaShareAction(true, Utilities::VariantToQString(body));
+            m_mediaShareOwner = own;
+        } else if (m_mediaShareOwner != own) {
+            withdrawShare(RoomMsg::StartMediaShare);
+        }
+    } else if (m_mediaShareOwner == 0 || m_mediaShareOwner == own) {
+        if (m_mediaPlaying)
+            stopOwnMediaShare();
+        handleMediaShareStarted(userId, true);
+    }
+}
+
+void IxoMeeting::handleWebSharePublished(int userId)
+{
+    switchFullScreensOff();
+    const int own = getMyUserId();
+    if (userId == own) {
+        emit sig_shareWebResult(m_webShareOwner);
+        if (m_webShareOwner == 0) {
+            m_webShareOwner = own;
+            emit sig_showShareWebBtn(true);
+            if (m_layout == MeetingLayout::VideoOnly)
+                slotOnLayoutChange(MeetingLayout::Integrated);
+        } else if (m_webShareOwner != own) {
+            withdrawShare(RoomMsg::StartWebShare);
+        }
+    } else if (m_webShareOwner == 0) {
+        m_webShareOwner = userId;
+        emit sig_showShareWebBtn(true);
+    }
+}
+
+void IxoMeeting::handleWebPageShown(int userId, const TLVariant& body)
+{
+    const QString address = Utilities::VariantToQString(body);
+    // The address is shown in the embedded browser of every client, so
+    // only web pages are accepted from the room.
+    if (!MeetingRules::isWebAddress(address)) {
+        qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
+        return;
+    }
+    if (m_layout == MeetingLayout::VideoOnly)
+        slotOnLayoutChange(MeetingLayout::Integrated);
+    // Only the sharer's pages are followed, and the sharer does not
+    // follow its own: that would navigate again and publish again.
+    if (m_webShareOwner != 0 && userId == m_webShareOwner && !isOwnWebShare())
+        m_dataArea->showUrl(address);
+}
+
 void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QString, QString, TLVariant body)
 {
     const int own = getMyUserId();
@@ -100,53 +155,14 @@ void IxoMeeting::slotOnRemotePubMsg(QString name, int, int associatedUserID, QSt
         emit m_dataArea->syncTabCurSel(intValue(body));
         break;
     case RoomMessage::StartMediaShare:
-        if (associatedUserID == own) {
-            emit sig_shareMediaResult(m_mediaShareOwner);
-            if (m_mediaShareOwner == 0) {
-                emit sig_OnMediaShareAction(true, Utilities::VariantToQString(body));
-                m_mediaShareOwner = own;
-            } else if (m_mediaShareOwner != own) {
-                withdrawShare(RoomMsg::StartMediaShare);
-            }
-        } else if (m_mediaShareOwner == 0 || m_mediaShareOwner == own) {
-            if (m_mediaPlaying)
-                stopOwnMediaShare();
-            handleMediaShareStarted(associatedUserID, true);
-        }
+        handleMediaSharePublished(associatedUserID, body);
         break;
     case RoomMessage::StartWebShare:
-        switchFullScreensOff();
-        if (associatedUserID == own) {
-            emit sig_shareWebResult(m_webShareOwner);
-            if (m_webShareOwner == 0) {
-                m_webShareOwner = own;
-                emit sig_showShareWebBtn(true);
-                if (m_layout == MeetingLayout::VideoOnly)
-                    slotOnLayoutChange(MeetingLayout::Integrated);
-            } else if (m_webShareOwner != own) {
-                withdrawShare(RoomMsg::StartWebShare);
-            }
-        } else if (m_webShareOwner == 0) {
-            m_webShareOwner = associatedUserID;
-            emit sig_showShareWebBtn(true);
-        }
+        handleWebSharePublished(associatedUserID);
         break;
-    case RoomMessage::ShowWebPage: {
-        const QString address = Utilities::VariantToQString(body);
-        // The address is shown in the embedded browser of every client, so
-        // only web pages are accepted from the room.
-        if (!MeetingRules::isWebAddress(address)) {
-            qWarning("%s ignored: not an http or https address", RoomMsg::ShowWebPage);
-            return;
-        }
-        if (m_layout == MeetingLayout::VideoOnly)
-            slotOnLayoutChange(MeetingLayout::Integrated);
-        // Only the sharer's pages are followed, and the sharer does not
-        // follow its own: that would navigate again and publish again.
-        if (m_webShareOwner != 0 && associatedUserID == m_webShareOwner && !isOwnWebShare())
-            m_dataArea->showUrl(address);
+    case RoomMessage::ShowWebPage:
+        handleWebPageShown(associatedUserID, body);
         break;
-    }
     case RoomMessage::BroadcastType:
         if (isFixedProfileMeetingType())
             applyMeetingType(intOf(body, "type"));
