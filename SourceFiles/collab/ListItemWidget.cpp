@@ -17,6 +17,7 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/MeetingWebApi.h"
 #include "meeting/RenameDlg.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tllistwidget.h"
 
@@ -521,7 +522,7 @@ void ListItemWidget::toggleVideo(SharedRef<CUser> user, bool watched)
         return;
     }
     if (user->GetRole() != 1 && !m_marked)
-        MeetingWebApi::request("UpdateStudentReply", Q_ARG(int, user->GetThirdId()), Q_ARG(bool, true));
+        MeetingWebApi::instance()->UpdateStudentReply(user->GetThirdId(), true);
     emit window->signal_controlVideo(m_userId, m_cameraIndex, !watched);
     traceOutput(QStringLiteral("doOpenVideo::openVideo,user: %1, status: %2.\n").arg(m_userId).arg(!watched ? 1 : 0));
 }

@@ -18,6 +18,7 @@
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tlbutton.h"
 
@@ -94,11 +95,10 @@ SummaryWidget::SummaryWidget(QWidget*)
     connect(m_cancelBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnCancelClicked);
     connect(m_editBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnEditAndCommitClicked);
     connect(m_confirmBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnConfirmSummaryClicked);
-    QObject* api = MeetingWebApi::instance();
-    connect(api, SIGNAL(updateMeetingConclusionResult(int)), this, SLOT(OnUpdateSummaryResult(int)));
-    connect(api, SIGNAL(getMeetingConclusionResult(int,int,QString)), this,
-            SLOT(OnGetSummaryResult(int,int,QString)));
-    connect(api, SIGNAL(getInviteUsersResult(QByteArray)), this, SLOT(OnInviteUsersResult(QByteArray)));
+    WebApiClient* api = MeetingWebApi::instance();
+    connect(api, &WebApiClient::updateMeetingConclusionResult, this, &SummaryWidget::OnUpdateSummaryResult);
+    connect(api, &WebApiClient::getMeetingConclusionResult, this, &SummaryWidget::OnGetSummaryResult);
+    connect(api, &WebApiClient::getInviteUsersResult, this, &SummaryWidget::OnInviteUsersResult);
 }
 
 // ---------------------------------------------------------------------------
@@ -128,7 +128,7 @@ void SummaryWidget::OnChairManChange(int, int)
 
 void SummaryWidget::requestConclusion()
 {
-    MeetingWebApi::request("getMeetingConclusion");
+    emit MeetingWebApi::instance()->getMeetingConclusion();
 }
 
 void SummaryWidget::OnConnect(QString strResult, int)
@@ -249,7 +249,7 @@ void SummaryWidget::OnBtnEditAndCommitClicked(bool)
         }
         const QString text = m_conclusion->toPlainText().trimmed();
         if (!text.isEmpty())
-            MeetingWebApi::request("updateMeetingConclusion", Q_ARG(QString, text), Q_ARG(int, 0));
+            emit MeetingWebApi::instance()->updateMeetingConclusion(text, 0);
         leaveEditing();
         sendFeedBack(0, 0);
         return;
@@ -277,8 +277,7 @@ void SummaryWidget::OnBtnConfirmSummaryClicked(bool)
     if (m_editing)
         leaveEditing();
     m_confirmPending = true;
-    MeetingWebApi::request("updateMeetingConclusion", Q_ARG(QString, m_conclusion->toPlainText().trimmed()),
-                           Q_ARG(int, 1));
+    emit MeetingWebApi::instance()->updateMeetingConclusion(m_conclusion->toPlainText().trimmed(), 1);
 }
 
 void SummaryWidget::OnFeedBack(int status, int uid)

@@ -33,6 +33,7 @@
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/ToolWidget.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "platform/UrlOpener.h"
 #include "tlui/stylelookup.h"
@@ -163,7 +164,7 @@ IxoMeeting::IxoMeeting()
     m_mask->hide();
     showMask(LngTexts::lng_connect_getmeetinginfo);
     if (isInstantMeeting() && !getMeetingId().isEmpty())
-        MeetingWebApi::request("checkInstMeeting", Q_ARG(QString, getMeetingId()), Q_ARG(int, 1));
+        emit MeetingWebApi::instance()->checkInstMeeting(getMeetingId(), 1);
     else
         JoinMeeting(getPassword(), getUserType());
     setWindowTitle(QString(LngTexts::lng_mainwidget_titleandmeetingid).replace(QLatin1String("%1"), getMeetingId()));
@@ -288,17 +289,14 @@ void IxoMeeting::connectOwnSignals()
 
 void IxoMeeting::connectWebApi()
 {
-    QObject* api = MeetingWebApi::instance();
-    if (!api)
-        return;
-    connect(api, SIGNAL(getInviteUsersResult(QByteArray)), this, SLOT(getInviteUsersInfo(QByteArray)));
-    connect(api, SIGNAL(getStreamUsersResult(QByteArray)), this, SLOT(getStreamUsersInfo(QByteArray)));
-    connect(api, SIGNAL(getOnlineNumberResult(QByteArray)), this, SLOT(getOnlineNumberInfo(QByteArray)));
-    connect(api, SIGNAL(checkInstMeetingResult(int,int)), this, SLOT(checkInstMeetingResult(int,int)));
-    connect(api, SIGNAL(getStorageSizeResult(int,qlonglong,qlonglong)), this,
-            SLOT(getStorageSizeResult(int,qlonglong,qlonglong)));
-    connect(api, SIGNAL(sig_GetReplyStudents(QList<int>)), this, SLOT(onGetReplyStudents(QList<int>)));
-    connect(api, SIGNAL(sig_UpdateStudentReply(int)), this, SLOT(onUpdateStudentReply(int)));
+    WebApiClient* api = MeetingWebApi::instance();
+    connect(api, &WebApiClient::getInviteUsersResult, this, &IxoMeeting::getInviteUsersInfo);
+    connect(api, &WebApiClient::getStreamUsersResult, this, &IxoMeeting::getStreamUsersInfo);
+    connect(api, &WebApiClient::getOnlineNumberResult, this, &IxoMeeting::getOnlineNumberInfo);
+    connect(api, &WebApiClient::checkInstMeetingResult, this, &IxoMeeting::checkInstMeetingResult);
+    connect(api, &WebApiClient::getStorageSizeResult, this, &IxoMeeting::getStorageSizeResult);
+    connect(api, &WebApiClient::sig_GetReplyStudents, this, &IxoMeeting::onGetReplyStudents);
+    connect(api, &WebApiClient::sig_UpdateStudentReply, this, &IxoMeeting::onUpdateStudentReply);
 }
 
 void IxoMeeting::showMask(const QString& text)
@@ -362,15 +360,15 @@ void IxoMeeting::showConnectedMeeting()
     if (!m_dockFullWidget)
         m_dockFullWidget = new dockfullwidget();
     m_dockFullWidget->hide();
-    MeetingWebApi::request("getStreamUsers");
+    emit MeetingWebApi::instance()->getStreamUsers();
     // The invitees who have not joined, for the attendee list and the
     // meeting summary.
-    MeetingWebApi::request("getInviteUsers");
+    emit MeetingWebApi::instance()->getInviteUsers();
     emit sig_CheckMeetingComplete();
     emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
     if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
         emit m_dataArea->syncTabCurSel(10);
-    MeetingWebApi::request("getStorageSize");
+    emit MeetingWebApi::instance()->getStorageSize();
     m_mask->hideOptional();
     m_mask->statusLabel()->setText(LngTexts::lng_connect_connect_success);
     m_mask->hide();
@@ -551,14 +549,14 @@ void IxoMeeting::meetingClockTick()
 
 void IxoMeeting::onlineCountTick()
 {
-    MeetingWebApi::request("getOnlineNumber");
+    emit MeetingWebApi::instance()->getOnlineNumber();
 }
 
 void IxoMeeting::storageCheckTick()
 {
     ++m_storageTicks;
     if (m_serverRecording || m_storageTicks > 2) {
-        MeetingWebApi::request("getStorageSize");
+        emit MeetingWebApi::instance()->getStorageSize();
         m_storageTicks = 0;
     }
 }
