@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QTextEdit>
@@ -18,6 +15,7 @@
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/JsonReply.h"
 #include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tlbutton.h"
@@ -158,16 +156,15 @@ void SummaryWidget::OnInviteUsersResult(QByteArray resInfo)
         return;
     // Only an answer that is not a JSON object keeps the invitees already
     // shown; a missing "result" reads as 0, as in every web API answer.
-    const QJsonDocument document = QJsonDocument::fromJson(resInfo);
-    if (!document.isObject())
+    QVariantMap answer;
+    if (!JsonReply::parseObject(resInfo, &answer))
         return;
-    const QJsonObject answer = document.object();
-    if (answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    if (JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
     QString text;
-    const QJsonArray invitees = answer.value(QStringLiteral("meetinguser")).toArray();
-    for (const QJsonValue& invitee : invitees)
-        text += invitee.toObject().value(QStringLiteral("firstname")).toString() + QStringLiteral("、");
+    const QVariantList invitees = answer.value(QStringLiteral("meetinguser")).toList();
+    for (const QVariant& invitee : invitees)
+        text += JsonReply::toText(invitee.toMap().value(QStringLiteral("firstname"))) + QStringLiteral("、");
     if (text.endsWith(QStringLiteral("、")))
         text.chop(1);
     m_participants = text;

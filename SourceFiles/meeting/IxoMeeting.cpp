@@ -33,6 +33,7 @@
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/ToolWidget.h"
+#include "network/JsonReply.h"
 #include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "platform/UrlOpener.h"
@@ -44,9 +45,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QTimerEvent>
@@ -583,13 +581,14 @@ void IxoMeeting::getOnlineNumberInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("onlinenum")).toArray();
+    const QVariantList list = answer.value(QStringLiteral("onlinenum")).toList();
     if (list.isEmpty())
         return;
-    const int num = list.first().toObject().value(QStringLiteral("num")).toVariant().toInt();
+    const int num = JsonReply::toInt(list.first().toMap().value(QStringLiteral("num")));
     emit sig_getOnlineNumACK(num);
     // An answer that arrives after the meeting ended must not start polling
     // again.
@@ -625,20 +624,21 @@ void IxoMeeting::getInviteUsersInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("meetinguser")).toArray();
-    for (const QJsonValue& item : list) {
-        const QJsonObject entry = item.toObject();
-        const int receiveId = entry.value(QStringLiteral("receiveid")).toVariant().toInt();
+    const QVariantList list = answer.value(QStringLiteral("meetinguser")).toList();
+    for (const QVariant& item : list) {
+        const QVariantMap entry = item.toMap();
+        const int receiveId = JsonReply::toInt(entry.value(QStringLiteral("receiveid")));
         if (receiveId == getThirdId())
             continue;
         auto* user = new CUserEx();
         user->SetType(20);
         user->SetUserId(-receiveId);
         user->SetThirdId(receiveId);
-        user->SetName((entry.value(QStringLiteral("firstname")).toVariant().toString() + LngTexts::lng_user_not_login)
+        user->SetName((JsonReply::toText(entry.value(QStringLiteral("firstname"))) + LngTexts::lng_user_not_login)
                           .toUtf8()
                           .toStdString());
         CUserMgrEx::instance()->addUser(user);
@@ -650,17 +650,18 @@ void IxoMeeting::getStreamUsersInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("stream")).toArray();
-    for (const QJsonValue& item : list) {
-        const QJsonObject entry = item.toObject();
-        const int streamId = entry.value(QStringLiteral("streamid")).toVariant().toInt();
+    const QVariantList list = answer.value(QStringLiteral("stream")).toList();
+    for (const QVariant& item : list) {
+        const QVariantMap entry = item.toMap();
+        const int streamId = JsonReply::toInt(entry.value(QStringLiteral("streamid")));
         auto* user = new CUserEx();
         user->SetType(21);
         user->SetUserId(streamId);
-        user->SetName(entry.value(QStringLiteral("streamname")).toVariant().toString().toUtf8().toStdString());
+        user->SetName(JsonReply::toText(entry.value(QStringLiteral("streamname"))).toUtf8().toStdString());
         user->SetVideoFlag(true);
         CUserMgrEx::instance()->addUser(user);
         emit sig_OnUserIn(streamId);
