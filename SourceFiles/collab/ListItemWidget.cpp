@@ -20,6 +20,7 @@
 #include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tllistwidget.h"
+#include "video/videoareawidget.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -83,16 +84,11 @@ ListItemWidget::ListItemWidget(QWidget* parent, bool selectMode)
 void ListItemWidget::connectVideoArea()
 {
     IxoMeeting* window = getMainWindow();
-    QObject* area = window ? window->getVideoAreaWidget() : nullptr;
+    videoareawidget* area = window ? window->getVideoAreaWidget() : nullptr;
     if (!area)
         return;
-    // The video area reports manual synchronisation and the dais by these
-    // signals once it offers them.
-    const QMetaObject* meta = area->metaObject();
-    if (meta->indexOfSignal("sig_manualSyncChange(int,int,bool)") >= 0)
-        connect(area, SIGNAL(sig_manualSyncChange(int,int,bool)), this, SLOT(onManualSyncChange(int,int,bool)));
-    if (meta->indexOfSignal("sig_onDais(int,int,bool)") >= 0)
-        connect(area, SIGNAL(sig_onDais(int,int,bool)), this, SLOT(onDias(int,int,bool)));
+    connect(area, &videoareawidget::sig_manualSyncChange, this, &ListItemWidget::onManualSyncChange);
+    connect(area, &videoareawidget::sig_onDais, this, &ListItemWidget::onDias);
 }
 
 void ListItemWidget::setName(const QString& name)
