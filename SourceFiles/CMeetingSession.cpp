@@ -240,11 +240,11 @@ void CMeetingSession::ChangeChairman(int userId)
     // The new chairman's own pending requests are granted with the role.
     SharedRef<CUser> user = GetUser(userId);
     TLVariant granted(true);
-    if (getControlStatus(user) == 2) {
+    if (getControlStatus(user) == ControlStatus::Waiting) {
         const QByteArray id = formatId(RoomMsg::RequestControl, userId);
         PubRoomMsg(RoomMsg::RequestControl, -1, userId, id.constData(), "", &granted);
     }
-    if (getAudioStatus(user) == 2) {
+    if (getAudioStatus(user) == SpeakStatus::Waiting) {
         const QByteArray id = formatId(RoomMsg::RequestSpeak, userId);
         PubRoomMsg(RoomMsg::RequestSpeak, -1, userId, id.constData(), "", &granted);
     }
@@ -480,8 +480,8 @@ void CMeetingSession::applySpeakStatus(int userId, int status)
     if (old == status)
         return;
     setAudioStatus(user, status);
-    const bool opens = old != 1 && status == 1;
-    const bool closes = old == 1 && status != 1;
+    const bool opens = old != SpeakStatus::Speaking && status == SpeakStatus::Speaking;
+    const bool closes = old == SpeakStatus::Speaking && status != SpeakStatus::Speaking;
     if (userId == m_ownUserId) {
         if (opens)
             OpenLocalAudio();
@@ -510,14 +510,14 @@ void CMeetingSession::applyControlStatus(int userId, int status)
 void CMeetingSession::fillSpeakers()
 {
     for (int userId : m_room.fillSpeakers())
-        applySpeakStatus(userId, 1);
+        applySpeakStatus(userId, SpeakStatus::Speaking);
 }
 
 void CMeetingSession::grantControlRequests()
 {
     for (int userId : m_room.grantControlRequests()) {
         if (hasUser(GetUser(userId)))
-            applyControlStatus(userId, 1);
+            applyControlStatus(userId, ControlStatus::InControl);
     }
 }
 
@@ -526,11 +526,11 @@ void CMeetingSession::applyControlMode(int mode)
     m_room.controlMode = mode;
     if (mode == 1) {
         // Without approval nobody but the chairman keeps control.
-        if (!isOwnUserChairman() && getControlStatus(GetOwnUser()) == 1) {
+        if (!isOwnUserChairman() && getControlStatus(GetOwnUser()) == ControlStatus::InControl) {
             RoomState::removeAll(m_room.controllers, m_ownUserId);
             const QByteArray id = formatId(RoomMsg::RequestControl, m_ownUserId);
             DelRoomMsg(RoomMsg::RequestControl, 0, m_ownUserId, id.constData(), "", nullptr);
-            applyControlStatus(m_ownUserId, 0);
+            applyControlStatus(m_ownUserId, ControlStatus::None);
         }
     } else {
         grantControlRequests();
@@ -546,10 +546,10 @@ void CMeetingSession::changeChairman(int newChairman)
         return;
     SharedRef<CUser> old = GetUser(previous);
     if (hasUser(old))
-        old->SetProperty("m_UserType", TLVariant(0));
+        old->SetProperty(UserProp::UserType, TLVariant(UserRole::Attendee));
     SharedRef<CUser> now = GetUser(newChairman);
     if (hasUser(now))
-        now->SetProperty("m_UserType", TLVariant(1));
+        now->SetProperty(UserProp::UserType, TLVariant(UserRole::Chairman));
     m_room.chairman = newChairman;
     if (previous == 0 && newChairman == m_engine->GetMyId()) {
         // The first chairman makes the modes read at connect the room's own.
@@ -575,16 +575,16 @@ void CMeetingSession::handlePublished(const QString& name, int scope, int userId
     case RoomMessage::RequestSpeak: {
         const RoomState::SpeakOutcome out = m_room.publishSpeak(userId, asBool(body));
         if (out.hasEvicted) {
-            applySpeakStatus(out.evicted, 0);
+            applySpeakStatus(out.evicted, SpeakStatus::None);
             if (out.evicted == m_ownUserId) {
                 const QByteArray id = formatId(RoomMsg::RequestSpeak, out.evicted);
                 DelRoomMsg(RoomMsg::RequestSpeak, -2, out.evicted, id.constData(), "", nullptr);
             }
         }
         if (out.becameSpeaker)
-            applySpeakStatus(userId, 1);
+            applySpeakStatus(userId, SpeakStatus::Speaking);
         else if (out.queued)
-            applySpeakStatus(userId, 2);
+            applySpeakStatus(userId, SpeakStatus::Waiting);
         break;
     }
     case RoomMessage::ChairmanChange:
@@ -641,7 +641,7 @@ void CMeetingSession::handlePublished(const QString& name, int scope, int userId
     }
     case RoomMessage::RequestControl: {
         const bool inControl = m_room.publishControl(userId, asBool(body));
-        applyControlStatus(userId, inControl ? 1 : 2);
+        applyControlStatus(userId, inControl ? ControlStatus::InControl : ControlStatus::Waiting);
         break;
     }
     case RoomMessage::StartAppShare:
@@ -664,7 +664,7 @@ void CMeetingSession::handleDeleted(const QString& name, int scope, int userId, 
 {
     switch (roomMessageOf(name)) {
     case RoomMessage::RequestSpeak:
-        applySpeakStatus(userId, 0);
+        applySpeakStatus(userId, SpeakStatus::None);
         m_room.dropSpeaker(userId);
         fillSpeakers();
         break;
@@ -716,7 +716,7 @@ void CMeetingSession::handleDeleted(const QString& name, int scope, int userId, 
         break;
     case RoomMessage::RequestControl:
         m_room.dropController(userId);
-        applyControlStatus(userId, 0);
+        applyControlStatus(userId, ControlStatus::None);
         grantControlRequests();
         break;
     case RoomMessage::StartAppShare:
@@ -827,12 +827,11 @@ void CMeetingSession::userArrived(int userId)
     }
     if (m_sink)
         m_sink->OnUserIn(userId);
-    const int type = user->GetType();
-    if (type == 4 || type == 7) {
+    if (UserKind::isTelephone(user->GetType())) {
         TLVariant props;
         props["m_HasAudio"] = true;
         SetUserProperty(props, 0);
-        setAudioStatus(user, 1);
+        setAudioStatus(user, SpeakStatus::Speaking);
         RoomState::appendOnce(m_room.speakers, userId);
         OpenUserAudio(userId);
         AddTelCall(stdStringToQString(getTelNumber(user)));
@@ -844,18 +843,17 @@ void CMeetingSession::userLeft(int userId)
     SharedRef<CUser> user = GetUser(userId);
     const TLVariant none;
     const QString noId;
-    if (getAudioStatus(user) != 0)
+    if (getAudioStatus(user) != SpeakStatus::None)
         handleDeleted(QLatin1String(RoomMsg::RequestSpeak), -1, userId, noId, noId, none);
     if (m_room.appSharer == userId)
         handleDeleted(QLatin1String(RoomMsg::StartAppShare), 0, userId, noId, noId, none);
     if (m_room.mediaSharer == userId)
         handleDeleted(QLatin1String(RoomMsg::StartMediaShare), 0, userId, noId, noId, none);
-    if (getControlStatus(user) != 0)
+    if (getControlStatus(user) != ControlStatus::None)
         handleDeleted(QLatin1String(RoomMsg::RequestControl), -1, userId, noId, noId, none);
     if (isChairman(user))
         fallBackToMeetingDefaults();
-    const int type = user->GetType();
-    if (type == 4 || type == 7)
+    if (UserKind::isTelephone(user->GetType()))
         RemoveTelCall(stdStringToQString(getTelNumber(user)));
 }
 

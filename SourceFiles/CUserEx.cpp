@@ -1,4 +1,5 @@
 #include "CUserEx.h"
+#include "UserProperties.h"
 
 #include <utility>
 
@@ -22,7 +23,7 @@ void CUserEx::SetProperty(const char*, const TLVariant&)
 {
 }
 
-bool CUserEx::IsChairman() { return m_role == 1; }
+bool CUserEx::IsChairman() { return m_role == UserRole::Chairman; }
 int CUserEx::GetFirstNumber() { return m_firstNumber; }
 bool CUserEx::IsVideoOpened() { return m_videoOpened; }
 int CUserEx::GetSecondNumber() { return m_secondNumber; }

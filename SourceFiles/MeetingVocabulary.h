@@ -165,6 +165,18 @@ enum class RemoteCode : int { TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_CODE_ENTRY)
 // The codes run from 0 without a gap.
 constexpr int kRemoteCodeCount = 0 TALVO_REMOTE_COMMANDS(TALVO_VOCABULARY_COUNT_ENTRY);
 
+// What the client sends the remote-control page unasked: the type of a
+// state message.
+namespace RemotePush {
+enum : int {
+    NotifyUserOut = 101,
+    NotifyUserIn = 116,
+    NotifyUserUpdate = 117,
+    NotifyType118 = 118,
+    NotifyGuiUpdate = 119,
+};
+} // namespace RemotePush
+
 #undef TALVO_VOCABULARY_COUNT_ENTRY
 #undef TALVO_VOCABULARY_CODE_ENTRY
 

@@ -48,7 +48,7 @@ std::string indexKey(int index)
 
 bool isChairman(SharedRef<CUser> u)
 {
-    return u && u->GetRole() == 1;
+    return u && u->GetRole() == UserRole::Chairman;
 }
 
 bool getHasVideoControl(SharedRef<CUser> u)

@@ -31,6 +31,50 @@ constexpr const char* CameraEnable = "m_CameraEnable";
 constexpr const char* CameraName = "m_CameraName";
 } // namespace UserProp
 
+// A user's role (CUser::GetRole). The launch's "usertype" carries the same
+// codes for the local user.
+namespace UserRole {
+enum : int {
+    Attendee = 0,
+    Chairman = 1,
+    Observer = 2,    // sees and hears; neither speaks nor shows video
+    ExtraCamera = 3, // a further camera of an attendee, listed on its own
+};
+} // namespace UserRole
+
+// The kinds of user (CUser::GetType) the client treats apart from attendees.
+namespace UserKind {
+enum : int {
+    Telephone = 4,
+    SipTelephone = 7,
+    Invited = 20, // a placeholder for an invitee who has not joined yet
+    Stream = 21,  // a stream that the platform offers as an attendee
+};
+
+constexpr bool isTelephone(int kind)
+{
+    return kind == Telephone || kind == SipTelephone;
+}
+} // namespace UserKind
+
+// The speak status, "m_AudioStatus".
+namespace SpeakStatus {
+enum : int {
+    None = 0,
+    Speaking = 1,
+    Waiting = 2, // asked to speak, not granted yet
+};
+} // namespace SpeakStatus
+
+// The control status, "m_ControlStatus".
+namespace ControlStatus {
+enum : int {
+    None = 0,
+    InControl = 1,
+    Waiting = 2, // asked for control, not granted yet
+};
+} // namespace ControlStatus
+
 // Typed access to a user's properties. An empty handle reads as false, 0 or
 // empty text and makes a writer do nothing; an absent property reads the same.
 bool isChairman(SharedRef<CUser> u);

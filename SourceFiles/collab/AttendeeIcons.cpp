@@ -2,6 +2,7 @@
 
 #include "gui/LngTexts.h"
 #include "tlui/stylelookup.h"
+#include "UserProperties.h"
 
 #include <QHash>
 
@@ -49,26 +50,26 @@ namespace AttendeeIcons {
 QString identity(int role, int type, int controlStatus, const QString& previous)
 {
     QString name = previous;
-    if (role == 2) {
+    if (role == UserRole::Observer) {
         name = byDevice(type, "#SideUser_pc", "#SideUser_mobile", name);
-    } else if (role == 0) {
+    } else if (role == UserRole::Attendee) {
         name = byDevice(type, "#com_user_pc", "#com_user_mobile", name);
-        if (type == 4)
+        if (type == UserKind::Telephone)
             name = QStringLiteral("#telphone16");
-        else if (type == 5 || type == 7)
+        else if (type == 5 || type == UserKind::SipTelephone)
             name = QStringLiteral("#H323User16");
-        else if (type == 20)
+        else if (type == UserKind::Invited)
             name = QStringLiteral("#SideUser_pc");
-        else if (type == 21)
+        else if (type == UserKind::Stream)
             name = QStringLiteral("#com_user_pc");
     }
-    if (controlStatus == 1)
+    if (controlStatus == ControlStatus::InControl)
         name = byDevice(type, "#MainSpeaker_pc", "#MainSpeaker_mobile", name);
-    else if (controlStatus == 2)
+    else if (controlStatus == ControlStatus::Waiting)
         name = byDevice(type, "#ApplyMainSpeaker_pc", "#ApplyMainSpeaker_mobile", name);
-    if (role == 1)
+    if (role == UserRole::Chairman)
         name = byDevice(type, "#ChairMan16_pc", "#ChairMan16_mobile", name);
-    else if (role == 3)
+    else if (role == UserRole::ExtraCamera)
         name = QStringLiteral("#muti_camera");
     return name;
 }
@@ -92,18 +93,18 @@ QString manualSyncCamera()
 
 QString microphone(int audioStatus)
 {
-    if (audioStatus == 1)
+    if (audioStatus == SpeakStatus::Speaking)
         return QStringLiteral("#userlist_mic-1");
-    if (audioStatus == 2)
+    if (audioStatus == SpeakStatus::Waiting)
         return QStringLiteral("#waitspeak");
     return QStringLiteral("#userlist_mic-8");
 }
 
 QString microphoneTip(int audioStatus)
 {
-    if (audioStatus == 1)
+    if (audioStatus == SpeakStatus::Speaking)
         return LngTexts::lng_ixomeeting_cancelspeak;
-    if (audioStatus == 2)
+    if (audioStatus == SpeakStatus::Waiting)
         return LngTexts::lng_ixomeeting_allowspeak;
     return LngTexts::lng_ixomeeting_requestspeak;
 }

@@ -1,15 +1,11 @@
 #include "AttendeeMenu.h"
 
 #include "gui/LngTexts.h"
+#include "UserProperties.h"
 
 namespace {
 
 using Entry = AttendeeMenu::Entry;
-
-bool isTelephone(int type)
-{
-    return type == 4 || type == 7;
-}
 
 bool isDevice(int type)
 {
@@ -24,13 +20,13 @@ Entry videoEntry(const AttendeeMenu::Facts& f)
 
 void addMainSpeaker(const AttendeeMenu::Facts& f, QList<Entry>& out)
 {
-    if (f.role == 2 || !isDevice(f.type) || f.extraCamera)
+    if (f.role == UserRole::Observer || !isDevice(f.type) || f.extraCamera)
         return;
-    if (f.controlStatus == 0) {
+    if (f.controlStatus == ControlStatus::None) {
         out << Entry{LngTexts::lng_userlist_setmainspeaker, AttendeeMenu::SetMainSpeaker, AttendeeMenu::Main};
-    } else if (f.controlStatus == 1) {
+    } else if (f.controlStatus == ControlStatus::InControl) {
         out << Entry{LngTexts::lng_userlist_cancelmainspeaker, AttendeeMenu::SetMainSpeaker, AttendeeMenu::Main};
-    } else if (f.controlStatus == 2) {
+    } else if (f.controlStatus == ControlStatus::Waiting) {
         out << Entry{LngTexts::lng_userlist_mainspeaker, AttendeeMenu::OpenSubmenu, AttendeeMenu::Main,
                      AttendeeMenu::MainSpeakerMenu}
             << Entry{LngTexts::lng_userlist_agreemainspeaker, AttendeeMenu::SetMainSpeaker,
@@ -44,13 +40,13 @@ void addSpeak(const AttendeeMenu::Facts& f, QList<Entry>& out)
 {
     if (f.extraCamera)
         return;
-    if (isTelephone(f.type)) {
+    if (UserKind::isTelephone(f.type)) {
         out << Entry{LngTexts::lng_userlist_hungup, AttendeeMenu::HungUp, AttendeeMenu::Main};
-    } else if (f.audioStatus == 0) {
+    } else if (f.audioStatus == SpeakStatus::None) {
         out << Entry{LngTexts::lng_userlist_setspeak, AttendeeMenu::AllowSpeak, AttendeeMenu::Main};
-    } else if (f.audioStatus == 1) {
+    } else if (f.audioStatus == SpeakStatus::Speaking) {
         out << Entry{LngTexts::lng_userlist_cancelspeak, AttendeeMenu::AllowSpeak, AttendeeMenu::Main};
-    } else if (f.audioStatus == 2) {
+    } else if (f.audioStatus == SpeakStatus::Waiting) {
         out << Entry{LngTexts::lng_userlist_speak, AttendeeMenu::OpenSubmenu, AttendeeMenu::Main,
                      AttendeeMenu::SpeakMenu}
             << Entry{LngTexts::lng_userlist_allowspeak, AttendeeMenu::AllowSpeak, AttendeeMenu::SpeakMenu}
@@ -60,18 +56,18 @@ void addSpeak(const AttendeeMenu::Facts& f, QList<Entry>& out)
 
 void addChairmanEntries(const AttendeeMenu::Facts& f, QList<Entry>& out)
 {
-    if (!isTelephone(f.type))
+    if (!UserKind::isTelephone(f.type))
         out << Entry{LngTexts::lng_userlist_rename, AttendeeMenu::Rename, AttendeeMenu::Main};
-    if (f.role != 2 && f.hasVideo)
+    if (f.role != UserRole::Observer && f.hasVideo)
         out << Entry{LngTexts::lng_userlist_asfocus, AttendeeMenu::SetFocus, AttendeeMenu::Main};
-    if (f.videoForSipFeature && f.role != 2 && f.hasVideo && f.attendeeType)
+    if (f.videoForSipFeature && f.role != UserRole::Observer && f.hasVideo && f.attendeeType)
         out << Entry{LngTexts::lng_userlist_video4sip, AttendeeMenu::Video4Sip, AttendeeMenu::Main};
     addMainSpeaker(f, out);
     addSpeak(f, out);
     if (f.ownRow) {
         out << videoEntry(f);
-    } else if (!isTelephone(f.type) && !f.extraCamera) {
-        if (f.role != 2 && isDevice(f.type))
+    } else if (!UserKind::isTelephone(f.type) && !f.extraCamera) {
+        if (f.role != UserRole::Observer && isDevice(f.type))
             out << Entry{LngTexts::lng_userlist_changechairman, AttendeeMenu::ChangeChairman, AttendeeMenu::Main};
         out << Entry{LngTexts::lng_userlist_kicked, AttendeeMenu::Kick, AttendeeMenu::Main};
     }
@@ -81,7 +77,8 @@ void addOwnRowEntries(const AttendeeMenu::Facts& f, QList<Entry>& out)
 {
     if (!f.extraCamera) {
         out << Entry{LngTexts::lng_userlist_rename, AttendeeMenu::Rename, AttendeeMenu::Main}
-            << Entry{f.ownAudioStatus == 0 ? LngTexts::lng_userlist_applyspeak : LngTexts::lng_userlist_cancelspeak,
+            << Entry{f.ownAudioStatus == SpeakStatus::None ? LngTexts::lng_userlist_applyspeak
+                                                           : LngTexts::lng_userlist_cancelspeak,
                      AttendeeMenu::AllowSpeak, AttendeeMenu::Main};
     }
     out << videoEntry(f);
@@ -96,12 +93,12 @@ void addOwnRowEntries(const AttendeeMenu::Facts& f, QList<Entry>& out)
 QList<AttendeeMenu::Entry> AttendeeMenu::entries(const Facts& f)
 {
     QList<Entry> out;
-    if (f.type == 20 || f.type == 21)
+    if (f.type == UserKind::Invited || f.type == UserKind::Stream)
         return out;
     if (!f.ownRow) {
-        if (!isTelephone(f.type) && f.type != 5 && f.role != 2 && !f.extraCamera)
+        if (!UserKind::isTelephone(f.type) && f.type != 5 && f.role != UserRole::Observer && !f.extraCamera)
             out << Entry{LngTexts::lng_userlist_dochat, Chat, Main};
-        if (f.type != 4 && f.role != 2 && f.hasVideo)
+        if (f.type != UserKind::Telephone && f.role != UserRole::Observer && f.hasVideo)
             out << videoEntry(f);
     }
     if (f.localChairman)

@@ -6,15 +6,6 @@
 #include <algorithm>
 #include <tuple>
 
-namespace {
-
-constexpr int kInvitedType = 20;
-constexpr int kStreamType = 21;
-constexpr int kObserverRole = 2;
-constexpr int kChairmanRole = 1;
-
-} // namespace
-
 AttendeeOrder::Key AttendeeOrder::keyOf(int userId, const UserLookup& lookup)
 {
     Key key;
@@ -26,16 +17,16 @@ AttendeeOrder::Key AttendeeOrder::keyOf(int userId, const UserLookup& lookup)
     key.name = QString::fromUtf8(user->GetName()).toLower();
     const int type = user->GetType();
     const int role = user->GetRole();
-    if (type == kInvitedType) {
+    if (type == UserKind::Invited) {
         key.rank = 3;
-    } else if (role == kObserverRole) {
+    } else if (role == UserRole::Observer) {
         key.rank = 2;
-    } else if (type == kStreamType) {
+    } else if (type == UserKind::Stream) {
         key.rank = 1;
     } else {
-        key.chairman = role == kChairmanRole ? 0 : 1;
-        key.control = getControlStatus(user) == 1 ? 0 : 1;
-        key.speaking = getAudioStatus(user) == 1 ? 0 : 1;
+        key.chairman = role == UserRole::Chairman ? 0 : 1;
+        key.control = getControlStatus(user) == ControlStatus::InControl ? 0 : 1;
+        key.speaking = getAudioStatus(user) == SpeakStatus::Speaking ? 0 : 1;
     }
     return key;
 }

@@ -39,7 +39,7 @@ bool localUserExists()
 bool DocListWidget::hasDocumentRight()
 {
     const SharedRef<CUser> self = getSelfUser();
-    return isChairman(self) || getControlStatus(self) == 1;
+    return isChairman(self) || getControlStatus(self) == ControlStatus::InControl;
 }
 
 DocListWidget::DocListWidget(QWidget* parent)
@@ -129,7 +129,7 @@ void DocListWidget::OnHostChange(int userID, int status)
 {
     if (userID != getMyUserId())
         return;
-    applyRight(status == 1 || isChairman(getSelfUser()), true);
+    applyRight(status == ControlStatus::InControl || isChairman(getSelfUser()), true);
 }
 
 void DocListWidget::OnChairManChange(int oldChairman, int newChairman)

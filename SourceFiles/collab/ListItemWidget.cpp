@@ -114,7 +114,7 @@ void ListItemWidget::bindItem(SharedRef<CUser> user, int cameraIndex)
                           : QString::fromUtf8(user->GetName()));
     setVideoState(isCameraWatched(user, cameraIndex), user->HasVideo());
     setMicState(getAudioStatus(user), user->HasAudio());
-    setUserIcon(m_extraCamera ? 3 : user->GetRole(), user->GetType(), getControlStatus(user));
+    setUserIcon(m_extraCamera ? UserRole::ExtraCamera : user->GetRole(), user->GetType(), getControlStatus(user));
 }
 
 void ListItemWidget::setVideoState(bool watched, bool hasCamera)
@@ -174,7 +174,7 @@ void ListItemWidget::setMicState(int audioStatus, bool hasMicrophone)
 {
     QString tip;
     if (hasMicrophone) {
-        if (audioStatus != 1 && audioStatus != 2)
+        if (audioStatus != SpeakStatus::Speaking && audioStatus != SpeakStatus::Waiting)
             m_micLevel = 0;
         m_micName = AttendeeIcons::microphone(audioStatus);
         tip = AttendeeIcons::microphoneTip(audioStatus);
@@ -222,7 +222,7 @@ void ListItemWidget::setMarked(int state)
 void ListItemWidget::onSetMicValue(int value)
 {
     SharedRef<CUser> self = getSelfUser();
-    if (!self || getAudioStatus(self) != 1)
+    if (!self || getAudioStatus(self) != SpeakStatus::Speaking)
         return;
     const int level = AttendeeIcons::micLevel(value);
     if (level != m_micLevel)
@@ -262,7 +262,7 @@ void ListItemWidget::onDias(int userId, int cameraIndex, bool on)
     SharedRef<CUser> user = getUserById(m_userId);
     if (!user)
         return;
-    const bool speaking = getAudioStatus(user) == 1;
+    const bool speaking = getAudioStatus(user) == SpeakStatus::Speaking;
     if (on != speaking)
         micClicked(false);
 }
@@ -298,7 +298,7 @@ AttendeeMenu::Facts ListItemWidget::menuFacts(SharedRef<CUser> user) const
     f.watched = isCameraWatched(user, m_cameraIndex);
     f.extraCamera = m_shownRole == 3;
     f.ownRow = self && self->GetUserId() == m_userId;
-    f.localChairman = self && self->GetRole() == 1;
+    f.localChairman = self && self->GetRole() == UserRole::Chairman;
     f.videoForSipFeature = isFeatureSwitch21();
     f.attendeeType = IxoMeeting::isAttendeeType(f.type);
     f.multiStream = isMultiStreamActive();
@@ -334,7 +334,7 @@ QMenu* ListItemWidget::buildContextMenu()
         return nullptr;
     releaseMenus();
     SharedRef<CUser> user = getUserById(m_userId);
-    if (!user || user->GetType() == 21 || user->GetType() == 20)
+    if (!user || user->GetType() == UserKind::Stream || user->GetType() == UserKind::Invited)
         return nullptr;
     for (QPointer<QMenu>& menu : g_menus) {
         menu = new QMenu();
@@ -401,7 +401,7 @@ void ListItemWidget::doSetMainSpeaker()
     CMeetingSession* session = getMeetingSession();
     if (!user || !session)
         return;
-    if (getControlStatus(user) == 1)
+    if (getControlStatus(user) == ControlStatus::InControl)
         session->CancelControl(m_userId);
     else
         session->RequestControl(m_userId);
@@ -411,7 +411,7 @@ void ListItemWidget::doCanncelMainSpeaker()
 {
     SharedRef<CUser> user = getUserById(m_userId);
     CMeetingSession* session = getMeetingSession();
-    if (user && session && getControlStatus(user) == 2)
+    if (user && session && getControlStatus(user) == ControlStatus::Waiting)
         session->CancelControl(m_userId);
 }
 
@@ -425,7 +425,7 @@ void ListItemWidget::doAllowSpeak()
         showBubble(LngTexts::lng_microphone_tip);
         return;
     }
-    if (getAudioStatus(user) == 1)
+    if (getAudioStatus(user) == SpeakStatus::Speaking)
         session->CancelSpeak(m_userId);
     else
         session->RequestSpeak(m_userId);
@@ -435,7 +435,7 @@ void ListItemWidget::doCannelSpeak()
 {
     SharedRef<CUser> user = getUserById(m_userId);
     CMeetingSession* session = getMeetingSession();
-    if (user && session && mayActFor(getSelfUser(), m_userId) && getAudioStatus(user) == 2)
+    if (user && session && mayActFor(getSelfUser(), m_userId) && getAudioStatus(user) == SpeakStatus::Waiting)
         session->CancelSpeak(m_userId);
 }
 
@@ -456,7 +456,7 @@ void ListItemWidget::doKicked()
     CMeetingSession* session = getMeetingSession();
     if (!user || !session)
         return;
-    if (user->GetType() == 4)
+    if (user->GetType() == UserKind::Telephone)
         session->CallTel(getTelNumber(user).c_str(), "", 1);
     else
         session->KickOut(m_userId);
@@ -486,7 +486,8 @@ void ListItemWidget::doOpenVideo()
     const bool watched = isCameraWatched(user, m_cameraIndex);
     const bool hasCamera = user->HasVideo();
     if (!watched && !hasCamera) {
-        showBubble(user->GetRole() == 2 ? LngTexts::lng_camera_tip_observer : LngTexts::lng_camera_tip);
+        showBubble(user->GetRole() == UserRole::Observer ? LngTexts::lng_camera_tip_observer
+                                                         : LngTexts::lng_camera_tip);
         return;
     }
     IxoMeeting* window = getMainWindow();
@@ -517,7 +518,7 @@ void ListItemWidget::toggleVideo(SharedRef<CUser> user, bool watched)
             emit window->signal_controlVideo(m_userId, m_cameraIndex, !stream->IsVideoOpened());
         return;
     }
-    if (user->GetRole() != 1 && !m_marked)
+    if (user->GetRole() != UserRole::Chairman && !m_marked)
         MeetingWebApi::instance()->UpdateStudentReply(user->GetThirdId(), true);
     emit window->signal_controlVideo(m_userId, m_cameraIndex, !watched);
     traceOutput(QStringLiteral("doOpenVideo::openVideo,user: %1, status: %2.\n").arg(m_userId).arg(!watched ? 1 : 0));
@@ -527,7 +528,7 @@ void ListItemWidget::doVideoDevice()
 {
     SharedRef<CUser> self = getSelfUser();
     CMeetingSession* session = getMeetingSession();
-    if (!self || !session || getUserType() == 2)
+    if (!self || !session || getUserType() == UserRole::Observer)
         return;
     VideoDevice* device = session->GetVideoDevice();
     const int cameras = device ? device->GetCameraCount() : 0;

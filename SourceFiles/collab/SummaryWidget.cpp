@@ -19,6 +19,7 @@
 #include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tlbutton.h"
+#include "UserProperties.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void SummaryWidget::readOwnRole()
 {
     if (SharedRef<CUser> self = getSelfUser())
         m_ownRole = self->GetRole();
-    m_confirmBtn->setVisible(m_ownRole == 1);
+    m_confirmBtn->setVisible(m_ownRole == UserRole::Chairman);
 }
 
 void SummaryWidget::showEvent(QShowEvent* event)
@@ -352,7 +353,7 @@ void SummaryWidget::OnUpdateSummaryResult(int iResult)
 
 int SummaryWidget::buttonCount() const
 {
-    return m_ownRole == 1 ? 3 : 2;
+    return m_ownRole == UserRole::Chairman ? 3 : 2;
 }
 
 void SummaryWidget::resizeEvent(QResizeEvent* event)

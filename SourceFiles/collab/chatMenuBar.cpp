@@ -15,6 +15,7 @@
 #include "platform/UrlOpener.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlradiobutton.h"
+#include "UserProperties.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -51,7 +52,7 @@ int half(double value)
 bool isOfferedAsTarget(int userId, const SharedRef<CUser>& user)
 {
     const int type = user->GetType();
-    return userId >= 0 && !isStreamUserId(userId) && type != 4 && type != 5 && type != 7;
+    return userId >= 0 && !isStreamUserId(userId) && !UserKind::isTelephone(type) && type != 5;
 }
 
 } // namespace
@@ -182,7 +183,7 @@ void chatMenuBar::resetTargets()
 
 void chatMenuBar::onInitModule()
 {
-    const bool hide = getUserType() == 2 || isFixedProfileMeetingType() || isVersionType01();
+    const bool hide = getUserType() == UserRole::Observer || isFixedProfileMeetingType() || isVersionType01();
     m_privateButton->setVisible(!hide);
     m_historyButton->setVisible(!hide);
     if (isVersionType01()) {

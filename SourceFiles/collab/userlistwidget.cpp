@@ -71,7 +71,7 @@ bool userlistwidget::passesFilter(const SharedRef<CUser>& user) const
         return user->HasVideo();
     case 63: {
         const int type = user->GetType();
-        return type != 0 && type != 4 && type != 5 && type != 6 && type != 7 && user->HasVideo();
+        return type != 0 && !UserKind::isTelephone(type) && type != 5 && type != 6 && user->HasVideo();
     }
     default:
         return false;
@@ -166,7 +166,7 @@ void userlistwidget::updateItem(int userId, int cameraIndex)
     } else {
         row->setVideoState(isCameraWatched(user, cameraIndex), user->HasVideo());
     }
-    row->setMicState(getAudioStatus(user), user->HasAudio() && user->GetRole() != 2);
+    row->setMicState(getAudioStatus(user), user->HasAudio() && user->GetRole() != UserRole::Observer);
     row->setUserIcon(isDefault ? user->GetRole() : 3, user->GetType(), getControlStatus(user));
 }
 
@@ -410,7 +410,7 @@ void userlistwidget::onFilterUpdate(QString text)
         auto* copy = new ListItemWidget(m_searchList->container(), false);
         copy->setUserId(it.key());
         copy->setVideoState(isCameraWatched(user, camera), user->HasVideo());
-        copy->setMicState(getAudioStatus(user), user->HasAudio() && user->GetRole() != 2);
+        copy->setMicState(getAudioStatus(user), user->HasAudio() && user->GetRole() != UserRole::Observer);
         copy->setName(name);
         copy->setUserIcon(user->GetRole(), user->GetType(), getControlStatus(user));
         found << copy;

@@ -91,7 +91,7 @@ void AVControlWidget::onCameraClicked()
     const int index = getDefaultCameraIndex(self);
     const bool watched = isCameraWatched(self, index);
     if (!watched && !self->HasVideo()) {
-        tipAbove(&m_camera, self->GetRole() == 2 ? LngTexts::lng_camera_tip_observer
+        tipAbove(&m_camera, self->GetRole() == UserRole::Observer ? LngTexts::lng_camera_tip_observer
                                                  : LngTexts::lng_camera_tip_selfnodev);
         return;
     }
@@ -114,7 +114,7 @@ void AVControlWidget::onMicrophoneClicked()
 void AVControlWidget::OnSpeakChange(int userID, int status)
 {
     if (userID == getMyUserId())
-        setMicrophoneIcon(status == 1);
+        setMicrophoneIcon(status == SpeakStatus::Speaking);
 }
 
 void AVControlWidget::OnPresentComplete()

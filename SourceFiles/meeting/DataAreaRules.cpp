@@ -1,4 +1,5 @@
 #include "DataAreaRules.h"
+#include "UserProperties.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,7 +11,7 @@ bool mayPublishView(bool hasSelf, int controlStatus, bool chairman, int syncVide
 {
     if (!hasSelf)
         return false;
-    return controlStatus == 1 || (chairman && syncVideoMode == 1);
+    return controlStatus == ControlStatus::InControl || (chairman && syncVideoMode == 1);
 }
 
 bool mayPublishFullScreen(bool hasSelf, bool chairman, bool hasLayoutMode, int syncVideoMode)

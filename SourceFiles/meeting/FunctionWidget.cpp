@@ -256,7 +256,7 @@ void FunctionWidget::applyHostClicked(bool)
     CMeetingSession* session = getMeetingSession();
     if (!self || !session)
         return;
-    if (getControlStatus(self) != 0)
+    if (getControlStatus(self) != ControlStatus::None)
         session->CancelControl(getMyUserId());
     else
         session->RequestControl(getMyUserId());
@@ -312,7 +312,7 @@ void FunctionWidget::onBtnClickBroadCast(bool checked)
 bool FunctionWidget::mayShare()
 {
     SharedRef<CUser> self = getSelfUser();
-    if (isChairman(self) || getControlStatus(self) == 1)
+    if (isChairman(self) || getControlStatus(self) == ControlStatus::InControl)
         return true;
     tipAbove(&m_shareDoc, LngTexts::lng_bottonmarea_chairmancontroltip);
     return false;

@@ -382,7 +382,7 @@ void IxoMeeting::slotOnConnect(QString sResult, int)
         if (!isFixedProfileMeetingType()) {
             if (SharedRef<CUser> self = getSelfUser())
                 setUserType(self->GetRole());
-            if (isVersionType01() && m_toolWidget && getUserType() == 1)
+            if (isVersionType01() && m_toolWidget && getUserType() == UserRole::Chairman)
                 m_toolWidget->show();
         }
         addUserId(getMyUserId());
@@ -635,7 +635,7 @@ void IxoMeeting::getInviteUsersInfo(QByteArray reply)
         if (receiveId == getThirdId())
             continue;
         auto* user = new CUserEx();
-        user->SetType(20);
+        user->SetType(UserKind::Invited);
         user->SetUserId(-receiveId);
         user->SetThirdId(receiveId);
         user->SetName((JsonReply::toText(entry.value(QStringLiteral("firstname"))) + LngTexts::lng_user_not_login)
@@ -659,7 +659,7 @@ void IxoMeeting::getStreamUsersInfo(QByteArray reply)
         const QVariantMap entry = item.toMap();
         const int streamId = JsonReply::toInt(entry.value(QStringLiteral("streamid")));
         auto* user = new CUserEx();
-        user->SetType(21);
+        user->SetType(UserKind::Stream);
         user->SetUserId(streamId);
         user->SetName(JsonReply::toText(entry.value(QStringLiteral("streamname"))).toUtf8().toStdString());
         user->SetVideoFlag(true);

@@ -305,7 +305,7 @@ void IxoMeeting::slotOnUserIn(int userID)
         openVideoIfRoom(userID);
     }
     SharedRef<CUser> self = getSelfUser();
-    if (self && user && user->GetType() == 7 && self->GetRole() == 1 && !m_sipOn)
+    if (self && user && user->GetType() == UserKind::SipTelephone && self->GetRole() == UserRole::Chairman && !m_sipOn)
         updateVideoForSip();
 }
 
@@ -318,7 +318,7 @@ void IxoMeeting::slotOnUserOut(int userID)
     if (m_broadcaster != 0 && userID == m_broadcaster)
         handleBroadcast(userID, false);
     CMeetingSession* session = getMeetingSession();
-    if (getUserType() == 1 && isFeatureSwitch21() && session && session->HasTelCalls() && !m_sipOn)
+    if (getUserType() == UserRole::Chairman && isFeatureSwitch21() && session && session->HasTelCalls() && !m_sipOn)
         updateVideoForSip();
     if (!isVersionType01() || m_videoArea->getVideoCount() > 1)
         return;
@@ -343,16 +343,16 @@ void IxoMeeting::slotOnPresentComplete()
     m_presentComplete = true;
     CMeetingSession* session = getMeetingSession();
     const int own = getMyUserId();
-    if (session && getUserType() == 1)
+    if (session && getUserType() == UserRole::Chairman)
         session->ChangeChairman(own);
     // The window is laid out for the meeting only now (see slotOnConnect);
     // what follows needs that layout.
     if (session)
         session->runPendingWork();
     if (isVersionType01()) {
-        if (session && getUserType() == 0)
+        if (session && getUserType() == UserRole::Attendee)
             session->RequestControl(own);
-        else if (getUserType() == 1 && !m_pageShown && getFileId() > 0 && getPageId() > 0)
+        else if (getUserType() == UserRole::Chairman && !m_pageShown && getFileId() > 0 && getPageId() > 0)
             m_launchPage = true;
     }
     if (isInstantMeeting())
@@ -369,7 +369,7 @@ void IxoMeeting::slotOnPresentComplete()
             startAppShare();
         return;
     }
-    if (!isFeatureSwitch23() || getUserType() == 2)
+    if (!isFeatureSwitch23() || getUserType() == UserRole::Observer)
         return;
     if (session && session->GetSyncVideoMode() == 0)
         openVideosOfRoom();
@@ -455,7 +455,7 @@ void IxoMeeting::slotOnChairManChange(int oldChairMan, int newChairMan)
         emit sig_OnLocalPageChange(getFileId(), getPageId(), own);
         m_launchPage = false;
     }
-    if (oldChairMan == own && newChairMan != own && getControlStatus(getSelfUser()) != 1)
+    if (oldChairMan == own && newChairMan != own && getControlStatus(getSelfUser()) != ControlStatus::InControl)
         stopOwnShares();
 }
 
@@ -468,13 +468,13 @@ void IxoMeeting::slotOnHostChange(int userID, int status)
         if (!user || !user->GetName() || !*user->GetName() || isVersionType01())
             return;
         const QString name = QString::fromUtf8(user->GetName());
-        if (status == 1)
+        if (status == ControlStatus::InControl)
             tip(QString(LngTexts::sys_tip_change_doc).replace(QLatin1String("%1"), name));
-        else if (status == 0)
+        else if (status == ControlStatus::None)
             tip(QString(LngTexts::sys_tip_release_mainspeaker).replace(QLatin1String("%1"), name));
         return;
     }
-    if (status == 0 && !ownUserIsChairman())
+    if (status == ControlStatus::None && !ownUserIsChairman())
         stopOwnShares();
 }
 
@@ -506,7 +506,7 @@ void IxoMeeting::OnVideoDeviceChange(int, bool added)
 {
     SharedRef<CUser> self = getSelfUser();
     CMeetingSession* session = getMeetingSession();
-    if (!self || !session || getUserType() == 2)
+    if (!self || !session || getUserType() == UserRole::Observer)
         return;
     VideoDevice* device = session->GetVideoDevice();
     const int cameras = device ? device->GetCameraCount() : 0;

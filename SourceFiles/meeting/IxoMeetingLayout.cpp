@@ -43,7 +43,7 @@ using namespace meetingwindow;
 
 bool IxoMeeting::mayControl() const
 {
-    return getControlStatus(getSelfUser()) == 1 || getUserType() == 1;
+    return getControlStatus(getSelfUser()) == ControlStatus::InControl || getUserType() == UserRole::Chairman;
 }
 
 bool IxoMeeting::dataShowsVideoTile() const
@@ -108,7 +108,7 @@ void IxoMeeting::slotOnLayoutChange(int layout)
         if (!fullScreenBarShown)
             m_dataArea->getDataBtnWidget()->hide();
     }
-    m_videoArea->OnLayoutChange(videoInWindow && dataInWindow ? layout : 2);
+    m_videoArea->OnLayoutChange(videoInWindow && dataInWindow ? layout : MeetingLayout::VideoOnly);
     m_layout = layout;
     if (layout == MeetingLayout::Integrated && videoInWindow && dataInWindow) {
         m_dataArea->show();

@@ -14,6 +14,7 @@
 #include "meeting/dockWidget.h"
 #include "meeting/TitleWidget.h"
 #include "network/WebSocketManger.h"
+#include "UserProperties.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,7 +38,7 @@ bool IxoMeeting::confirmLeave(QWidget* parent)
         && m_broadcaster != 0)
         stopBroadcast();
     CMeetingSession* session = getMeetingSession();
-    if (session && getUserType() == 1 && isKickOthersAfterLeaving())
+    if (session && getUserType() == UserRole::Chairman && isKickOthersAfterLeaving())
         session->KickOut(0);
     g_kickOutNoticesHonoured = false;
     if (session)

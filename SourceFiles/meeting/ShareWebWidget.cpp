@@ -38,7 +38,7 @@ TLButtonStyle goButtonStyle()
 
 bool hasRights(const SharedRef<CUser>& self)
 {
-    return self && (getControlStatus(self) == 1 || isChairman(self));
+    return self && (getControlStatus(self) == ControlStatus::InControl || isChairman(self));
 }
 
 bool isWebSharer()

@@ -16,9 +16,9 @@ Result toggle()
         return Result::NoMeeting;
     IxoMeeting* window = getMainWindow();
     const int audioStatus = getAudioStatus(self);
-    if (!self->HasAudio() && audioStatus == 0 && !(window && window->isOwnMediaShare()))
+    if (!self->HasAudio() && audioStatus == SpeakStatus::None && !(window && window->isOwnMediaShare()))
         return Result::NoAudio;
-    if (audioStatus != 0) {
+    if (audioStatus != SpeakStatus::None) {
         session->CancelSpeak(self->GetUserId());
         return Result::Cancelled;
     }

@@ -9,6 +9,7 @@
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/PanelLook.h"
+#include "UserProperties.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +19,7 @@ namespace {
 
 bool isListener()
 {
-    return getUserType() == 2;
+    return getUserType() == UserRole::Observer;
 }
 
 bool isBroadcastAudience()

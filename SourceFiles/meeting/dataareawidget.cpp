@@ -303,7 +303,7 @@ void dataareawidget::OnHostChange(int userId, int status)
 {
     if (userId != getMyUserId())
         return;
-    applyWorkMode(status == 1 || isChairmanHere());
+    applyWorkMode(status == ControlStatus::InControl || isChairmanHere());
 }
 
 void dataareawidget::OnChairManChange(int, int newChairman)

@@ -181,13 +181,13 @@ void dockWidget::OnSpeakChange(int userId, int)
     if (!self)
         return;
     const int status = getAudioStatus(self);
-    if (status == 1) {
+    if (status == SpeakStatus::Speaking) {
         m_meetingIdButton.setEnabled(true);
         m_meetingIdButton.setButtonStyle(buttonStyle(QStringLiteral("#desk.share.meetingid.speakbutton")));
-    } else if (status == 2) {
+    } else if (status == SpeakStatus::Waiting) {
         m_meetingIdButton.setEnabled(true);
         m_meetingIdButton.setButtonStyle(buttonStyle(QStringLiteral("#desk.share.meetingid.waitbutton")));
-    } else if (status == 0) {
+    } else if (status == SpeakStatus::None) {
         m_meetingIdButton.setEnabled(false);
         m_meetingIdButton.setButtonStyle(buttonStyle(QStringLiteral("#desk.share.meetingid.speakbutton")));
     }
@@ -224,8 +224,8 @@ void dockWidget::moreClicked(bool)
         m_menu->addAction(m_videoPopped ? LngTexts::lng_bottomarea_hidevideoboard : LngTexts::lng_bottomarea_showvideoboard,
                           this, SLOT(onMenuShowVideo()));
         const int status = getAudioStatus(getSelfUser());
-        m_menu->addAction(status == 1   ? LngTexts::lng_bottomarea_cancelspeak
-                          : status == 2 ? LngTexts::lng_bottomarea_freeapply
+        m_menu->addAction(status == SpeakStatus::Speaking  ? LngTexts::lng_bottomarea_cancelspeak
+                          : status == SpeakStatus::Waiting ? LngTexts::lng_bottomarea_freeapply
                                         : LngTexts::lng_bottomarea_applyspeak,
                           this, SLOT(onApplySpeak()));
     }
@@ -268,7 +268,7 @@ void dockWidget::onApplySpeak()
     CMeetingSession* session = getMeetingSession();
     if (!self || !session)
         return;
-    if (getAudioStatus(self) != 0)
+    if (getAudioStatus(self) != SpeakStatus::None)
         session->CancelSpeak(own);
     else
         session->RequestSpeak(own);

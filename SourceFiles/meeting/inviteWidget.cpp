@@ -8,6 +8,7 @@
 #include "gui/LngTexts.h"
 #include "platform/DebugOutput.h"
 #include "tlui/stylelookup.h"
+#include "UserProperties.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +63,7 @@ void inviteWidget::onMeetingInfo()
         m_joinAddress = base + QLatin1Char('/') + id;
     } else {
         SharedRef<CUser> self = getSelfUser();
-        const bool observer = self && self->GetRole() == 2;
+        const bool observer = self && self->GetRole() == UserRole::Observer;
         m_joinAddress = base + QLatin1Char('/') + id + QLatin1Char('/') + (observer ? getSidelineUserPwd() : pwd);
     }
     m_addressLabel.setText(LngTexts::lng_ixomeeting_url + QStringLiteral(": ") + base + QLatin1Char('/') + id);

@@ -233,7 +233,7 @@ void menuArea::setRowButtonsVisible(bool visible)
 
 void menuArea::OnInitModule()
 {
-    setVisible(getUserType() != 2);
+    setVisible(getUserType() != UserRole::Observer);
     if (isFixedProfileMeetingType())
         setRowButtonsVisible(false);
     if (isVersionType01()) {
@@ -593,7 +593,8 @@ void menuArea::recordClicked(bool checked)
     }
     SharedRef<CUser> self = getSelfUser();
     CMeetingSession* session = getMeetingSession();
-    if (!isChairman(self) && getControlStatus(self) != 1 && session && session->GetRecordMode() == 1) {
+    if (!isChairman(self) && getControlStatus(self) != ControlStatus::InControl && session
+        && session->GetRecordMode() == 1) {
         tipAbove(&m_recordButton, LngTexts::lng_bottonmarea_chairmancontroltip);
         m_recordButton.setChecked(false);
         return;

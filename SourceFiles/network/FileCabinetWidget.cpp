@@ -464,7 +464,7 @@ void FileCabinetWidget::OnConnect(QString sResult, int)
     if (sResult != QLatin1String("NetConnection.Connect.Success"))
         return;
     if (SharedRef<CUser> self = getSelfUser())
-        if (self->GetRole() == 2)
+        if (self->GetRole() == UserRole::Observer)
             m_uploadButton.hide();
 }
 

@@ -109,7 +109,7 @@ moderatorCtlWidget* RemoteCtrlTransit::moderatorPanel() const
 void RemoteCtrlTransit::doKickOut(int uid)
 {
     const SharedRef<CUser> user = getUserById(uid);
-    if (mayActOn(uid) && user->GetType() != 4)
+    if (mayActOn(uid) && user->GetType() != UserKind::Telephone)
         m_session->KickOut(uid);
 }
 

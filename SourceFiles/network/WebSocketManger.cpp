@@ -305,25 +305,25 @@ bool WebSocketManger::sendMessage(QString text)
 
 void WebSocketManger::NotifyUserIn(const QJsonArray& user)
 {
-    sendMessage(RemoteCommand::buildStateMessage(user, 116));
+    sendMessage(RemoteCommand::buildStateMessage(user, RemotePush::NotifyUserIn));
 }
 
 void WebSocketManger::NotifyUserOut(int userId)
 {
-    sendMessage(RemoteCommand::buildStateMessage(QJsonArray{userId}, 101));
+    sendMessage(RemoteCommand::buildStateMessage(QJsonArray{userId}, RemotePush::NotifyUserOut));
 }
 
 void WebSocketManger::NotifyUserUpdate(const QJsonArray& user)
 {
-    sendMessage(RemoteCommand::buildStateMessage(user, 117));
+    sendMessage(RemoteCommand::buildStateMessage(user, RemotePush::NotifyUserUpdate));
 }
 
 void WebSocketManger::NotifyType118(const QJsonArray& payload)
 {
-    sendMessage(RemoteCommand::buildStateMessage(payload, 118));
+    sendMessage(RemoteCommand::buildStateMessage(payload, RemotePush::NotifyType118));
 }
 
 void WebSocketManger::NotifyGuiUpdate(const QJsonArray& state)
 {
-    sendMessage(RemoteCommand::buildStateMessage(state, 119));
+    sendMessage(RemoteCommand::buildStateMessage(state, RemotePush::NotifyGuiUpdate));
 }

@@ -220,7 +220,7 @@ void SettingVideoWidget::showEvent(QShowEvent* event)
     fillDeviceLists();
     m_filling = false;
     SharedRef<CUser> self = getSelfUser();
-    if (self && getAudioStatus(self) != 1)
+    if (self && getAudioStatus(self) != SpeakStatus::Speaking)
         m_micLevel->setValue(0);
     if (IxoMeeting* window = getMainWindow(); window && window->hasBroadcaster())
         m_resolutionList->setEnabled(false);

@@ -1286,7 +1286,7 @@ void videoareawidget::OnLoopVideo()
     const VideoRotation::Videos videos = VideoRotation::shared().step(n, m_loopCount, [](int index) {
         VideoRotation::User entry;
         SharedRef<CUser> user = getUserByIndex(index);
-        if (!user || !user->HasVideo() || user->GetRole() == 2)
+        if (!user || !user->HasVideo() || user->GetRole() == UserRole::Observer)
             return entry;
         entry.usable = true;
         entry.id = user->GetUserId();

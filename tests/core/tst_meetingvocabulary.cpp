@@ -20,6 +20,8 @@ private slots:
     void numbersKeepTheirWireValue();
     void fixedProfileTypesAreElevenToFourteen_data();
     void fixedProfileTypesAreElevenToFourteen();
+    void pushTypesKeepTheirWireValue_data();
+    void pushTypesKeepTheirWireValue();
 };
 
 namespace {
@@ -174,6 +176,25 @@ void TestMeetingVocabulary::fixedProfileTypesAreElevenToFourteen()
     QFETCH(int, type);
     QFETCH(bool, fixed);
     QCOMPARE(MeetingType::isFixedProfile(type), fixed);
+}
+
+void TestMeetingVocabulary::pushTypesKeepTheirWireValue_data()
+{
+    // The remote-control page tells its state messages apart by these.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("value");
+    QTest::newRow("user out") << int(RemotePush::NotifyUserOut) << 101;
+    QTest::newRow("user in") << int(RemotePush::NotifyUserIn) << 116;
+    QTest::newRow("user update") << int(RemotePush::NotifyUserUpdate) << 117;
+    QTest::newRow("118") << int(RemotePush::NotifyType118) << 118;
+    QTest::newRow("window state") << int(RemotePush::NotifyGuiUpdate) << 119;
+}
+
+void TestMeetingVocabulary::pushTypesKeepTheirWireValue()
+{
+    QFETCH(int, type);
+    QFETCH(int, value);
+    QCOMPARE(type, value);
 }
 
 QTEST_APPLESS_MAIN(TestMeetingVocabulary)

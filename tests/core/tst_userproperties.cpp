@@ -65,6 +65,10 @@ private slots:
     void updateCameraInfoIntoEmptyList();
     void updateCameraInfoMovesWatchToDefaultCamera();
     void clearCameraListAndTelNumber();
+    void codesKeepTheirValue_data();
+    void codesKeepTheirValue();
+    void telephoneKinds_data();
+    void telephoneKinds();
 
 private:
     FakeUser* m_user = nullptr;
@@ -278,6 +282,53 @@ void TestUserProperties::clearCameraListAndTelNumber()
     QVERIFY(getTelNumber(m_handle).empty());
     m_user->props[UserProp::TelNumber] = TLString("+49 30 1234", 11);
     QCOMPARE(getTelNumber(m_handle), std::string("+49 30 1234"));
+}
+
+void TestUserProperties::codesKeepTheirValue_data()
+{
+    // Written out as the engine, the start address and the other clients
+    // carry them, not taken from the names: a changed value must fail here.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("value");
+    QTest::newRow("role attendee") << int(UserRole::Attendee) << 0;
+    QTest::newRow("role chairman") << int(UserRole::Chairman) << 1;
+    QTest::newRow("role observer") << int(UserRole::Observer) << 2;
+    QTest::newRow("role extra camera") << int(UserRole::ExtraCamera) << 3;
+    QTest::newRow("kind telephone") << int(UserKind::Telephone) << 4;
+    QTest::newRow("kind SIP telephone") << int(UserKind::SipTelephone) << 7;
+    QTest::newRow("kind invited") << int(UserKind::Invited) << 20;
+    QTest::newRow("kind stream") << int(UserKind::Stream) << 21;
+    QTest::newRow("speak none") << int(SpeakStatus::None) << 0;
+    QTest::newRow("speak speaking") << int(SpeakStatus::Speaking) << 1;
+    QTest::newRow("speak waiting") << int(SpeakStatus::Waiting) << 2;
+    QTest::newRow("control none") << int(ControlStatus::None) << 0;
+    QTest::newRow("control in control") << int(ControlStatus::InControl) << 1;
+    QTest::newRow("control waiting") << int(ControlStatus::Waiting) << 2;
+}
+
+void TestUserProperties::codesKeepTheirValue()
+{
+    QFETCH(int, code);
+    QFETCH(int, value);
+    QCOMPARE(code, value);
+}
+
+void TestUserProperties::telephoneKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("telephone");
+    QTest::newRow("attendee") << 1 << false;
+    QTest::newRow("telephone") << 4 << true;
+    QTest::newRow("terminal") << 5 << false;
+    QTest::newRow("SIP telephone") << 7 << true;
+    QTest::newRow("invited") << 20 << false;
+}
+
+void TestUserProperties::telephoneKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, telephone);
+    QCOMPARE(UserKind::isTelephone(kind), telephone);
 }
 
 QTEST_GUILESS_MAIN(TestUserProperties)
