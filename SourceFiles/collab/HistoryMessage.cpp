@@ -8,6 +8,7 @@
 #include "collab/TextWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/WebApiClient.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tllabel.h"
@@ -127,8 +128,7 @@ void HistoryMessage::onTransBtnClick()
     const QString text = m_bubble->text();
     if (text.trimmed().isEmpty())
         return;
-    MeetingWebApi::request("translate", Q_ARG(QString, text), Q_ARG(QString, QStringLiteral("en")),
-                           Q_ARG(QString, QStringLiteral("zh")));
+    emit MeetingWebApi::instance()->translate(text, QStringLiteral("en"), QStringLiteral("zh"));
 }
 
 void HistoryMessage::setTranslated()

@@ -9,6 +9,7 @@
 #include "collab/TextWidget.h"
 #include "tlui/tllabel.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/WebApiClient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     m_measure->hide();
     m_layoutTimer.setSingleShot(true);
     connect(&m_layoutTimer, &QTimer::timeout, this, [this] { layoutPending(true); });
+    // The rows' translate buttons ask the web API; its answers come here.
+    connect(MeetingWebApi::instance(), &WebApiClient::translateResult, this, &HistoryWidget::onTranslateResult);
     if (m_scrollArea)
         followScrollBar(m_scrollArea->verticalScrollBar());
     show();
@@ -66,11 +69,6 @@ void HistoryWidget::addTip(const QString& text)
 
 void HistoryWidget::add(const Row& row, bool append)
 {
-    // Made once there is something to translate: the web API client may
-    // come after the panel.
-    if (QObject* api = MeetingWebApi::instance())
-        connect(api, SIGNAL(translateResult(QString,QString,QString,QString)), this,
-                SLOT(onTranslateResult(QString,QString,QString,QString)), Qt::UniqueConnection);
     if (append) {
         m_rows.append(row);
     } else {

@@ -17,8 +17,10 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/MeetingWebApi.h"
 #include "meeting/RenameDlg.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tllistwidget.h"
+#include "video/videoareawidget.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -82,16 +84,11 @@ ListItemWidget::ListItemWidget(QWidget* parent, bool selectMode)
 void ListItemWidget::connectVideoArea()
 {
     IxoMeeting* window = getMainWindow();
-    QObject* area = window ? window->getVideoAreaWidget() : nullptr;
+    videoareawidget* area = window ? window->getVideoAreaWidget() : nullptr;
     if (!area)
         return;
-    // The video area reports manual synchronisation and the dais by these
-    // signals once it offers them.
-    const QMetaObject* meta = area->metaObject();
-    if (meta->indexOfSignal("sig_manualSyncChange(int,int,bool)") >= 0)
-        connect(area, SIGNAL(sig_manualSyncChange(int,int,bool)), this, SLOT(onManualSyncChange(int,int,bool)));
-    if (meta->indexOfSignal("sig_onDais(int,int,bool)") >= 0)
-        connect(area, SIGNAL(sig_onDais(int,int,bool)), this, SLOT(onDias(int,int,bool)));
+    connect(area, &videoareawidget::sig_manualSyncChange, this, &ListItemWidget::onManualSyncChange);
+    connect(area, &videoareawidget::sig_onDais, this, &ListItemWidget::onDias);
 }
 
 void ListItemWidget::setName(const QString& name)
@@ -522,7 +519,7 @@ void ListItemWidget::toggleVideo(SharedRef<CUser> user, bool watched)
         return;
     }
     if (user->GetRole() != UserRole::Chairman && !m_marked)
-        MeetingWebApi::request("UpdateStudentReply", Q_ARG(int, user->GetThirdId()), Q_ARG(bool, true));
+        MeetingWebApi::instance()->UpdateStudentReply(user->GetThirdId(), true);
     emit window->signal_controlVideo(m_userId, m_cameraIndex, !watched);
     traceOutput(QStringLiteral("doOpenVideo::openVideo,user: %1, status: %2.\n").arg(m_userId).arg(!watched ? 1 : 0));
 }

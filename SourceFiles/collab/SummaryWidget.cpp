@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QTextEdit>
@@ -18,6 +15,8 @@
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/JsonReply.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "tlui/tlbutton.h"
 #include "UserProperties.h"
@@ -95,11 +94,10 @@ SummaryWidget::SummaryWidget(QWidget*)
     connect(m_cancelBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnCancelClicked);
     connect(m_editBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnEditAndCommitClicked);
     connect(m_confirmBtn, &TLButton::clicked, this, &SummaryWidget::OnBtnConfirmSummaryClicked);
-    QObject* api = MeetingWebApi::instance();
-    connect(api, SIGNAL(updateMeetingConclusionResult(int)), this, SLOT(OnUpdateSummaryResult(int)));
-    connect(api, SIGNAL(getMeetingConclusionResult(int,int,QString)), this,
-            SLOT(OnGetSummaryResult(int,int,QString)));
-    connect(api, SIGNAL(getInviteUsersResult(QByteArray)), this, SLOT(OnInviteUsersResult(QByteArray)));
+    WebApiClient* api = MeetingWebApi::instance();
+    connect(api, &WebApiClient::updateMeetingConclusionResult, this, &SummaryWidget::OnUpdateSummaryResult);
+    connect(api, &WebApiClient::getMeetingConclusionResult, this, &SummaryWidget::OnGetSummaryResult);
+    connect(api, &WebApiClient::getInviteUsersResult, this, &SummaryWidget::OnInviteUsersResult);
 }
 
 // ---------------------------------------------------------------------------
@@ -129,7 +127,7 @@ void SummaryWidget::OnChairManChange(int, int)
 
 void SummaryWidget::requestConclusion()
 {
-    MeetingWebApi::request("getMeetingConclusion");
+    emit MeetingWebApi::instance()->getMeetingConclusion();
 }
 
 void SummaryWidget::OnConnect(QString strResult, int)
@@ -159,16 +157,15 @@ void SummaryWidget::OnInviteUsersResult(QByteArray resInfo)
         return;
     // Only an answer that is not a JSON object keeps the invitees already
     // shown; a missing "result" reads as 0, as in every web API answer.
-    const QJsonDocument document = QJsonDocument::fromJson(resInfo);
-    if (!document.isObject())
+    QVariantMap answer;
+    if (!JsonReply::parseObject(resInfo, &answer))
         return;
-    const QJsonObject answer = document.object();
-    if (answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    if (JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
     QString text;
-    const QJsonArray invitees = answer.value(QStringLiteral("meetinguser")).toArray();
-    for (const QJsonValue& invitee : invitees)
-        text += invitee.toObject().value(QStringLiteral("firstname")).toString() + QStringLiteral("、");
+    const QVariantList invitees = answer.value(QStringLiteral("meetinguser")).toList();
+    for (const QVariant& invitee : invitees)
+        text += JsonReply::toText(invitee.toMap().value(QStringLiteral("firstname"))) + QStringLiteral("、");
     if (text.endsWith(QStringLiteral("、")))
         text.chop(1);
     m_participants = text;
@@ -250,7 +247,7 @@ void SummaryWidget::OnBtnEditAndCommitClicked(bool)
         }
         const QString text = m_conclusion->toPlainText().trimmed();
         if (!text.isEmpty())
-            MeetingWebApi::request("updateMeetingConclusion", Q_ARG(QString, text), Q_ARG(int, 0));
+            emit MeetingWebApi::instance()->updateMeetingConclusion(text, 0);
         leaveEditing();
         sendFeedBack(0, 0);
         return;
@@ -278,8 +275,7 @@ void SummaryWidget::OnBtnConfirmSummaryClicked(bool)
     if (m_editing)
         leaveEditing();
     m_confirmPending = true;
-    MeetingWebApi::request("updateMeetingConclusion", Q_ARG(QString, m_conclusion->toPlainText().trimmed()),
-                           Q_ARG(int, 1));
+    emit MeetingWebApi::instance()->updateMeetingConclusion(m_conclusion->toPlainText().trimmed(), 1);
 }
 
 void SummaryWidget::OnFeedBack(int status, int uid)

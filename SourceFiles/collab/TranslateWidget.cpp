@@ -4,6 +4,7 @@
 #include "collab/ChatWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/MeetingWebApi.h"
+#include "network/WebApiClient.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlradiobutton.h"
 
@@ -43,9 +44,7 @@ TranslateWidget::TranslateWidget(QWidget* parent)
     connect(m_start, &TLButton::clicked, this, &TranslateWidget::OnStartTranslateClick);
     connect(m_zhToEn, &TLButton::clicked, this, &TranslateWidget::OnZh2EnClick);
     connect(m_enToZh, &TLButton::clicked, this, &TranslateWidget::OnEn2ZhClick);
-    if (QObject* api = MeetingWebApi::instance())
-        connect(api, SIGNAL(translateResult(QString,QString,QString,QString)), this,
-                SLOT(OnTranslateResult(QString,QString,QString,QString)));
+    connect(MeetingWebApi::instance(), &WebApiClient::translateResult, this, &TranslateWidget::OnTranslateResult);
 }
 
 void TranslateWidget::OnStartTranslateClick()
@@ -56,9 +55,9 @@ void TranslateWidget::OnStartTranslateClick()
     const QString zh = QStringLiteral("zh");
     const QString en = QStringLiteral("en");
     if (m_zhToEn->isChecked())
-        MeetingWebApi::request("translate", Q_ARG(QString, text), Q_ARG(QString, zh), Q_ARG(QString, en));
+        emit MeetingWebApi::instance()->translate(text, zh, en);
     if (m_enToZh->isChecked())
-        MeetingWebApi::request("translate", Q_ARG(QString, text), Q_ARG(QString, en), Q_ARG(QString, zh));
+        emit MeetingWebApi::instance()->translate(text, en, zh);
 }
 
 void TranslateWidget::OnZh2EnClick()

@@ -33,6 +33,8 @@
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/ToolWidget.h"
+#include "network/JsonReply.h"
+#include "network/WebApiClient.h"
 #include "platform/DebugOutput.h"
 #include "platform/UrlOpener.h"
 #include "tlui/stylelookup.h"
@@ -43,9 +45,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QTimerEvent>
@@ -163,7 +162,7 @@ IxoMeeting::IxoMeeting()
     m_mask->hide();
     showMask(LngTexts::lng_connect_getmeetinginfo);
     if (isInstantMeeting() && !getMeetingId().isEmpty())
-        MeetingWebApi::request("checkInstMeeting", Q_ARG(QString, getMeetingId()), Q_ARG(int, 1));
+        emit MeetingWebApi::instance()->checkInstMeeting(getMeetingId(), 1);
     else
         JoinMeeting(getPassword(), getUserType());
     setWindowTitle(QString(LngTexts::lng_mainwidget_titleandmeetingid).replace(QLatin1String("%1"), getMeetingId()));
@@ -288,17 +287,14 @@ void IxoMeeting::connectOwnSignals()
 
 void IxoMeeting::connectWebApi()
 {
-    QObject* api = MeetingWebApi::instance();
-    if (!api)
-        return;
-    connect(api, SIGNAL(getInviteUsersResult(QByteArray)), this, SLOT(getInviteUsersInfo(QByteArray)));
-    connect(api, SIGNAL(getStreamUsersResult(QByteArray)), this, SLOT(getStreamUsersInfo(QByteArray)));
-    connect(api, SIGNAL(getOnlineNumberResult(QByteArray)), this, SLOT(getOnlineNumberInfo(QByteArray)));
-    connect(api, SIGNAL(checkInstMeetingResult(int,int)), this, SLOT(checkInstMeetingResult(int,int)));
-    connect(api, SIGNAL(getStorageSizeResult(int,qlonglong,qlonglong)), this,
-            SLOT(getStorageSizeResult(int,qlonglong,qlonglong)));
-    connect(api, SIGNAL(sig_GetReplyStudents(QList<int>)), this, SLOT(onGetReplyStudents(QList<int>)));
-    connect(api, SIGNAL(sig_UpdateStudentReply(int)), this, SLOT(onUpdateStudentReply(int)));
+    WebApiClient* api = MeetingWebApi::instance();
+    connect(api, &WebApiClient::getInviteUsersResult, this, &IxoMeeting::getInviteUsersInfo);
+    connect(api, &WebApiClient::getStreamUsersResult, this, &IxoMeeting::getStreamUsersInfo);
+    connect(api, &WebApiClient::getOnlineNumberResult, this, &IxoMeeting::getOnlineNumberInfo);
+    connect(api, &WebApiClient::checkInstMeetingResult, this, &IxoMeeting::checkInstMeetingResult);
+    connect(api, &WebApiClient::getStorageSizeResult, this, &IxoMeeting::getStorageSizeResult);
+    connect(api, &WebApiClient::sig_GetReplyStudents, this, &IxoMeeting::onGetReplyStudents);
+    connect(api, &WebApiClient::sig_UpdateStudentReply, this, &IxoMeeting::onUpdateStudentReply);
 }
 
 void IxoMeeting::showMask(const QString& text)
@@ -362,15 +358,15 @@ void IxoMeeting::showConnectedMeeting()
     if (!m_dockFullWidget)
         m_dockFullWidget = new dockfullwidget();
     m_dockFullWidget->hide();
-    MeetingWebApi::request("getStreamUsers");
+    emit MeetingWebApi::instance()->getStreamUsers();
     // The invitees who have not joined, for the attendee list and the
     // meeting summary.
-    MeetingWebApi::request("getInviteUsers");
+    emit MeetingWebApi::instance()->getInviteUsers();
     emit sig_CheckMeetingComplete();
     emit sig_OnLayoutChange(isInstantMeeting() ? MeetingLayout::VideoOnly : getMeetingLayout());
     if (!getLinkName().isEmpty() && !getLinkUrl().isEmpty())
         emit m_dataArea->syncTabCurSel(10);
-    MeetingWebApi::request("getStorageSize");
+    emit MeetingWebApi::instance()->getStorageSize();
     m_mask->hideOptional();
     m_mask->statusLabel()->setText(LngTexts::lng_connect_connect_success);
     m_mask->hide();
@@ -551,14 +547,14 @@ void IxoMeeting::meetingClockTick()
 
 void IxoMeeting::onlineCountTick()
 {
-    MeetingWebApi::request("getOnlineNumber");
+    emit MeetingWebApi::instance()->getOnlineNumber();
 }
 
 void IxoMeeting::storageCheckTick()
 {
     ++m_storageTicks;
     if (m_serverRecording || m_storageTicks > 2) {
-        MeetingWebApi::request("getStorageSize");
+        emit MeetingWebApi::instance()->getStorageSize();
         m_storageTicks = 0;
     }
 }
@@ -585,13 +581,14 @@ void IxoMeeting::getOnlineNumberInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("onlinenum")).toArray();
+    const QVariantList list = answer.value(QStringLiteral("onlinenum")).toList();
     if (list.isEmpty())
         return;
-    const int num = list.first().toObject().value(QStringLiteral("num")).toVariant().toInt();
+    const int num = JsonReply::toInt(list.first().toMap().value(QStringLiteral("num")));
     emit sig_getOnlineNumACK(num);
     // An answer that arrives after the meeting ended must not start polling
     // again.
@@ -627,20 +624,21 @@ void IxoMeeting::getInviteUsersInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("meetinguser")).toArray();
-    for (const QJsonValue& item : list) {
-        const QJsonObject entry = item.toObject();
-        const int receiveId = entry.value(QStringLiteral("receiveid")).toVariant().toInt();
+    const QVariantList list = answer.value(QStringLiteral("meetinguser")).toList();
+    for (const QVariant& item : list) {
+        const QVariantMap entry = item.toMap();
+        const int receiveId = JsonReply::toInt(entry.value(QStringLiteral("receiveid")));
         if (receiveId == getThirdId())
             continue;
         auto* user = new CUserEx();
         user->SetType(UserKind::Invited);
         user->SetUserId(-receiveId);
         user->SetThirdId(receiveId);
-        user->SetName((entry.value(QStringLiteral("firstname")).toVariant().toString() + LngTexts::lng_user_not_login)
+        user->SetName((JsonReply::toText(entry.value(QStringLiteral("firstname"))) + LngTexts::lng_user_not_login)
                           .toUtf8()
                           .toStdString());
         CUserMgrEx::instance()->addUser(user);
@@ -652,17 +650,18 @@ void IxoMeeting::getStreamUsersInfo(QByteArray reply)
 {
     if (reply.isEmpty())
         return;
-    const QJsonObject answer = QJsonDocument::fromJson(reply).object();
-    if (answer.isEmpty() || answer.value(QStringLiteral("result")).toVariant().toInt() != 0)
+    QVariantMap answer;
+    if (!JsonReply::parseObject(reply, &answer) || answer.isEmpty()
+        || JsonReply::toInt(answer.value(QStringLiteral("result"))) != 0)
         return;
-    const QJsonArray list = answer.value(QStringLiteral("stream")).toArray();
-    for (const QJsonValue& item : list) {
-        const QJsonObject entry = item.toObject();
-        const int streamId = entry.value(QStringLiteral("streamid")).toVariant().toInt();
+    const QVariantList list = answer.value(QStringLiteral("stream")).toList();
+    for (const QVariant& item : list) {
+        const QVariantMap entry = item.toMap();
+        const int streamId = JsonReply::toInt(entry.value(QStringLiteral("streamid")));
         auto* user = new CUserEx();
         user->SetType(UserKind::Stream);
         user->SetUserId(streamId);
-        user->SetName(entry.value(QStringLiteral("streamname")).toVariant().toString().toUtf8().toStdString());
+        user->SetName(JsonReply::toText(entry.value(QStringLiteral("streamname"))).toUtf8().toStdString());
         user->SetVideoFlag(true);
         CUserMgrEx::instance()->addUser(user);
         emit sig_OnUserIn(streamId);

@@ -16,10 +16,10 @@
 #include "meeting/HideActionWidget.h"
 #include "meeting/MeetingRules.h"
 #include "meeting/RenameDlg.h"
+#include "network/JsonReply.h"
 #include "video/BannerMgr.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QDebug>
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -249,22 +249,24 @@ void IxoMeeting::slotOnCallClientFunction(QString funcName, int fromId, TLVarian
 
 void IxoMeeting::OnInvoke(QString name, QString json)
 {
-    const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
-    const int fromId = object.value(QStringLiteral("__index__value__1")).toInt();
-    const QJsonValue value = object.value(QStringLiteral("__index__value__2"));
+    // Anything but an object reads as no sender and no parameter.
+    QVariantMap object;
+    JsonReply::parseObject(json.toUtf8(), &object);
+    const int fromId = JsonReply::toInt(object.value(QStringLiteral("__index__value__1")));
+    const QVariant value = object.value(QStringLiteral("__index__value__2"));
     TLVariant param;
-    if (value.isBool()) {
+    if (value.type() == QVariant::Bool) {
         param = TLVariant(value.toBool());
-    } else if (value.isObject()) {
-        const QJsonObject members = value.toObject();
-        for (auto it = members.begin(); it != members.end(); ++it) {
+    } else if (value.type() == QVariant::Map) {
+        const QVariantMap members = value.toMap();
+        for (auto it = members.cbegin(); it != members.cend(); ++it) {
             const QByteArray key = it.key().toUtf8();
-            if (it.value().isBool())
+            if (it.value().type() == QVariant::Bool)
                 param[key.constData()] = it.value().toBool();
-            else if (it.value().isDouble())
-                param[key.constData()] = it.value().toInt();
+            else if (it.value().type() == QVariant::Double)
+                param[key.constData()] = JsonReply::toInt(it.value());
             else
-                param[key.constData()] = utf8String(it.value().toString());
+                param[key.constData()] = utf8String(JsonReply::toText(it.value()));
         }
     }
     handleClientFunction(name, fromId, param);

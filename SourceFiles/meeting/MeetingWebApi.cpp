@@ -4,9 +4,9 @@
 
 namespace {
 
-std::function<QObject*()>& getter()
+std::function<WebApiClient*()>& getter()
 {
-    static std::function<QObject*()> g;
+    static std::function<WebApiClient*()> g;
     return g;
 }
 
@@ -20,7 +20,7 @@ std::function<void()>& destroyer()
 
 namespace MeetingWebApi {
 
-QObject* instance()
+WebApiClient* instance()
 {
     return getter() ? getter()() : HttpRequestMgr::getInstance();
 }
@@ -33,24 +33,10 @@ void destroyInstance()
         HttpRequestMgr::destroyInstance();
 }
 
-void setProvider(std::function<QObject*()> getInstance, std::function<void()> destroy)
+void setProvider(std::function<WebApiClient*()> getInstance, std::function<void()> destroy)
 {
     getter() = std::move(getInstance);
     destroyer() = std::move(destroy);
-}
-
-bool request(const char* signal)
-{
-    QObject* api = instance();
-    // A signal invoked directly is emitted in this thread; the client's
-    // own connections carry it into its worker thread.
-    return api && QMetaObject::invokeMethod(api, signal, Qt::DirectConnection);
-}
-
-bool request(const char* signal, QGenericArgument a0, QGenericArgument a1, QGenericArgument a2)
-{
-    QObject* api = instance();
-    return api && QMetaObject::invokeMethod(api, signal, Qt::DirectConnection, a0, a1, a2);
 }
 
 } // namespace MeetingWebApi

@@ -1,27 +1,22 @@
 #pragma once
 
-#include <QObject>
-
 #include <functional>
 
-// Where the meeting window reaches the web API client. The window talks to it
-// only through its request and result signals, by name, so the client behind
+class WebApiClient;
+
+// Where the meeting window and its panels reach the web API client. They talk
+// to it only through its request and result signals, so the client behind
 // this seam can be swapped (tests put a recorder there).
 namespace MeetingWebApi {
 
-// The client object whose signals the window connects to and emits: the
-// process-wide HttpRequestMgr unless a provider was set.
-QObject* instance();
+// The client whose signals the window and panels connect to and emit: the
+// process-wide HttpRequestMgr unless a provider was set. Never null: a
+// provider hands out a client of its own.
+WebApiClient* instance();
 // Ends the client (the main window's destructor).
 void destroyInstance();
 
 // Empty functions restore the process-wide client.
-void setProvider(std::function<QObject*()> getInstance, std::function<void()> destroy);
-
-// Emits the client's request signal of that name (no arguments or the given
-// ones); nothing happens without a client.
-bool request(const char* signal);
-bool request(const char* signal, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),
-             QGenericArgument a2 = QGenericArgument());
+void setProvider(std::function<WebApiClient*()> getInstance, std::function<void()> destroy);
 
 } // namespace MeetingWebApi

@@ -24,6 +24,7 @@
 #include "meeting/inviteWidget.h"
 #include "network/FileCabinetWidget.h"
 #include "network/FormBody.h"
+#include "network/JsonReply.h"
 #include "network/NetWorker.h"
 #include "network/QueryLiveParamDlg.h"
 #include "network/UrlPolicy.h"
@@ -35,8 +36,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopWidget>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QNetworkReply>
 #include <QPropertyAnimation>
@@ -268,16 +267,16 @@ void TitleWidget::onSignInCodeReply(QNetworkReply* reply)
         qDebug("translate data = null ");
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
+    QVariantMap answer;
+    if (!JsonReply::parseObject(body, &answer))
         return;
-    const QJsonObject answer = document.object();
     // Only the text "0" means a sign-in activity; the number 0 does not.
-    const QJsonValue result = answer.value(QLatin1String("result"));
-    const bool hasCode = result.isString() && result.toString() == QLatin1String("0");
+    const QVariant result = answer.value(QStringLiteral("result"));
+    const bool hasCode = result.type() == QVariant::String && result.toString() == QLatin1String("0");
     m_signInCode->move(m_signButton->mapToGlobal(
         QPoint((m_signButton->width() - m_signInCode->width()) / 2, m_signButton->height())));
-    m_signInCode->showSignInCode(hasCode, hasCode ? answer.value(QLatin1String("qrCode")).toString() : QString());
+    m_signInCode->showSignInCode(hasCode,
+                                 hasCode ? JsonReply::toText(answer.value(QStringLiteral("qrCode"))) : QString());
 }
 
 void TitleWidget::setLeftWidget(QWidget* widget)
@@ -850,10 +849,11 @@ void TitleWidget::reportStart()
             qDebug("translate error = %d", int(reply->error()));
         } else {
             const QByteArray body = reply->readAll();
+            QVariantMap ignored;
             if (body.isEmpty())
                 qDebug() << "translate data = null ";
             else
-                QJsonDocument::fromJson(body);
+                JsonReply::parseObject(body, &ignored);
         }
         reply->deleteLater();
         worker->deleteLater();

@@ -115,20 +115,20 @@ HttpRequestMgr::HttpRequestMgr()
 {
     // The id list crosses into the GUI thread queued, whoever listens first.
     qRegisterMetaType<QList<int>>("QList<int>");
-    // By name, so that the shorter signatures of the signals with default
-    // arguments reach the slots too.
-    connect(this, SIGNAL(checkMeeting(QString,int,QString,QString)), this,
-            SLOT(CheckMeeting(QString,int,QString,QString)));
-    connect(this, SIGNAL(checkInstMeeting(QString,int)), this, SLOT(CheckInstMeeting(QString,int)));
-    connect(this, SIGNAL(getConfig()), this, SLOT(GetConfig()));
-    connect(this, SIGNAL(getMeetingFiles()), this, SLOT(GetMeetingFiles()));
-    connect(this, SIGNAL(getInviteUsers()), this, SLOT(GetInviteUsers()));
-    connect(this, SIGNAL(getStreamUsers()), this, SLOT(GetStreamUsers()));
-    connect(this, SIGNAL(getOnlineNumber()), this, SLOT(GetOnlineNumber()));
-    connect(this, SIGNAL(translate(QString,QString,QString)), this, SLOT(Translate(QString,QString,QString)));
-    connect(this, SIGNAL(updateMeetingConclusion(QString,int)), this, SLOT(UpdateMeetingConclusion(QString,int)));
-    connect(this, SIGNAL(getMeetingConclusion()), this, SLOT(GetMeetingConclusion()));
-    connect(this, SIGNAL(getStorageSize()), this, SLOT(GetStorageSize()));
+    // A request signal invoked by one of its shorter signatures (the
+    // defaults of checkMeeting and checkInstMeeting) is emitted as the full
+    // one, so these connections take every form.
+    connect(this, &WebApiClient::checkMeeting, this, &HttpRequestMgr::CheckMeeting);
+    connect(this, &WebApiClient::checkInstMeeting, this, &HttpRequestMgr::CheckInstMeeting);
+    connect(this, &WebApiClient::getConfig, this, &HttpRequestMgr::GetConfig);
+    connect(this, &WebApiClient::getMeetingFiles, this, &HttpRequestMgr::GetMeetingFiles);
+    connect(this, &WebApiClient::getInviteUsers, this, &HttpRequestMgr::GetInviteUsers);
+    connect(this, &WebApiClient::getStreamUsers, this, &HttpRequestMgr::GetStreamUsers);
+    connect(this, &WebApiClient::getOnlineNumber, this, &HttpRequestMgr::GetOnlineNumber);
+    connect(this, &WebApiClient::translate, this, &HttpRequestMgr::Translate);
+    connect(this, &WebApiClient::updateMeetingConclusion, this, &HttpRequestMgr::UpdateMeetingConclusion);
+    connect(this, &WebApiClient::getMeetingConclusion, this, &HttpRequestMgr::GetMeetingConclusion);
+    connect(this, &WebApiClient::getStorageSize, this, &HttpRequestMgr::GetStorageSize);
 }
 
 HttpRequestMgr::~HttpRequestMgr() = default;

@@ -489,8 +489,8 @@ uservideowidget* videoareawidget::newTile()
     connect(tile, &uservideowidget::sig_fullScreen, this, &videoareawidget::OnVideoFullScreen);
     connect(tile, &uservideowidget::sig_changeLayout, this, &videoareawidget::addDataWidget);
     dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr;
-    if (data && data->metaObject()->indexOfSlot("changeWbVideo(uservideowidget*)") >= 0)
-        connect(tile, SIGNAL(sig_videoChanged(uservideowidget*)), data, SLOT(changeWbVideo(uservideowidget*)));
+    if (data)
+        connect(tile, &uservideowidget::sig_videoChanged, data, &dataareawidget::changeWbVideo);
     connect(tile, &uservideowidget::sig_reductionBordVideo, this, &videoareawidget::removeDataWidget);
     connect(tile, &uservideowidget::sig_videoToVideo, this, &videoareawidget::videoTovideo);
     connect(tile, &uservideowidget::sig_switchVideo, this, &videoareawidget::switchVideo);

@@ -185,6 +185,9 @@ private slots:
         QTest::newRow("refused") << QByteArray(R"({"result":3,"meetinguser":[{"firstname":"Cy"}]})") << "Ann";
         QTest::newRow("array") << QByteArray(R"([{"firstname":"Cy"}])") << "Ann";
         QTest::newRow("not json") << QByteArray("{meetinguser") << "Ann";
+        QTest::newRow("nested too deep") << QByteArray(R"({"result":0,"meetinguser":[{"firstname":"Cy","pad":)")
+                                                + QByteArray(40, '[') + QByteArray(40, ']') + "}]}"
+                                         << "Ann";
     }
 
     void inviteesAnswers()

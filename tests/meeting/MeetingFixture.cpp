@@ -58,7 +58,7 @@ void MeetingFixture::reset()
     app->setClient(engine.get());
     webApi = std::make_unique<FakeWebApi>();
     FakeWebApi* api = webApi.get();
-    MeetingWebApi::setProvider([api] { return static_cast<QObject*>(api); }, [] {});
+    MeetingWebApi::setProvider([api] { return api; }, [] {});
     companion.clear();
     exitCodes.clear();
     CompanionWindow::setSender([this](const QString& title, unsigned message, long wParam, long lParam) {

@@ -1050,6 +1050,40 @@ private slots:
         QCOMPARE(replies.size(), 1);
     }
 
+    // The window reads web answers as every reader of the web API does: an
+    // answer nested deeper than 32 levels is refused whole.
+    void deeplyNestedWebAnswersAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("padDepth");
+        QTest::addColumn<int>("taken");
+        for (const QString kind : {"invitees", "streams", "online"}) {
+            // Three levels are the answer's own: object, list, entry.
+            QTest::newRow(qPrintable(kind + " at 32")) << kind << 29 << 1;
+            QTest::newRow(qPrintable(kind + " at 33")) << kind << 30 << 0;
+        }
+    }
+
+    void deeplyNestedWebAnswersAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, padDepth);
+        QFETCH(int, taken);
+        joined();
+        QSignalSpy in(f.window.data(), &IxoMeeting::sig_OnUserIn);
+        QSignalSpy online(f.window.data(), &IxoMeeting::sig_getOnlineNumACK);
+        const QByteArray pad = QByteArray(padDepth, '[') + QByteArray(padDepth, ']');
+        if (kind == "invitees")
+            emit f.webApi->getInviteUsersResult(R"({"result":0,"meetinguser":[{"receiveid":55,"firstname":"Carol","pad":)"
+                                                + pad + "}]}");
+        else if (kind == "streams")
+            emit f.webApi->getStreamUsersResult(R"({"result":0,"stream":[{"streamid":2000000001,"streamname":"Hall","pad":)"
+                                                + pad + "}]}");
+        else
+            emit f.webApi->getOnlineNumberResult(R"({"result":0,"onlinenum":[{"num":60,"pad":)" + pad + "}]}");
+        QCOMPARE(in.size() + online.size(), taken);
+    }
+
     // --- leaving ------------------------------------------------------------
 
     void cancellingTheLeaveChangesNothing()

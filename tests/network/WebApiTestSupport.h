@@ -29,8 +29,9 @@ class QTcpSocket;
 class QueuedSpy : public QObject, public QList<QVariantList>
 {
 public:
-    template <typename Sender, typename... Args>
-    QueuedSpy(const Sender* sender, void (Sender::*signal)(Args...))
+    // The signal may be declared by a base class of the sender.
+    template <typename Sender, typename Declarer, typename... Args>
+    QueuedSpy(const Sender* sender, void (Declarer::*signal)(Args...))
     {
         connect(
             sender, signal, this, [this](Args... args) { append(QVariantList{QVariant::fromValue(args)...}); },

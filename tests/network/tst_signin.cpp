@@ -104,6 +104,9 @@ private slots:
                                                 << true << QString();
         QTest::newRow("not json") << QByteArray("<html>") << false << QString();
         QTest::newRow("json array") << QByteArray(R"(["0"])") << false << QString();
+        QTest::newRow("nested too deep")
+            << QByteArray(R"({"result":"1","pad":)") + QByteArray(40, '[') + QByteArray(40, ']') + "}" << false
+            << QString();
         QTest::newRow("empty body") << QByteArray() << false << QStringLiteral("translate data = null ");
         QTest::newRow("picture not reachable")
             << QByteArray("{\"result\":\"0\",\"qrCode\":\"http://127.0.0.1:%1/none.png\"}") << false

@@ -1,0 +1,8 @@
+#include "WebApiClient.h"
+
+WebApiClient::WebApiClient(QObject* parent)
+    : QObject(parent)
+{
+}
+
+WebApiClient::~WebApiClient() = default;
