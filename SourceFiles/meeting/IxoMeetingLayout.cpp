@@ -267,11 +267,33 @@ QString IxoMeeting::audioOnlySuffixes() const
 
 void IxoMeeting::saveCurrentRect()
 {
+    if (!isFullScreen())
+        storeNormalPlace();
+}
+
+void IxoMeeting::storeNormalPlace()
+{
     const QRect g = geometry();
     m_normalGeometry[0] = g.left();
     m_normalGeometry[1] = g.top();
     m_normalGeometry[2] = g.right();
     m_normalGeometry[3] = g.bottom();
+    m_normalMaximised = isMaximized();
+}
+
+// A maximised window stays maximised: showing it normal first would let
+// the window manager put back its own idea of the normal size, and a
+// geometry set meanwhile is lost.
+void IxoMeeting::restoreNormalPlace()
+{
+    if (m_normalMaximised) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    if (m_normalGeometry[2] >= m_normalGeometry[0])
+        setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
+                          QPoint(m_normalGeometry[2], m_normalGeometry[3])));
 }
 
 // ---------------------------------------------------------------------------
@@ -334,7 +356,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
             connect(m_leaveFullScreenKey, &QShortcut::activated, this, &IxoMeeting::escapeInFullScreen);
         }
         m_leaveFullScreenKey->setEnabled(true);
-        saveCurrentRect();
+        storeNormalPlace();
         showMaximized();
         if (m_dockFullWidget)
             m_dockFullWidget->raiseOver();
@@ -356,10 +378,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_leaveFullScreenKey->setEnabled(false);
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
-        showNormal();
-        if (m_normalGeometry[2] >= m_normalGeometry[0])
-            setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
-                              QPoint(m_normalGeometry[2], m_normalGeometry[3])));
+        restoreNormalPlace();
     }
     slotOnLayoutChange(m_layout);
 }

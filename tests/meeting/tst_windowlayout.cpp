@@ -244,6 +244,7 @@ private slots:
         IxoMeeting* w = f.window;
         dockfullwidget* bar = w->getFullScreenBar();
         QVERIFY(bar);
+        const bool wasMaximised = w->isMaximized();
         w->getFullScreenButton()->setChecked(true);
         w->onIxoFullScreen(true);
         QVERIFY(w->getMenuArea()->isHidden());
@@ -278,10 +279,33 @@ private slots:
         QVERIFY(bar->isHidden());
         QVERIFY(!w->getMenuArea()->isHidden());
         QVERIFY(!w->getTitleWidget()->isHidden());
-        QVERIFY(!(w->windowState() & Qt::WindowMaximized));
+        // Back as it was: maximised only when it was before.
+        QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), wasMaximised);
         // Every bar the board lent comes back to it.
         QCOMPARE(calls(QStringLiteral("AttachBar")), (QStringList{"AttachBar(0)", "AttachBar(1)", "AttachBar(2)"}));
         QCOMPARE(board->bars[0]->parentWidget(), static_cast<QWidget*>(board));
+    }
+
+    // The board's own full screen inside the window's (the room's
+    // synchronised one) does not replace the place the window returns to.
+    void windowReturnsToItsPlaceAfterTheBoardsFullScreen()
+    {
+        joined(1);
+        IxoMeeting* w = f.window;
+        w->slotOnLayoutChange(1);
+        w->showNormal();
+        w->setGeometry(100, 80, 1000, 700);
+        const QRect before = w->geometry();
+        w->getFullScreenButton()->setChecked(true);
+        w->onIxoFullScreen(true);
+        dataareawidget* data = w->getDataAreaWidget();
+        data->fullScreenClicked(true);
+        data->fullScreenClicked(false);
+        if (w->isFullScreen())
+            w->getFullScreenBar()->exitButton()->clicked(true);
+        QVERIFY(!w->isFullScreen());
+        QVERIFY(!w->isMaximized());
+        QCOMPARE(w->geometry(), before);
     }
 
     void fullScreenBarParts()
