@@ -409,6 +409,11 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
         takeBackDataControls(true);
     m_dataArea->attachBar(2);
     m_barsLent[2] = false;
+    // The tab strip goes back to the title bar, where the views are switched
+    // outside full screen.
+    if (m_dockFullWidget)
+        m_dockFullWidget->setBarWidget(nullptr);
+    lendTabStrip();
 }
 
 void IxoMeeting::setVideoFullScreenBar(bool on)

@@ -54,10 +54,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void slideTo(const QPoint& target);
     void layoutParts();
+    void fitBarHolder();
 
     QPointer<QWidget> m_barWidget;
     QPointer<QWidget> m_videoWidget;

@@ -308,6 +308,36 @@ private slots:
         QCOMPARE(w->geometry(), before);
     }
 
+    // In the content layout the data area's own full screen lends the bar
+    // the whole tab strip, every shown tab inside the bar's holder, also one
+    // a share adds meanwhile; leaving gives the strip back to the title bar.
+    void dataFullScreenKeepsTheTabs()
+    {
+        joined(1);
+        IxoMeeting* w = f.window;
+        w->slotOnLayoutChange(3);
+        dataareawidget* data = w->getDataAreaWidget();
+        DataBtnWidget* strip = data->getDataBtnWidget();
+        data->fullScreenClicked(true);
+        dockfullwidget* bar = w->getFullScreenBar();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->barWidget(), static_cast<QWidget*>(strip));
+        strip->showWebTab(true);
+        for (int view : {0, 2}) {
+            TLButton* tab = strip->tab(view);
+            QVERIFY(!tab->isHidden());
+            const QRect inBar(tab->mapTo(bar, QPoint(0, 0)), tab->size());
+            QVERIFY2(bar->barHolder()->geometry().contains(inBar), qPrintable(tab->text()));
+        }
+        QVERIFY(bar->barHolder()->geometry().right() < bar->exitButton()->x());
+        QVERIFY(bar->exitButton()->geometry().right() < bar->width());
+
+        bar->exitButton()->clicked(true);
+        QVERIFY(!data->isFullScreen());
+        QCOMPARE(strip->parentWidget(), static_cast<QWidget*>(w->getTitleWidget()));
+        QVERIFY(strip->isVisibleTo(w->getTitleWidget()));
+    }
+
     void fullScreenBarParts()
     {
         // Captions that fit leave every part its own width.
