@@ -347,6 +347,7 @@ private:
     void switchFullScreensOff();
     void storeNormalPlace();
     void restoreNormalPlace();
+    QRect boardRoom(QWidget* area) const;
     void stopOwnShares();
     void withdrawShare(const char* name);
     void handleMediaShareStarted(int userId, bool started);

@@ -381,6 +381,20 @@ void IxoMeeting::onIxoFullScreen(bool full)
         restoreNormalPlace();
     }
     slotOnLayoutChange(m_layout);
+    if (full && m_dockFullWidget)
+        m_dockFullWidget->placeHolder(boardRoom(m_dataArea));
+}
+
+// The part of the screen the board takes, where its floating bars belong:
+// not over the videos beside it, not past the screen's edge.
+QRect IxoMeeting::boardRoom(QWidget* area) const
+{
+    QScreen* here = screen();
+    const QRect screenArea = here ? here->geometry() : QRect();
+    if (!area || !area->isVisible())
+        return screenArea;
+    const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
+    return screenArea.isEmpty() ? shown : shown & screenArea;
 }
 
 void IxoMeeting::escapeInFullScreen()
@@ -403,6 +417,8 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
         m_dockFullWidget->show();
         if (page && page->isHidden())
             m_dockFullWidget->showHolder(false);
+        // The data area is about to cover the screen.
+        m_dockFullWidget->placeHolder(boardRoom(nullptr));
         return;
     }
     if (m_dockFullWidget && mayControl())

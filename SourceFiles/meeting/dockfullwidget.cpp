@@ -180,6 +180,20 @@ void dockfullwidget::raiseOver()
         m_holder->raise();
 }
 
+void dockfullwidget::placeHolder(const QRect& room)
+{
+    if (m_holder->isHidden() || room.isEmpty())
+        return;
+    // Beside the bar when it carries the tools, else at the board's top
+    // right corner; the bar is placed only when it shows.
+    QPoint at = m_holder->slotWidget(0) ? QPoint(x() + width(), height())
+                                        : QPoint(room.right() + 1 - m_holder->width() - scaledPixels(10),
+                                                 room.top() + scaledPixels(10));
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - m_holder->width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - m_holder->height())));
+    m_holder->move(at);
+}
+
 void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {

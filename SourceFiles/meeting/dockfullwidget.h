@@ -29,6 +29,9 @@ public:
     void showHolder(bool show);
     // Raises the bar and its shown holder above the other windows.
     void raiseOver();
+    // Places the shown floating holder where the bar puts it, moved as
+    // little as needed to lie within room (the board's part of the screen).
+    void placeHolder(const QRect& room);
 
     QWidget* barWidget() const { return m_barWidget; }
     QWidget* videoWidget() const { return m_videoWidget; }

@@ -338,6 +338,52 @@ private slots:
         QVERIFY(strip->isVisibleTo(w->getTitleWidget()));
     }
 
+    // The floating holder of the board's bars goes where the bar puts it
+    // (beside the bar with the tools, at the board's top right corner with
+    // the pages alone) when that lies over the board, else as little aside
+    // as it takes: never over the videos beside the board or past the screen.
+    void boardBarsStayOverTheBoard_data()
+    {
+        QTest::addColumn<bool>("tools");
+        QTest::addColumn<int>("boardRight");
+        QTest::addColumn<bool>("asTheBarPutsIt");
+        QTest::newRow("tools, room enough") << true << 1500 << true;
+        QTest::newRow("tools, videos in the way") << true << 800 << false;
+        QTest::newRow("pages, room enough") << false << 1500 << true;
+        QTest::newRow("pages, narrow board") << false << 150 << false;
+    }
+
+    void boardBarsStayOverTheBoard()
+    {
+        QFETCH(bool, tools);
+        QFETCH(int, boardRight);
+        QFETCH(bool, asTheBarPutsIt);
+        dockfullwidget bar;
+        QWidget first;
+        first.resize(200, 30);
+        QWidget second;
+        second.resize(100, 30);
+        if (tools)
+            bar.setHolderWidgets(&first, &second);
+        else
+            bar.setHolderWidget(&first);
+        bar.show();
+        bar.move(500, 0);
+        bar.holder()->show();
+        const QRect board(QPoint(20, 0), QPoint(boardRight, 850));
+        bar.placeHolder(board);
+        const QRect holder = bar.holder()->geometry();
+        const QPoint put = tools ? QPoint(bar.x() + bar.width(), bar.height())
+                                 : QPoint(board.right() + 1 - holder.width() - int(10 * scaleFactor),
+                                          int(10 * scaleFactor));
+        QVERIFY(board.contains(holder) || holder.width() > board.width());
+        QVERIFY(holder.x() >= board.x());
+        QCOMPARE(holder.topLeft() == put, asTheBarPutsIt);
+        bar.setHolderWidgets(nullptr, nullptr);
+        first.setParent(nullptr);
+        second.setParent(nullptr);
+    }
+
     void fullScreenBarParts()
     {
         // Captions that fit leave every part its own width.
