@@ -112,7 +112,9 @@ void IxoMeeting::slotOnLayoutChange(int layout)
     m_layout = layout;
     if (layout == MeetingLayout::Integrated && videoInWindow && dataInWindow) {
         m_dataArea->show();
-        m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
+        // In full screen the bar carries the tabs; the title bar is hidden.
+        if (!fullScreenBarShown)
+            m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
         m_videoArea->setVisible(m_videoArea->getVideoCount() > 0);
     } else if (videoInWindow && (layout == MeetingLayout::VideoOnly || !dataInWindow)) {
         m_videoArea->show();

@@ -253,6 +253,9 @@ private slots:
         QVERIFY(w->windowState() & Qt::WindowMaximized);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->barWidget(), static_cast<QWidget*>(w->getDataAreaWidget()->getDataBtnWidget()));
+        // Laying the window out again leaves the tabs in the bar.
+        QVERIFY(bar->isAncestorOf(bar->barWidget()));
+        QVERIFY(bar->barWidget()->isVisible());
         QCOMPARE(bar->holder()->slotWidget(2), board->bars[2]);
         QCOMPARE(bar->holder()->slotWidget(0), board->bars[0]);
         QCOMPARE(bar->holder()->slotWidget(1), board->bars[1]);
