@@ -4,6 +4,7 @@
 #include "FlashControl.h"
 #include "PageKey.h"
 #include "QDrawView.h"
+#include "ToolBarOverflow.h"
 #include "WbTexts.h"
 
 #include <QAbstractItemView>
@@ -130,8 +131,10 @@ QDrawFrame::QDrawFrame(QWidget* parent)
     connectInterfaceSignals();
 
     createScrollArea();
-    for (QToolBar* bar : {m_pToolBar, m_pProBar, m_pFuncBar})
+    for (QToolBar* bar : {m_pToolBar, m_pProBar, m_pFuncBar}) {
         bar->setFixedHeight(scaled(30));
+        ToolBarOverflow::attach(bar);
+    }
     connect(this, &QDrawFrame::activated, m_canvas, &QDrawView::OnTool);
     connect(m_canvas, &QDrawView::signal_fullScreen, this, &QDrawFrame::FullScreenTriggered);
     connect(m_canvas, &QDrawView::signal_dragenter, this, &QDrawFrame::DragEnter);

@@ -228,6 +228,8 @@ public slots:
     void onShowDataToPrimerScreen();
     void onShowVideoToSubScreen();
     void onShowVideoToPrimerScreen();
+    // Ignored in the window's own full screen, whose geometry is the
+    // screen's: the place to come back to was saved when it began.
     void saveCurrentRect();
 
 signals:
@@ -343,6 +345,9 @@ private:
     void refreshUserTile(int userId, bool needSort);
     void tip(const QString& text);
     void switchFullScreensOff();
+    void storeNormalPlace();
+    void restoreNormalPlace();
+    QRect boardRoom(QWidget* area) const;
     void stopOwnShares();
     void withdrawShare(const char* name);
     void handleMediaShareStarted(int userId, bool started);
@@ -414,6 +419,9 @@ private:
     qint64 m_storageRemaining = 0;
     qint64 m_storageTotal = 0;
     int m_normalGeometry[4] = {0, 0, -1, -1};
+    // The window was maximised when the saved geometry was taken: it comes
+    // back maximised, not as a normal window of that size.
+    bool m_normalMaximised = false;
     bool m_editionLayoutBuilt = false;
     // Who announced each meeting file, so only they or the chairman remove it.
     QMap<int, int> m_fileAnnouncers;

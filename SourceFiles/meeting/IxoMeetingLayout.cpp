@@ -112,7 +112,9 @@ void IxoMeeting::slotOnLayoutChange(int layout)
     m_layout = layout;
     if (layout == MeetingLayout::Integrated && videoInWindow && dataInWindow) {
         m_dataArea->show();
-        m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
+        // In full screen the bar carries the tabs; the title bar is hidden.
+        if (!fullScreenBarShown)
+            m_title->setLeftWidget(m_dataArea->getDataBtnWidget());
         m_videoArea->setVisible(m_videoArea->getVideoCount() > 0);
     } else if (videoInWindow && (layout == MeetingLayout::VideoOnly || !dataInWindow)) {
         m_videoArea->show();
@@ -267,11 +269,33 @@ QString IxoMeeting::audioOnlySuffixes() const
 
 void IxoMeeting::saveCurrentRect()
 {
+    if (!isFullScreen())
+        storeNormalPlace();
+}
+
+void IxoMeeting::storeNormalPlace()
+{
     const QRect g = geometry();
     m_normalGeometry[0] = g.left();
     m_normalGeometry[1] = g.top();
     m_normalGeometry[2] = g.right();
     m_normalGeometry[3] = g.bottom();
+    m_normalMaximised = isMaximized();
+}
+
+// A maximised window stays maximised: showing it normal first would let
+// the window manager put back its own idea of the normal size, and a
+// geometry set meanwhile is lost.
+void IxoMeeting::restoreNormalPlace()
+{
+    if (m_normalMaximised) {
+        showMaximized();
+        return;
+    }
+    showNormal();
+    if (m_normalGeometry[2] >= m_normalGeometry[0])
+        setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
+                          QPoint(m_normalGeometry[2], m_normalGeometry[3])));
 }
 
 // ---------------------------------------------------------------------------
@@ -334,7 +358,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
             connect(m_leaveFullScreenKey, &QShortcut::activated, this, &IxoMeeting::escapeInFullScreen);
         }
         m_leaveFullScreenKey->setEnabled(true);
-        saveCurrentRect();
+        storeNormalPlace();
         showMaximized();
         if (m_dockFullWidget)
             m_dockFullWidget->raiseOver();
@@ -356,12 +380,23 @@ void IxoMeeting::onIxoFullScreen(bool full)
             m_leaveFullScreenKey->setEnabled(false);
         m_fullScreenButton->show();
         m_fullScreenButton->setChecked(false);
-        showNormal();
-        if (m_normalGeometry[2] >= m_normalGeometry[0])
-            setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
-                              QPoint(m_normalGeometry[2], m_normalGeometry[3])));
+        restoreNormalPlace();
     }
     slotOnLayoutChange(m_layout);
+    if (full && m_dockFullWidget)
+        m_dockFullWidget->placeHolder(boardRoom(m_dataArea));
+}
+
+// The part of the screen the board takes, where its floating bars belong:
+// not over the videos beside it, not past the screen's edge.
+QRect IxoMeeting::boardRoom(QWidget* area) const
+{
+    QScreen* here = screen();
+    const QRect screenArea = here ? here->geometry() : QRect();
+    if (!area || !area->isVisible())
+        return screenArea;
+    const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
+    return screenArea.isEmpty() ? shown : shown & screenArea;
 }
 
 void IxoMeeting::escapeInFullScreen()
@@ -384,12 +419,19 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
         m_dockFullWidget->show();
         if (page && page->isHidden())
             m_dockFullWidget->showHolder(false);
+        // The data area is about to cover the screen.
+        m_dockFullWidget->placeHolder(boardRoom(nullptr));
         return;
     }
     if (m_dockFullWidget && mayControl())
         takeBackDataControls(true);
     m_dataArea->attachBar(2);
     m_barsLent[2] = false;
+    // The tab strip goes back to the title bar, where the views are switched
+    // outside full screen.
+    if (m_dockFullWidget)
+        m_dockFullWidget->setBarWidget(nullptr);
+    lendTabStrip();
 }
 
 void IxoMeeting::setVideoFullScreenBar(bool on)

@@ -77,17 +77,46 @@ dockfullwidget::~dockfullwidget()
 
 void dockfullwidget::setBarWidget(QWidget* widget)
 {
+    if (m_barWidget)
+        m_barWidget->removeEventFilter(this);
     m_barWidget = widget;
     if (!widget) {
         m_barHolder->hide();
+        fitBarHolder();
         return;
     }
     widget->setParent(m_barHolder);
     widget->resize(m_barHolder->width(), m_barHolder->height());
     widget->move(0, (m_barHolder->height() - widget->height()) / 2);
     widget->show();
+    // A tab strip sizes itself to its tabs, also when a share adds one.
+    widget->installEventFilter(this);
     m_barHolder->show();
+    fitBarHolder();
     layoutParts();
+}
+
+// The holder is as wide as what the widget it carries shows: a narrower one
+// would cut off the tabs after the first.
+void dockfullwidget::fitBarHolder()
+{
+    int needed = 0;
+    if (m_barWidget) {
+        const QRect shown = m_barWidget->childrenRect();
+        needed = shown.isEmpty() ? m_barWidget->width() : shown.right() + 1;
+    }
+    const int width = std::max(scaledPixels(100), needed);
+    if (width != m_barHolder->width())
+        m_barHolder->setFixedSize(width, m_barHolder->height());
+}
+
+bool dockfullwidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_barWidget && event->type() == QEvent::Resize) {
+        fitBarHolder();
+        layoutParts();
+    }
+    return TLWidget::eventFilter(watched, event);
 }
 
 void dockfullwidget::setVideoWidget(QWidget* widget)
@@ -151,6 +180,20 @@ void dockfullwidget::raiseOver()
         m_holder->raise();
 }
 
+void dockfullwidget::placeHolder(const QRect& room)
+{
+    if (m_holder->isHidden() || room.isEmpty())
+        return;
+    // Beside the bar when it carries the tools, else at the board's top
+    // right corner; the bar is placed only when it shows.
+    QPoint at = m_holder->slotWidget(0) ? QPoint(x() + width(), height())
+                                        : QPoint(room.right() + 1 - m_holder->width() - scaledPixels(10),
+                                                 room.top() + scaledPixels(10));
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - m_holder->width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - m_holder->height())));
+    m_holder->move(at);
+}
+
 void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
@@ -208,6 +251,8 @@ void dockfullwidget::layoutParts()
     }
     const int n = 1 + (m_barWidget ? 1 : 0) + (m_videoWidget ? 1 : 0);
     const int partWidth = scaledPixels(100);
+    if (m_barWidget)
+        wider += m_barHolder->width() - partWidth;
     if (width() != n * partWidth + wider)
         resize(n * partWidth + wider, height());
     const int gap = int((10 * n - 10) * scaleFactor);

@@ -29,6 +29,9 @@ public:
     void showHolder(bool show);
     // Raises the bar and its shown holder above the other windows.
     void raiseOver();
+    // Places the shown floating holder where the bar puts it, moved as
+    // little as needed to lie within room (the board's part of the screen).
+    void placeHolder(const QRect& room);
 
     QWidget* barWidget() const { return m_barWidget; }
     QWidget* videoWidget() const { return m_videoWidget; }
@@ -54,10 +57,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void slideTo(const QPoint& target);
     void layoutParts();
+    void fitBarHolder();
 
     QPointer<QWidget> m_barWidget;
     QPointer<QWidget> m_videoWidget;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -87,6 +88,7 @@ videoareawidget::~videoareawidget()
         delete m_videoBtnWidget;
     if (m_popWindow && !m_popWindow->isAncestorOf(this))
         delete m_popWindow;
+    delete m_tileHolder;
 }
 
 void videoareawidget::connectMainWindow()
@@ -1089,10 +1091,7 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
         tile->setListFullScreen(false);
         if (host && !(m_main && m_main->isDockWidgetVisible()))
             host->show();
-        if (listed) {
-            tile->setParent(this);
-            tile->setGeometry(tile->getNormalGeometry());
-        }
+        leaveTileFullScreen(tile, listed);
         relayout();
         m_fullScreenVideo = nullptr;
         return;
@@ -1101,17 +1100,59 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
         tile->setListFullScreen(true);
     if (host)
         host->hide();
+    enterTileFullScreen(tile);
+    m_fullScreenVideo = tile;
+}
+
+// A tile never becomes a top-level window itself: going top-level and back
+// gives it new native windows, and the X server destroys the old ones'
+// children with them, among them the render window the engine was handed
+// and goes on drawing into. A window of its own holds the tile instead;
+// moving a child between parents keeps its native windows.
+QWidget* videoareawidget::tileHolder()
+{
+    if (!m_tileHolder) {
+        m_tileHolder = new QWidget(nullptr, Qt::Window);
+        auto* fill = new QHBoxLayout(m_tileHolder);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    return m_tileHolder;
+}
+
+void videoareawidget::enterTileFullScreen(uservideowidget* tile)
+{
     QScreen* screen = this->screen();
     const QRect screenGeometry = screen ? screen->geometry() : QRect();
-    const Qt::WindowFlags flags = windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    tile->setParent(nullptr);
-    tile->setWindowFlags(flags | Qt::Window);
-    tile->setGeometry(screenGeometry);
+    QWidget* holder = tileHolder();
+    // The flags before the tile moves in: new flags give the holder a new
+    // native window.
+    const Qt::WindowFlags flags = windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (holder->windowFlags() != flags)
+        holder->setWindowFlags(flags);
+    m_tileHome = tile->parentWidget() == this ? nullptr : tile->parentWidget();
+    holder->layout()->addWidget(tile);
     tile->show();
-    tile->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
-    tile->activateWindow();
+    holder->setGeometry(screenGeometry);
+    holder->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
+    holder->show();
+    holder->activateWindow();
     tile->setFocus();
-    m_fullScreenVideo = tile;
+}
+
+void videoareawidget::leaveTileFullScreen(uservideowidget* tile, bool listed)
+{
+    // A tile of the data area went back there already, when the data area
+    // refreshed its video.
+    if (listed) {
+        tile->setParent(this);
+        tile->setGeometry(tile->getNormalGeometry());
+        tile->show();
+    } else if (m_tileHolder && tile->parentWidget() == m_tileHolder) {
+        tile->setParent(m_tileHome ? m_tileHome.data() : this);
+        tile->show();
+    }
+    if (m_tileHolder)
+        m_tileHolder->hide();
 }
 
 void videoareawidget::setVideoFullScreen(int userId, int videoId, bool on)

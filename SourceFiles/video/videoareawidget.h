@@ -174,6 +174,10 @@ private:
     void raiseBordOverlay();
     // The window a tile full screen on its own leaves behind.
     QWidget* hostWindow() const;
+    // The window that holds a tile full screen on its own.
+    QWidget* tileHolder();
+    void enterTileFullScreen(uservideowidget* tile);
+    void leaveTileFullScreen(uservideowidget* tile, bool listed);
     void enterAreaFullScreen();
     void leaveAreaFullScreen();
     void showScreenMenu(const QPoint& globalPos);
@@ -207,6 +211,9 @@ private:
     uservideowidget* m_dragWidget = nullptr;
     uservideowidget* m_dropWidget = nullptr;
     uservideowidget* m_fullScreenVideo = nullptr;
+    QWidget* m_tileHolder = nullptr;
+    // Where the full-screen tile came from, when not from this area.
+    QPointer<QWidget> m_tileHome;
     QString m_ratio;
     IxoMeeting* m_main;
     // The RoomMsg::SyncVideoLayout body the room holds as far as this client knows:

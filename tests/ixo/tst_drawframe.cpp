@@ -2,6 +2,7 @@
 #include "QRectangle.h"
 #include "WbTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,8 @@ private slots:
     void transparencyChoices();
     void fontSizeFollowsTheTextTool();
     void toolsBarWaitsForTheWorkMode();
+    void hiddenToolsOpenFromTheOverflowButton_data();
+    void hiddenToolsOpenFromTheOverflowButton();
     void barsCanBeTakenAndGivenBack();
     void alternativeLookOffersPenAndRectangleOnly();
     void pageKeysOnTheBlankBoard();
@@ -210,6 +214,53 @@ void TestDrawFrame::toolsBarWaitsForTheWorkMode()
     QVERIFY(!board.frame()->toolBar()->isVisible());
     board.board()->SetWorkMode(1);
     QVERIFY(!board.frame()->toolBar()->isVisible());
+}
+
+void TestDrawFrame::hiddenToolsOpenFromTheOverflowButton_data()
+{
+    QTest::addColumn<bool>("pageBar");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("tools bar") << false << "lng_ErasureAll";
+    QTest::newRow("page bar") << true << "lng_Reduce";
+}
+
+// A board too narrow for its bars hides tools behind each bar's "››"
+// button: pressed, it offers every tool hidden there, and the entry does
+// what the tool's button does.
+void TestDrawFrame::hiddenToolsOpenFromTheOverflowButton()
+{
+    QFETCH(bool, pageBar);
+    QFETCH(QString, tool);
+    BoardFixture board("Ann", QSize(300, 400));
+    board.board()->SetWorkMode(1);
+    QToolBar* bar = pageBar ? board.frame()->pageBar() : board.frame()->toolBar();
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(extension);
+    QTRY_VERIFY(extension->isVisible());
+    const QString text = WbTexts::text(tool);
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+        if (b->toolTip() == text)
+            button = b;
+    QVERIFY(button);
+    QVERIFY(button->isHidden());
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered, text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* entry : menu->actions())
+            offered << entry->text();
+        for (QAction* entry : menu->actions())
+            if (entry->text() == text)
+                entry->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(extension, Qt::LeftButton);
+    QVERIFY2(offered.contains(text), qPrintable(offered.join(QLatin1Char('|'))));
+    QVERIFY(!offered.contains(QString()));
+    QCOMPARE(clicked.count(), 1);
 }
 
 void TestDrawFrame::barsCanBeTakenAndGivenBack()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -66,16 +67,117 @@ QImage screenPixels(QWidget* widget)
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
 }
 
+// A press on the widget as the user's mouse makes it.
+void press(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QCoreApplication::sendEvent(widget, &up);
+}
+
+// The tiles of the video area, with one that is full screen on its own.
+QList<uservideowidget*> allTiles(IxoMeeting* window)
+{
+    videoareawidget* area = window->getVideoAreaWidget();
+    QList<uservideowidget*> tiles = area->findChildren<uservideowidget*>();
+    if (uservideowidget* full = area->fullScreenVideo())
+        if (!tiles.contains(full))
+            tiles.prepend(full);
+    return tiles;
+}
+
 // The render surfaces of the tiles that show a video now.
 QList<QPointer<QWidget>> openTiles(IxoMeeting* window)
 {
     QList<QPointer<QWidget>> surfaces;
-    for (uservideowidget* tile : window->getVideoAreaWidget()->findChildren<uservideowidget*>()) {
+    for (uservideowidget* tile : allTiles(window)) {
         QWidget* surface = tile->renderWidget();
         if (tile->isVisible() && tile->getUserId() != 0 && surface && surface->isVisible())
             surfaces << surface;
     }
     return surfaces;
+}
+
+uservideowidget* firstOpenTile(IxoMeeting* window)
+{
+    for (uservideowidget* tile : allTiles(window))
+        if (tile->isVisible() && tile->getUserId() != 0 && !tile->inherits("WhiteBordShellWidget"))
+            return tile;
+    return nullptr;
+}
+
+// A double click in the middle of the first open tile, through its window
+// as the X server delivers it; answered once the tile changed its state and
+// its window is on the screen.
+void doubleClickTile(IxoMeeting* window, void (*say)(const QString&))
+{
+    QPointer<uservideowidget> tile = firstOpenTile(window);
+    QWidget* top = tile ? tile->window() : nullptr;
+    if (!top || !top->windowHandle()) {
+        say(QStringLiteral("tile none"));
+        return;
+    }
+    const bool before = tile->isFullScreen();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       tile->mapTo(top, tile->rect().center()));
+    whenTrue(window, 5000,
+             [tile, before] {
+                 QWidget* now = tile ? tile->window() : nullptr;
+                 return now && tile->isFullScreen() != before && now->windowHandle()
+                        && now->windowHandle()->isExposed();
+             },
+             [tile, say](bool) {
+                 say(QStringLiteral("tile %1").arg(!tile ? QStringLiteral("gone")
+                                                   : tile->isFullScreen() ? QStringLiteral("full")
+                                                                          : QStringLiteral("normal")));
+             });
+}
+
+QString geometryText(QWidget* window)
+{
+    const QRect g = window->geometry();
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(int(window->isMaximized()))
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height());
+}
+
+// Maximised by the window manager; answered once it is, with "maximized
+// MAX X Y W H".
+void maximize(IxoMeeting* window, void (*say)(const QString&))
+{
+    window->showMaximized();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    whenTrue(window, 10000, [window, room] { return window->isMaximized() && window->geometry() == room; },
+             [window, say](bool) { say(QStringLiteral("maximized ") + geometryText(window)); });
+}
+
+// "geometry MAX X Y W H" once the window is back in the place expected (or
+// when it never gets there, where it is).
+void reportGeometry(IxoMeeting* window, const QString& expected, void (*say)(const QString&))
+{
+    whenTrue(window, 5000,
+             [window, expected] { return window->isVisible() && geometryText(window) == expected; },
+             [window, say](bool) { say(QStringLiteral("geometry ") + geometryText(window)); });
+}
+
+// The full-screen bar's exit button, pressed.
+void pressExitBar(IxoMeeting* window, void (*say)(const QString&))
+{
+    dockfullwidget* bar = window->getFullScreenBar();
+    TLButton* exit = bar ? bar->exitButton() : nullptr;
+    if (!exit || !bar->isVisible()) {
+        say(QStringLiteral("exitbar none"));
+        return;
+    }
+    press(exit);
+    say(QStringLiteral("exitbar done"));
 }
 
 // The engine's test picture carries a running clock: a tile that reaches
@@ -129,18 +231,6 @@ QWidget* windowAtCentre()
     return top ? top->window() : nullptr;
 }
 
-// A press on the widget as the user's mouse makes it.
-void press(QWidget* widget)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at.toPoint()), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &down);
-    QCoreApplication::sendEvent(widget, &up);
-}
-
 // Esc goes to whichever window has the keyboard, as the X server sends it.
 void pressEscape(IxoMeeting* window, void (*say)(const QString&))
 {
@@ -171,6 +261,40 @@ void doubleClickCentre(void (*say)(const QString&))
 bool onScreen(QWidget* widget)
 {
     return widget && widget->isVisible() && widget->width() > 0 && widget->height() > 0;
+}
+
+// The data area's own full screen, as the room's synchronised full screen
+// starts it ("datafull 1" once it shows).
+void dataFullScreen(IxoMeeting* window, void (*say)(const QString&))
+{
+    dataareawidget* area = window->getDataAreaWidget();
+    area->fullScreenClicked(true);
+    whenTrue(window, 5000, [area] { return area->isVisible() && area->isFullScreen(); },
+             [area, say](bool) { say(QStringLiteral("datafull %1").arg(int(area->isFullScreen()))); });
+}
+
+// The window at its smallest size, not maximised ("minsize W H").
+void minimumSize(IxoMeeting* window, void (*say)(const QString&))
+{
+    window->showNormal();
+    window->setGeometry(QRect(QPoint(0, 0), window->minimumSize()));
+    whenTrue(window, 5000, [window] { return !window->isMaximized() && window->size() == window->minimumSize(); },
+             [window, say](bool) { say(QStringLiteral("minsize %1 %2").arg(window->width()).arg(window->height())); });
+}
+
+// Where the board's shown "››" buttons are on the screen ("overflow X,Y
+// ..."; "overflow none" without one), for a click from outside.
+void reportOverflow(IxoMeeting* window, void (*say)(const QString&))
+{
+    QStringList places;
+    for (QToolButton* button : window->getDataAreaWidget()->findChildren<QToolButton*>(
+             QStringLiteral("qt_toolbar_ext_button"))) {
+        if (!button->isVisible())
+            continue;
+        const QPoint at = button->mapToGlobal(button->rect().center());
+        places << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+    }
+    say(QStringLiteral("overflow ") + (places.isEmpty() ? QStringLiteral("none") : places.join(QLatin1Char(' '))));
 }
 
 void reportFullState(IxoMeeting* window, void (*say)(const QString&))
@@ -216,6 +340,20 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
         doubleClickCentre(say);
     } else if (line == QLatin1String("fullstate")) {
         reportFullState(window, say);
+    } else if (line == QLatin1String("tile doubleclick")) {
+        doubleClickTile(window, say);
+    } else if (line == QLatin1String("maximize")) {
+        maximize(window, say);
+    } else if (line.startsWith(QLatin1String("geometry "))) {
+        reportGeometry(window, line.mid(9), say);
+    } else if (line == QLatin1String("datafull")) {
+        dataFullScreen(window, say);
+    } else if (line == QLatin1String("overflow")) {
+        reportOverflow(window, say);
+    } else if (line == QLatin1String("minsize")) {
+        minimumSize(window, say);
+    } else if (line == QLatin1String("exitbar")) {
+        pressExitBar(window, say);
     } else if (line == QLatin1String("xerrors")) {
         say(QStringLiteral("xerrors %1").arg(g_xErrors));
     } else {

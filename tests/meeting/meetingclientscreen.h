@@ -21,6 +21,17 @@ class IxoMeeting;
 //                   click ("key escape")
 //   doubleclick     a double click at the screen's centre ("doubleclick
 //                   done")
+//   tile doubleclick  a double click in the first open tile ("tile full"
+//                   or "tile normal", the state it went into)
+//   maximize        the window maximised ("maximized MAX X Y W H": 1 or 0
+//                   and the geometry, once the window manager placed it)
+//   geometry MAX X Y W H  "geometry MAX X Y W H" once the window is maximised
+//                   or not and at that place, or where it is after a while
+//   exitbar         the full-screen bar's exit button ("exitbar done")
+//   datafull        the data area's own full screen ("datafull 1")
+//   minsize         the window normal at its minimum size ("minsize W H")
+//   overflow        "overflow X,Y ...": the screen places of the board's
+//                   shown "››" buttons ("overflow none")
 //   fullstate       "fullstate WINDOW AREA PAGE BAR TITLE": 1 or 0 for the
 //                   window's and the data area's full screen, whether the
 //                   data area's page, the full-screen bar and the title bar

@@ -1,7 +1,8 @@
 // A chairman's client on a real X display in full screen: Esc pressed in
 // the window leaves it, a double click in it leaves the window with its
 // page, title bar and live video tiles, and the data area's own full
-// screen leaves the window as it was.
+// screen leaves the window as it was; a tile's own full screen keeps the
+// tile's picture live.
 
 #include <QTest>
 
@@ -66,6 +67,31 @@ private slots:
         QCOMPARE(state(*m_chair).mid(2), QStringLiteral("1 1 1 0"));
         QCOMPARE(answerTo(*m_chair, QStringLiteral("key escape"), QStringLiteral("key")), QStringLiteral("escape"));
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
+    }
+
+    // A tile's own full screen, entered by a double click and left by Esc or
+    // a double click, twice: the tile goes on showing the engine's picture
+    // and X reports no error about its windows.
+    void tileFullScreenKeepsItsPictureLive_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("escape") << QStringLiteral("key escape");
+        QTest::newRow("double click") << QStringLiteral("doubleclick");
+    }
+
+    void tileFullScreenKeepsItsPictureLive()
+    {
+        QFETCH(QString, leave);
+        const QString answer = leave.section(QLatin1Char(' '), 0, 0);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(answerTo(*m_chair, QStringLiteral("tile doubleclick"), QStringLiteral("tile")),
+                     QStringLiteral("full"));
+            QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+            QVERIFY(!answerTo(*m_chair, leave, answer).isEmpty());
+            QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
+        }
         QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
         QCOMPARE(answerTo(*m_chair, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
     }

@@ -244,6 +244,7 @@ private slots:
         IxoMeeting* w = f.window;
         dockfullwidget* bar = w->getFullScreenBar();
         QVERIFY(bar);
+        const bool wasMaximised = w->isMaximized();
         w->getFullScreenButton()->setChecked(true);
         w->onIxoFullScreen(true);
         QVERIFY(w->getMenuArea()->isHidden());
@@ -252,6 +253,9 @@ private slots:
         QVERIFY(w->windowState() & Qt::WindowMaximized);
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->barWidget(), static_cast<QWidget*>(w->getDataAreaWidget()->getDataBtnWidget()));
+        // Laying the window out again leaves the tabs in the bar.
+        QVERIFY(bar->isAncestorOf(bar->barWidget()));
+        QVERIFY(bar->barWidget()->isVisible());
         QCOMPARE(bar->holder()->slotWidget(2), board->bars[2]);
         QCOMPARE(bar->holder()->slotWidget(0), board->bars[0]);
         QCOMPARE(bar->holder()->slotWidget(1), board->bars[1]);
@@ -278,10 +282,109 @@ private slots:
         QVERIFY(bar->isHidden());
         QVERIFY(!w->getMenuArea()->isHidden());
         QVERIFY(!w->getTitleWidget()->isHidden());
-        QVERIFY(!(w->windowState() & Qt::WindowMaximized));
+        // Back as it was: maximised only when it was before.
+        QCOMPARE(bool(w->windowState() & Qt::WindowMaximized), wasMaximised);
         // Every bar the board lent comes back to it.
         QCOMPARE(calls(QStringLiteral("AttachBar")), (QStringList{"AttachBar(0)", "AttachBar(1)", "AttachBar(2)"}));
         QCOMPARE(board->bars[0]->parentWidget(), static_cast<QWidget*>(board));
+    }
+
+    // The board's own full screen inside the window's (the room's
+    // synchronised one) does not replace the place the window returns to.
+    void windowReturnsToItsPlaceAfterTheBoardsFullScreen()
+    {
+        joined(1);
+        IxoMeeting* w = f.window;
+        w->slotOnLayoutChange(1);
+        w->showNormal();
+        w->setGeometry(100, 80, 1000, 700);
+        const QRect before = w->geometry();
+        w->getFullScreenButton()->setChecked(true);
+        w->onIxoFullScreen(true);
+        dataareawidget* data = w->getDataAreaWidget();
+        data->fullScreenClicked(true);
+        data->fullScreenClicked(false);
+        if (w->isFullScreen())
+            w->getFullScreenBar()->exitButton()->clicked(true);
+        QVERIFY(!w->isFullScreen());
+        QVERIFY(!w->isMaximized());
+        QCOMPARE(w->geometry(), before);
+    }
+
+    // In the content layout the data area's own full screen lends the bar
+    // the whole tab strip, every shown tab inside the bar's holder, also one
+    // a share adds meanwhile; leaving gives the strip back to the title bar.
+    void dataFullScreenKeepsTheTabs()
+    {
+        joined(1);
+        IxoMeeting* w = f.window;
+        w->slotOnLayoutChange(3);
+        dataareawidget* data = w->getDataAreaWidget();
+        DataBtnWidget* strip = data->getDataBtnWidget();
+        data->fullScreenClicked(true);
+        dockfullwidget* bar = w->getFullScreenBar();
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->barWidget(), static_cast<QWidget*>(strip));
+        strip->showWebTab(true);
+        for (int view : {0, 2}) {
+            TLButton* tab = strip->tab(view);
+            QVERIFY(!tab->isHidden());
+            const QRect inBar(tab->mapTo(bar, QPoint(0, 0)), tab->size());
+            QVERIFY2(bar->barHolder()->geometry().contains(inBar), qPrintable(tab->text()));
+        }
+        QVERIFY(bar->barHolder()->geometry().right() < bar->exitButton()->x());
+        QVERIFY(bar->exitButton()->geometry().right() < bar->width());
+
+        bar->exitButton()->clicked(true);
+        QVERIFY(!data->isFullScreen());
+        QCOMPARE(strip->parentWidget(), static_cast<QWidget*>(w->getTitleWidget()));
+        QVERIFY(strip->isVisibleTo(w->getTitleWidget()));
+    }
+
+    // The floating holder of the board's bars goes where the bar puts it
+    // (beside the bar with the tools, at the board's top right corner with
+    // the pages alone) when that lies over the board, else as little aside
+    // as it takes: never over the videos beside the board or past the screen.
+    void boardBarsStayOverTheBoard_data()
+    {
+        QTest::addColumn<bool>("tools");
+        QTest::addColumn<int>("boardRight");
+        QTest::addColumn<bool>("asTheBarPutsIt");
+        QTest::newRow("tools, room enough") << true << 1500 << true;
+        QTest::newRow("tools, videos in the way") << true << 800 << false;
+        QTest::newRow("pages, room enough") << false << 1500 << true;
+        QTest::newRow("pages, narrow board") << false << 150 << false;
+    }
+
+    void boardBarsStayOverTheBoard()
+    {
+        QFETCH(bool, tools);
+        QFETCH(int, boardRight);
+        QFETCH(bool, asTheBarPutsIt);
+        dockfullwidget bar;
+        QWidget first;
+        first.resize(200, 30);
+        QWidget second;
+        second.resize(100, 30);
+        if (tools)
+            bar.setHolderWidgets(&first, &second);
+        else
+            bar.setHolderWidget(&first);
+        bar.show();
+        bar.move(500, 0);
+        bar.holder()->show();
+        const QRect board(QPoint(20, 0), QPoint(boardRight, 850));
+        bar.placeHolder(board);
+        const QRect holder = bar.holder()->geometry();
+        const QPoint put = tools ? QPoint(bar.x() + bar.width(), bar.height())
+                                 : QPoint(board.right() + 1 - holder.width() - int(10 * scaleFactor),
+                                          int(10 * scaleFactor));
+        QVERIFY(board.contains(holder) || holder.width() > board.width());
+        QVERIFY(holder.x() >= board.x());
+        QCOMPARE(holder.topLeft() == put, asTheBarPutsIt);
+        bar.setHolderWidgets(nullptr, nullptr);
+        first.setParent(nullptr);
+        second.setParent(nullptr);
     }
 
     void fullScreenBarParts()

@@ -140,12 +140,14 @@ private slots:
         joined(0, 2);
         uservideowidget* bob = tile(2);
         const QRect before = bob->geometry();
+        const WId surface = bob->renderWidget()->winId();
         bob->fullScreen();
         QVERIFY(bob->isFullScreen());
         QVERIFY(bob->isListFullScreen());
-        QVERIFY(bob->isWindow());
-        QCOMPARE(bob->windowTitle(), QStringLiteral("TalvoClient-123456"));
-        QVERIFY(bob->windowFlags() & Qt::WindowStaysOnTopHint);
+        QWidget* screenWindow = bob->window();
+        QVERIFY(screenWindow != f.window && screenWindow->isVisible());
+        QCOMPARE(screenWindow->windowTitle(), QStringLiteral("TalvoClient-123456"));
+        QVERIFY(screenWindow->windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(area()->fullScreenVideo(), bob);
         QVERIFY(!f.window->isVisible());
 
@@ -155,6 +157,8 @@ private slots:
         QCOMPARE(bob->geometry(), before);
         QVERIFY(!area()->fullScreenVideo());
         QVERIFY(f.window->isVisible());
+        // The engine draws into the window it was handed: the same one.
+        QCOMPARE(bob->renderWidget()->winId(), surface);
     }
 
     // "VideoFullScreen": on for a tile already full screen changes nothing,
@@ -166,7 +170,7 @@ private slots:
         QVERIFY(tile(2)->isFullScreen());
         f.publish("VideoFullScreen", 0, fullScreenBody(2, 0, true), "VideoFullScreen");
         QVERIFY(tile(2)->isFullScreen());
-        QVERIFY(tile(2)->isWindow());
+        QVERIFY(tile(2)->window() != f.window);
         f.publish("VideoFullScreen", 0, fullScreenBody(3, 0, true), "VideoFullScreen");
         QVERIFY(!tile(2)->isFullScreen());
         QVERIFY(tile(3)->isFullScreen());
@@ -203,7 +207,7 @@ private slots:
         QCOMPARE(bob->parentWidget(), static_cast<QWidget*>(data));
         f.publish("VideoFullScreen", 0, fullScreenBody(2, 0, true), "VideoFullScreen");
         QVERIFY(bob->isFullScreen());
-        QVERIFY(bob->isWindow());
+        QVERIFY(bob->window() != f.window);
         QVERIFY(!bob->isListFullScreen());
         f.publish("VideoFullScreen", 0, fullScreenBody(2, 0, false), "VideoFullScreen");
         QVERIFY(!bob->isFullScreen());

@@ -1,0 +1,84 @@
+// A chairman's maximised window under a window manager (openbox, started by
+// the test on its own X display) goes full screen and leaves it by Esc, by
+// a double click and by the full-screen bar's exit button: each time it
+// comes back maximised, at the geometry it had.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "ClientMeeting.h"
+
+namespace {
+
+// True once a window manager announces itself on the root window.
+bool windowManagerRunning()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    xprop.waitForFinished(5000);
+    return xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id");
+}
+
+} // namespace
+
+class TestMaximisedFullScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (openbox.isEmpty())
+            QSKIP("openbox is not installed (scripts/packages.txt)");
+        m_windowManager.setProgram(openbox);
+        m_windowManager.setArguments({QStringLiteral("--sm-disable")});
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start();
+        QVERIFY(m_windowManager.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 15000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_windowManager.state() != QProcess::NotRunning) {
+            m_windowManager.terminate();
+            m_windowManager.waitForFinished(5000);
+        }
+    }
+
+    void comesBackMaximised_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("escape") << QStringLiteral("key escape");
+        QTest::newRow("double click") << QStringLiteral("doubleclick");
+        QTest::newRow("exit bar") << QStringLiteral("exitbar");
+    }
+
+    void comesBackMaximised()
+    {
+        QFETCH(QString, leave);
+        ServerProcess server;
+        const QString base = startMeeting(server);
+        QVERIFY(!base.isEmpty());
+        ClientProcess chair(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+        QVERIFY(joined(chair));
+        const QString maximised = answerTo(chair, QStringLiteral("maximize"), QStringLiteral("maximized"));
+        QVERIFY2(maximised.startsWith(QLatin1String("1 ")), qPrintable(maximised));
+
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(answerTo(chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+            QVERIFY(!answerTo(chair, leave, leave.section(QLatin1Char(' '), 0, 0)).isEmpty());
+            QCOMPARE(answerTo(chair, QStringLiteral("geometry ") + maximised, QStringLiteral("geometry")), maximised);
+        }
+        QVERIFY(leaveAll({&chair}));
+        QCOMPARE(server.stop(), 0);
+    }
+
+private:
+    QProcess m_windowManager;
+};
+
+QTEST_GUILESS_MAIN(TestMaximisedFullScreen)
+#include "tst_maximisedfullscreen.moc"
