@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -121,7 +122,9 @@ int HistoryWidget::bubbleHeight(const QString& text)
     }
     const QFontMetrics metrics = m_measure->label()->fontMetrics();
     const int messageWidth = ChatWidget::chatMessageWidth();
-    const int lines = metrics.horizontalAdvance(text) <= messageWidth - 100
+    // Measured as the bubble measures it, to the pixel above.
+    const QFontMetricsF exact(m_measure->label()->font(), m_measure->label());
+    const int lines = qCeil(exact.horizontalAdvance(text)) <= messageWidth - 100
                           ? 1
                           : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
     int& height = m_latin1Heights[lines];

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QtMath>
 
 #include "CollabFixture.h"
 #include "LaunchParams.h"
@@ -222,7 +223,9 @@ private slots:
         const QFontMetrics metrics = bubble.label()->fontMetrics();
         const QString narrow = textOfWidth(metrics, 200);
         bubble.setText(narrow);
-        QCOMPARE(bubble.bubbleWidth(), metrics.horizontalAdvance(narrow) + 30);
+        // The text's width to the pixel above, so the label never wraps it.
+        const QFontMetricsF exact(bubble.label()->font(), bubble.label());
+        QCOMPARE(bubble.bubbleWidth(), qCeil(exact.horizontalAdvance(narrow)) + 30);
         QVERIFY(qAbs(bubble.bubbleWidth() - 230) <= metrics.horizontalAdvance('x'));
         // Wider than 295 wraps at 295: one run of Latin letters gets breaks.
         bubble.setText(textOfWidth(metrics, 400));
@@ -332,8 +335,8 @@ private slots:
         hidden.show();
         auto* message = qobject_cast<HistoryMessage*>(hidden.history()->rowWidget(0));
         QVERIFY(message);
-        QCOMPARE(message->bubble()->bubbleWidth(), message->bubble()->label()->fontMetrics().horizontalAdvance(
-                                                       QStringLiteral("before any width")) + 30);
+        const QFontMetricsF exact(message->bubble()->label()->font(), message->bubble()->label());
+        QCOMPARE(message->bubble()->bubbleWidth(), qCeil(exact.horizontalAdvance(QStringLiteral("before any width"))) + 30);
         QCOMPARE(hidden.history()->height(), hidden.history()->contentHeight());
     }
 };
