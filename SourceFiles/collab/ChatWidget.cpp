@@ -147,6 +147,9 @@ void ChatWidget::OnReceiveTextMsg(int senderId, int kind, QString text, TLVarian
 
 void ChatWidget::addSysTipMsg(QString text)
 {
+    // A tip whose language text is missing would be an empty box.
+    if (text.isEmpty())
+        return;
     m_history->addTip(text);
     countUnread();
 }

@@ -243,6 +243,29 @@ private slots:
         QCOMPARE(tip.size(), QSize(210, 61));
     }
 
+    // A tip whose language text is missing is neither shown nor counted.
+    void tipWithoutText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("missing") << QString() << false;
+        QTest::newRow("empty") << QStringLiteral("") << false;
+        QTest::newRow("text") << QStringLiteral("tip") << true;
+    }
+
+    void tipWithoutText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        ChatWidget chat(nullptr);
+        QSignalSpy counts(&chat, &ChatWidget::unReadCountChange);
+        chat.addSysTipMsg(text);
+        QCOMPARE(chat.history()->rowCount(), shown ? 1 : 0);
+        QCOMPARE(counts.size(), shown ? 1 : 0);
+        emit f.window->sig_addSysTipMsg(text);
+        QCOMPARE(lastTip(f.chat()) != nullptr, shown);
+    }
+
     void markupIsShownAsText()
     {
         auto* user = new ListUser(3, "<b>Eve</b><img src=\"file:///etc/passwd\">");
