@@ -23,8 +23,10 @@
 #include "MeetingFixture.h"
 #include "Utilities.h"
 #include "collab/userlistwidget.h"
+#include "gui/LanguageLoader.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/menuArea.h"
+#include "platform/UserCountry.h"
 #include "tlui/themeloader.h"
 #include "tlui/tllistwidget.h"
 
@@ -129,6 +131,9 @@ int main(int argc, char** argv)
     appDirPath = programDir.path() + QLatin1Char('/');
     TimedApplication app(argc, argv);
     loadThemeDatabase(QStringLiteral(TALVO_PROGRAM_DIR "/skins.db"));
+    // The texts the client would show: tips and lines made from them cost
+    // what they cost in a real run.
+    initLanguage(userCountryCode(), QStringLiteral(TALVO_PROGRAM_DIR "/"));
     MeetingFixture f;
 
     struct Series

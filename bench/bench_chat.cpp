@@ -11,6 +11,12 @@
 //
 //   bench_chat [--senders 10] [--rate 100] [--seconds 30] [--rounds 1]
 //              [--lost-server-senders 50]
+//   bench_chat --long-lines N [--long-bytes 1047552] [--rounds 1]
+//
+// With --long-lines, one sender speaks N lines of that many bytes instead,
+// then one short line; against as many 32-byte lines, taking turns at going
+// first, it reports how much the client's and the server's memory grew and
+// how long after the last long line the short one was handled and laid out.
 //
 // Each round runs the load twice on fresh servers, in alternating order: with
 // the chat in front of the side panel (every message laid out) and, as the
@@ -214,7 +220,7 @@ Result runLoad(const Config& c, bool chatInFront, const QString& meetings, int k
             if (line.startsWith(QLatin1String("text "))) {
                 ++r.received;
                 pingSeen = pingSeen || line.endsWith(QLatin1String(" ping"));
-            } else if (line.startsWith(QLatin1String("history "))) {
+            } else if (line.startsWith(QLatin1String("lastrow "))) {
                 historyAnswer = line.mid(8);
             } else if (line.startsWith(QLatin1String("chatshown "))) {
                 // The ping may come in the same slice as the last message.
@@ -263,14 +269,17 @@ Result runLoad(const Config& c, bool chatInFront, const QString& meetings, int k
     }, 120000);
     r.answerMs = clock.elapsed() - lastSent;
     if (chatInFront) {
+        // Rows held and rows the history let go, against every message sent.
         spinUntil([&] {
             historyAnswer.clear();
-            client.send("history");
+            client.send("lastrow");
             spinUntil([&] {
                 readClient();
                 return !historyAnswer.isEmpty();
             }, 2000);
-            return historyAnswer.section(QLatin1Char(' '), 0, 0).toInt() - baseRows >= total + 1;
+            return historyAnswer.section(QLatin1Char(' '), 0, 0).toInt()
+                       + historyAnswer.section(QLatin1Char(' '), 1, 1).toInt() - baseRows
+                   >= total + 1;
         }, 120000);
         r.caughtUpMs = clock.elapsed() - lastSent;
         for (int k = 1000; k <= total; k += 1000) {
@@ -284,6 +293,79 @@ Result runLoad(const Config& c, bool chatInFront, const QString& meetings, int k
     }
     r.rssEndMiB = rssMiB(client.process().processId());
     r.bytesPerMessage = (r.rssEndMiB - r.rssBaseMiB) * 1024 * 1024 / total;
+    client.send("leave");
+    client.waitForLine(QStringLiteral("end "), nullptr, 10000);
+    return r;
+}
+
+struct LongResult
+{
+    double clientBaseMiB = 0, clientEndMiB = 0, serverBaseMiB = 0, serverEndMiB = 0;
+    double answerMs = 0;   // a short line after the long ones, handled
+    double laidOutMs = 0;  // that line laid out in the history
+};
+
+// One sender speaks `lines` lines of `bytes` bytes each to the client with
+// its chat in front, then one short line.
+LongResult runLongLines(int lines, int bytes, const QString& meetings)
+{
+    LongResult r;
+    ServerProcess server;
+    if (!server.start({QStringLiteral("--meetings"), meetings})) {
+        std::fprintf(stderr, "meeting server did not start: %s\n", qPrintable(server.error()));
+        std::exit(1);
+    }
+    Client client(QStringLiteral("talvo://start?ip=%1&port=%2&meetingid=1001&nickname=Reader&usertype=0&thirdid=1")
+                      .arg(server.host())
+                      .arg(server.port()));
+    if (!client.waitForLine(QStringLiteral("present"), nullptr, 30000)) {
+        std::fprintf(stderr, "the client did not join\n");
+        std::exit(1);
+    }
+    client.send("chatpanel");
+    Sender sender(server.port(), 0);
+    spinUntil([&] { return sender.joined(); }, 30000);
+    spinUntil([] { return false; }, 1000);
+    client.read([](const QString&) {});
+    r.clientBaseMiB = rssMiB(client.process().processId());
+    r.serverBaseMiB = rssMiB(server.process().processId());
+    const std::string text(static_cast<size_t>(bytes), 'x');
+    for (int i = 0; i < lines; ++i) {
+        sender.say(text);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        client.read([](const QString&) {});
+    }
+    sender.say("ping");
+    sender.flush();
+    QElapsedTimer clock;
+    clock.start();
+    bool pingSeen = false;
+    QString lastRow;
+    auto readClient = [&] {
+        client.read([&](const QString& line) {
+            if (line.startsWith(QLatin1String("text ")))
+                pingSeen = pingSeen || line.endsWith(QLatin1String(" ping"));
+            else if (line.startsWith(QLatin1String("lastrow ")))
+                lastRow = line;
+        });
+    };
+    spinUntil([&] {
+        readClient();
+        return pingSeen;
+    }, 600000);
+    r.answerMs = double(clock.elapsed());
+    spinUntil([&] {
+        lastRow.clear();
+        client.send("lastrow");
+        spinUntil([&] {
+            readClient();
+            return !lastRow.isEmpty();
+        }, 60000);
+        return lastRow.endsWith(QLatin1String(" ping"));
+    }, 600000);
+    r.laidOutMs = double(clock.elapsed());
+    r.clientEndMiB = rssMiB(client.process().processId());
+    r.serverEndMiB = rssMiB(server.process().processId());
     client.send("leave");
     client.waitForLine(QStringLiteral("end "), nullptr, 10000);
     return r;
@@ -325,6 +407,9 @@ int main(int argc, char** argv)
     c.rate = intOption(args, QStringLiteral("--rate"), c.rate);
     c.seconds = intOption(args, QStringLiteral("--seconds"), c.seconds);
     c.rounds = intOption(args, QStringLiteral("--rounds"), c.rounds);
+    const int longLines = intOption(args, QStringLiteral("--long-lines"), 0);
+    // About the most one engine frame carries.
+    const int longBytes = intOption(args, QStringLiteral("--long-bytes"), (1 << 20) - 1024);
     Config flood = c;
     flood.senders = intOption(args, QStringLiteral("--lost-server-senders"), 50);
     flood.seconds = 15;
@@ -339,6 +424,40 @@ int main(int argc, char** argv)
             || file.write(R"({"meetings": [{"meetingid": "1001", "chairmancontrol": "111111101101111111000001"}]})")
                    < 0)
             return 1;
+    }
+    if (longLines > 0) {
+        // Long lines against as many short ones, taking turns at going first.
+        std::printf("%d lines of %d bytes from one sender, against %d lines of 32 bytes, %d round(s)\n", longLines,
+                    longBytes, longLines, c.rounds);
+        std::vector<double> clientGrowth, serverGrowth, answer, laidOut, baseAnswer, answerRatio;
+        for (int round = 0; round < c.rounds; ++round) {
+            LongResult big, small;
+            if (round % 2) {
+                small = runLongLines(longLines, 32, meetings);
+                big = runLongLines(longLines, longBytes, meetings);
+            } else {
+                big = runLongLines(longLines, longBytes, meetings);
+                small = runLongLines(longLines, 32, meetings);
+            }
+            std::printf("round %d: long: client RSS %.1f -> %.1f MiB, server RSS %.1f -> %.1f MiB, next line handled "
+                        "%.0f ms, laid out %.0f ms; short: next line handled %.0f ms\n",
+                        round + 1, big.clientBaseMiB, big.clientEndMiB, big.serverBaseMiB, big.serverEndMiB,
+                        big.answerMs, big.laidOutMs, small.answerMs);
+            clientGrowth.push_back(big.clientEndMiB - big.clientBaseMiB);
+            serverGrowth.push_back(big.serverEndMiB - big.serverBaseMiB);
+            answer.push_back(big.answerMs);
+            laidOut.push_back(big.laidOutMs);
+            baseAnswer.push_back(small.answerMs);
+            answerRatio.push_back(big.laidOutMs / std::max(1.0, small.laidOutMs));
+        }
+        std::printf("\nsummary over %d round(s)\n", c.rounds);
+        printSpread("client memory grown by the long lines", clientGrowth, "MiB");
+        printSpread("server memory grown by the long lines", serverGrowth, "MiB");
+        printSpread("line after the long ones handled", answer, "ms");
+        printSpread("line after the long ones laid out", laidOut, "ms");
+        printSpread("line after the short ones handled (baseline)", baseAnswer, "ms");
+        printSpread("laid out after long / after short", answerRatio, "");
+        return 0;
     }
     std::printf("%d senders x %d messages/s x %d s = %d messages to one client, %d round(s)\n", c.senders, c.rate,
                 c.seconds, c.total(), c.rounds);

@@ -141,12 +141,15 @@ void ChatWidget::OnReceiveTextMsg(int senderId, int kind, QString text, TLVarian
     if (!sender && senderName.isEmpty())
         return;
     const QString label = kind == 2 ? LngTexts::lng_chat_speaker : LngTexts::lng_chat_all;
-    m_history->addMessage(text, false, now(), name, senderId, label, true);
+    m_history->addMessage(ChatTextBounds::shownText(text), false, now(), name, senderId, label, true);
     countUnread();
 }
 
 void ChatWidget::addSysTipMsg(QString text)
 {
+    // A tip whose language text is missing would be an empty box.
+    if (text.isEmpty())
+        return;
     m_history->addTip(text);
     countUnread();
 }

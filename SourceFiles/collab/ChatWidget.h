@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLVariantMetaType.h"
+#include "collab/ChatTextBounds.h"
 #include "tlui/tlwidget.h"
 
 class HistoryWidget;
@@ -28,7 +29,7 @@ public:
     // A press of Return or Enter, with any modifiers: what sends a text box.
     static bool isSendKeyPress(const QEvent* event);
     // The longest text sent, in UTF-16 code units.
-    static constexpr int kMaxTextLength = 3420;
+    static constexpr int kMaxTextLength = ChatTextBounds::kMaxTextLength;
 
     QTextEdit* inputBox() const { return m_input; }
     chatMenuBar* menuBar() const { return m_menuBar; }

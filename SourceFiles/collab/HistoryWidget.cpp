@@ -3,6 +3,7 @@
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
 #include "collab/ChatLineBreaker.h"
+#include "collab/ChatTextBounds.h"
 #include "collab/ChatWidget.h"
 #include "collab/HistoryMessage.h"
 #include "collab/TextTipWidget.h"
@@ -16,6 +17,7 @@
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -75,6 +77,8 @@ void HistoryWidget::add(const Row& row, bool append)
         m_rows.prepend(row);
         forgetLayout();
     }
+    if (m_rows.size() > ChatTextBounds::kMaxHistoryRows)
+        dropOldest(ChatTextBounds::kDroppedAtOnce);
     if (!m_layoutTimer.isActive())
         m_layoutTimer.start(kCoalesceMs);
 }
@@ -119,7 +123,9 @@ int HistoryWidget::bubbleHeight(const QString& text)
     }
     const QFontMetrics metrics = m_measure->label()->fontMetrics();
     const int messageWidth = ChatWidget::chatMessageWidth();
-    const int lines = metrics.horizontalAdvance(text) <= messageWidth - 100
+    // Measured as the bubble measures it, to the pixel above.
+    const QFontMetricsF exact(m_measure->label()->font(), m_measure->label());
+    const int lines = qCeil(exact.horizontalAdvance(text)) <= messageWidth - 100
                           ? 1
                           : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
     int& height = m_latin1Heights[lines];
@@ -266,6 +272,29 @@ void HistoryWidget::dropWidget(int index)
     it->second->hide();
     it->second->deleteLater();
     m_widgets.erase(it);
+}
+
+void HistoryWidget::dropOldest(int count)
+{
+    count = qMin(count, m_rows.size());
+    // Rows keep their widgets by index: those near the view are made again.
+    while (!m_widgets.empty())
+        dropWidget(m_widgets.begin()->first);
+    const int gone = count < m_laidOut ? m_rows[count].top - 20 : m_contentHeight - 20;
+    m_rows.remove(0, count);
+    m_laidOut = qMax(0, m_laidOut - count);
+    for (int index = 0; index < m_laidOut; ++index)
+        m_rows[index].top -= gone;
+    m_contentHeight -= gone;
+    m_dropped += count;
+    if (height() != m_contentHeight)
+        resize(width(), m_contentHeight);
+    // A reader scrolled back keeps the rows in view where they were.
+    if (m_scrollArea && !m_atEnd) {
+        QScrollBar* bar = m_scrollArea->verticalScrollBar();
+        bar->setValue(bar->value() - gone);
+    }
+    updateVisibleRows();
 }
 
 QList<QWidget*> HistoryWidget::rows() const

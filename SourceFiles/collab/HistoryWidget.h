@@ -15,8 +15,8 @@ class QScrollBar;
 class TextWidget;
 
 // The chat history: message rows and system tips stacked from top to bottom
-// inside the chat panel's scroll area, growing with them. Rows are never
-// removed. What each row shows is kept as data, and widgets exist only for
+// inside the chat panel's scroll area, growing with them up to a bound,
+// beyond which the oldest rows go. What each row shows is kept as data, and widgets exist only for
 // the rows in and near the visible part, so a message costs the same time
 // and little memory however long the history is. Rows are measured and
 // placed once the panel has a width, a burst of them in slices of a few
@@ -35,6 +35,8 @@ public:
     // 20 plus, for every row laid out, its height and 20.
     int contentHeight() const { return m_contentHeight; }
     int rowCount() const { return m_rows.size(); }
+    // The oldest rows that went to keep the history within its bound.
+    int droppedRows() const { return m_dropped; }
     // The widgets of the rows in and near the visible part, in display order.
     QList<QWidget*> rows() const;
     // The widget of one row, made and placed when it has none; null for a
@@ -77,6 +79,7 @@ private:
     QWidget* makeWidget(const Row& row);
     void placeWidget(const Row& row, QWidget* widget);
     void dropWidget(int index);
+    void dropOldest(int count);
     void scrollToEnd();
     void followScrollBar(QScrollBar* bar);
 
@@ -85,6 +88,7 @@ private:
     int m_laidOut = 0;
     int m_layoutWidth = 0;
     int m_contentHeight = 20;
+    int m_dropped = 0;
     // Bubble heights of Latin-1 texts at m_layoutWidth by their line count.
     QHash<int, int> m_latin1Heights;
     bool m_layingOut = false;

@@ -6,6 +6,7 @@
 #include "tlui/tllabel.h"
 
 #include <QFontMetrics>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,9 +54,13 @@ void TextWidget::layoutText()
     // its source) starts a new line rather than widening the bubble. Before
     // the panel has a width the bubble is laid out at its narrowest.
     const int widest = qMax(0, messageWidth - 100);
+    // The label wraps where a line's fractional width passes its own: a
+    // width rounded down would push the last word onto a line below, which
+    // the bubble's height leaves out.
+    const QFontMetricsF exact(m_label->font(), m_label);
     int width = 0;
     for (const QString& line : ChatLineBreaker::breakLines(m_text, INT_MAX, metrics))
-        width = qMax(width, metrics.horizontalAdvance(line));
+        width = qMax(width, qCeil(exact.horizontalAdvance(line)));
     if (width > widest) {
         const QStringList lines = ChatLineBreaker::breakLines(m_text, qMax(1, messageWidth - 113), metrics);
         m_label->setText(lines.join(QLatin1Char('\r')));

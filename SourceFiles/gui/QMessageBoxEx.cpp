@@ -55,14 +55,21 @@ void QMessageBoxEx::setText(const QString& text)
     int lines = 1;
     if (fm.horizontalAdvance(text) > w - 2 * m - 20) {
         // Blanks after each run that outgrows the line let the label's word
-        // wrap break text that has none of its own (Chinese).
+        // wrap break text that has none of its own (Chinese). A run holding
+        // a blank ends there instead, so Latin words stay whole.
         QString wrapped;
         int runStart = 0;
         for (int j = 0; j < text.size(); ++j) {
             const QString run = text.mid(runStart, j - runStart + 1);
             if (fm.horizontalAdvance(run) > w - 2 * m - 25) {
-                wrapped += run + QLatin1Char(' ');
-                runStart = j + 1;
+                const int blank = run.lastIndexOf(QLatin1Char(' '));
+                if (blank > 0) {
+                    wrapped += run.left(blank + 1);
+                    runStart += blank + 1;
+                } else {
+                    wrapped += run + QLatin1Char(' ');
+                    runStart = j + 1;
+                }
                 if (j != text.size() - 1)
                     ++lines;
             }

@@ -16,8 +16,9 @@ class QMessageBoxEx : public GeneralDialog
 public:
     QMessageBoxEx(QWidget* parent, const QString& sureText, const QString& cancelText);
 
-    // Wraps text wider than the box (also text without blanks) by inserting
-    // blanks, and grows the box once when the lines do not fit.
+    // Wraps text wider than the box: between words where the line holds a
+    // blank, else (Chinese, or one word wider than the line) by inserting a
+    // blank; grows the box once when the lines do not fit.
     void setText(const QString& text);
     QString text() const;
     // In unscaled pixels; a zero width means 200, a zero height 161.

@@ -89,6 +89,12 @@ void StartWidget::onUpdateMeetingInfo(int)
 {
     if (isFixedProfileMeetingType())
         return;
+    // Without its language text the line stays empty rather than filled
+    // from nothing.
+    if (LngTexts::lng_ixomeeting_statetip.isEmpty()) {
+        m_state.clear();
+        return;
+    }
     // One pass, so a placeholder inside the meeting id stays text.
     m_state.setText(QString(LngTexts::lng_ixomeeting_statetip).arg(getMeetingId(), QString::number(getOnlineUserCount())));
 }

@@ -149,6 +149,55 @@ private slots:
         QCOMPARE(server.stop(), 0);
     }
 
+    // A modified client sends lines past the input box's limit: the other
+    // shows each up to that limit with a mark, and the server's record keeps
+    // no more than its bound of them.
+    void longLinesAreBounded()
+    {
+        ServerProcess server;
+        const QString start = startMeeting(server);
+        QVERIFY(!start.isEmpty());
+        const QString serverBase = QStringLiteral("http://%1:%2").arg(server.host()).arg(server.port());
+        ClientProcess zed(start + "&nickname=Zed&usertype=1&thirdid=1");
+        QVERIFY(joined(zed));
+        ClientProcess bob(start + "&nickname=Bob&usertype=0&thirdid=2");
+        QVERIFY(joined(bob));
+        bob.send("chatpanel\n");
+        const int z = zed.ownId();
+        const QString mark = QString::fromUtf8(" [\u2026]");
+        // About the most one engine frame carries.
+        const int huge = (1 << 20) - 1024;
+        const struct
+        {
+            int length;
+            int shown;
+            QString end;
+        } cases[] = {
+            {3420, 3420, QStringLiteral("xxxxxxxx")},
+            {3421, 3420 + mark.size(), QStringLiteral("xxxx") + mark},
+            {huge, 3420 + mark.size(), QStringLiteral("xxxx") + mark},
+            {huge, 3420 + mark.size(), QStringLiteral("xxxx") + mark},
+            {huge, 3420 + mark.size(), QStringLiteral("xxxx") + mark},
+        };
+        int rows = 0;
+        for (const auto& sent : cases) {
+            bob.forget();
+            zed.send(QStringLiteral("rawchat 0 %1 x").arg(sent.length));
+            QCOMPARE(bob.waitForPrefix(QStringLiteral("text %1 0 x").arg(z)).size(), sent.length - 1);
+            ++rows;
+            const QString last = answerTo(bob, QStringLiteral("lastrow"), QStringLiteral("lastrow"));
+            QCOMPARE(last.section(QLatin1Char(' '), 2), QStringLiteral("%1 %2").arg(sent.shown).arg(sent.end));
+            QVERIFY2(last.section(QLatin1Char(' '), 0, 0).toInt() >= rows, qPrintable(last));
+        }
+        // The record keeps the newest line whole and lets the older long ones go.
+        const QByteArray page = get(serverBase + "/ClientWeb/viewchat/id/1001/type/0");
+        QVERIFY(page.contains("<b>Zed</b>: " + QByteArray(huge, 'x') + "</p>"));
+        QVERIFY2(page.size() < 2 * huge, qPrintable(QString::number(page.size())));
+
+        QVERIFY(leaveAll({&bob, &zed}));
+        QCOMPARE(server.stop(), 0);
+    }
+
     // Bob's chat lies behind the attendee list while messages arrive: once
     // the badge counts them, bringing the chat forward shows the history
     // holding each, fitted, none over another, scrolled to the last; so does

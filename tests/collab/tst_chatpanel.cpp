@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QtMath>
 
 #include "CollabFixture.h"
 #include "LaunchParams.h"
+#include "collab/ChatTextBounds.h"
 #include "collab/HistoryMessage.h"
 #include "collab/HistoryWidget.h"
 #include "collab/TextTipWidget.h"
@@ -170,6 +172,60 @@ private slots:
         QCOMPARE(f.chat()->history()->rowCount(), before + 2);
     }
 
+    // What one received line may cost: up to the longest text the input box
+    // sends it is shown whole, beyond that cut there with a mark.
+    void receivedTextIsBounded_data()
+    {
+        const int most = ChatWidget::kMaxTextLength;
+        const QString cut = QString(most, QLatin1Char('x')) + ChatTextBounds::shortenedMark();
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << QStringLiteral("hello") << QStringLiteral("hello");
+        QTest::newRow("longest sent") << QString(most, QLatin1Char('x')) << QString(most, QLatin1Char('x'));
+        QTest::newRow("one more") << QString(most + 1, QLatin1Char('x')) << cut;
+        QTest::newRow("1 MiB") << QString(1 << 20, QLatin1Char('x')) << cut;
+        QTest::newRow("lines of 1 MiB") << QStringLiteral("x\n").repeated(1 << 19)
+                                        << QStringLiteral("x\n").repeated(most / 2) + ChatTextBounds::shortenedMark();
+        // A character outside the basic plane stays whole or goes whole.
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("pair at the cut") << QString(most - 1, QLatin1Char('x')) + face + QStringLiteral("y")
+                                         << QString(most - 1, QLatin1Char('x')) + ChatTextBounds::shortenedMark();
+        QTest::newRow("pair before the cut") << QString(most - 2, QLatin1Char('x')) + face + QStringLiteral("y")
+                                             << QString(most - 2, QLatin1Char('x')) + face + ChatTextBounds::shortenedMark();
+    }
+
+    void receivedTextIsBounded()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
+        HistoryMessage* message = lastMessage(f.chat());
+        QVERIFY(message);
+        QCOMPARE(message->text(), shown);
+        QCOMPARE(message->bubble()->text(), shown);
+    }
+
+    // The history keeps the newest rows, within its bound, laid out from
+    // the top and read to its end.
+    void historyKeepsTheNewestRows()
+    {
+        HistoryWidget* history = f.chat()->history();
+        const int before = history->rowCount();
+        const int sent = ChatTextBounds::kMaxHistoryRows + ChatTextBounds::kDroppedAtOnce + 1;
+        for (int i = 0; i < sent; ++i)
+            emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+        QVERIFY(history->rowCount() <= ChatTextBounds::kMaxHistoryRows);
+        QCOMPARE(history->rowCount() + history->droppedRows(), before + sent);
+        QCOMPARE(lastMessage(f.chat())->text(), QStringLiteral("line %1").arg(sent - 1));
+        auto* first = qobject_cast<HistoryMessage*>(history->rowWidget(0));
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("line %1").arg(history->droppedRows() - before));
+        QCOMPARE(first->y(), 20);
+        QCOMPARE(history->height(), history->contentHeight());
+        QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+    }
+
     void letterPicture()
     {
         const QImage picture = HistoryMessage::makeLetterAvatar(QStringLiteral("Bo")).toImage();
@@ -222,7 +278,9 @@ private slots:
         const QFontMetrics metrics = bubble.label()->fontMetrics();
         const QString narrow = textOfWidth(metrics, 200);
         bubble.setText(narrow);
-        QCOMPARE(bubble.bubbleWidth(), metrics.horizontalAdvance(narrow) + 30);
+        // The text's width to the pixel above, so the label never wraps it.
+        const QFontMetricsF exact(bubble.label()->font(), bubble.label());
+        QCOMPARE(bubble.bubbleWidth(), qCeil(exact.horizontalAdvance(narrow)) + 30);
         QVERIFY(qAbs(bubble.bubbleWidth() - 230) <= metrics.horizontalAdvance('x'));
         // Wider than 295 wraps at 295: one run of Latin letters gets breaks.
         bubble.setText(textOfWidth(metrics, 400));
@@ -240,6 +298,29 @@ private slots:
         QCOMPARE(tip.size(), QSize(210, 61));
     }
 
+    // A tip whose language text is missing is neither shown nor counted.
+    void tipWithoutText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("missing") << QString() << false;
+        QTest::newRow("empty") << QStringLiteral("") << false;
+        QTest::newRow("text") << QStringLiteral("tip") << true;
+    }
+
+    void tipWithoutText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shown);
+        ChatWidget chat(nullptr);
+        QSignalSpy counts(&chat, &ChatWidget::unReadCountChange);
+        chat.addSysTipMsg(text);
+        QCOMPARE(chat.history()->rowCount(), shown ? 1 : 0);
+        QCOMPARE(counts.size(), shown ? 1 : 0);
+        emit f.window->sig_addSysTipMsg(text);
+        QCOMPARE(lastTip(f.chat()) != nullptr, shown);
+    }
+
     void markupIsShownAsText()
     {
         auto* user = new ListUser(3, "<b>Eve</b><img src=\"file:///etc/passwd\">");
@@ -254,7 +335,8 @@ private slots:
             emit f.window->sig_OnReceiveTextMsg(3, 0, text, TLVariant(), QString());
             HistoryMessage* message = lastMessage(f.chat());
             QCOMPARE(message->bubble()->label()->textFormat(), Qt::PlainText);
-            QCOMPARE(message->bubble()->label()->text().remove(QLatin1Char('\r')), text);
+            // Longer than a client sends: shown up to that length.
+            QCOMPARE(message->bubble()->label()->text().remove(QLatin1Char('\r')), ChatTextBounds::shownText(text));
             QCOMPARE(message->header()->textFormat(), Qt::PlainText);
             QVERIFY(message->header()->text().startsWith(QString::fromUtf8(user->GetName())));
             // The panel keeps its width whatever the text.
@@ -332,8 +414,8 @@ private slots:
         hidden.show();
         auto* message = qobject_cast<HistoryMessage*>(hidden.history()->rowWidget(0));
         QVERIFY(message);
-        QCOMPARE(message->bubble()->bubbleWidth(), message->bubble()->label()->fontMetrics().horizontalAdvance(
-                                                       QStringLiteral("before any width")) + 30);
+        const QFontMetricsF exact(message->bubble()->label()->font(), message->bubble()->label());
+        QCOMPARE(message->bubble()->bubbleWidth(), qCeil(exact.horizontalAdvance(QStringLiteral("before any width"))) + 30);
         QCOMPARE(hidden.history()->height(), hidden.history()->contentHeight());
     }
 };

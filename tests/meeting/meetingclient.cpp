@@ -26,7 +26,8 @@
 // "history", below).
 // Input, one command a line: "leave" (the engine leaves; its disconnection
 // ends the program), "chat TARGET TEXT" (typed into the chat and sent with
-// Return to user TARGET, 0 for everyone), "rows", "translate TEXT" (English
+// Return to user TARGET, 0 for everyone), "rawchat TARGET COUNT TEXT" (TEXT
+// COUNT times over, sent by the session past the input box), "rows", "translate TEXT" (English
 // to Chinese in the chat's translation pop-up), "chair ID" (the session makes
 // user ID chairman, as the moderator panel does), "ctrlcode" (the moderator
 // panel's remote-control code), "signcode" (the title bar's sign-in code),
@@ -34,7 +35,10 @@
 // tab forward), "history" (answered "history ROWS HEIGHT TEXT|TEXT|...": the
 // rows the chat history holds, whether its height is the rows' height ("fit"
 // or "misfit"), and the texts of the rows that lie wholly inside the visible
-// part, in order, with "overlap" in front of a row that covers the one above).
+// part, in order, with "overlap" in front of a row that covers the one above),
+// "lastrow" (answered "lastrow ROWS DROPPED LENGTH END": the rows the history
+// holds, those it let go, and the length and last 8 characters of the last
+// row's text).
 // Data area output: "view CODE" (the data area shows that view), "page FILE
 // PAGE" (another client turned the board's page), "url ADDRESS" (the web view
 // loaded it). Input: "view CODE" (click that tab), "page FILE PAGE" (show a board page),
@@ -273,10 +277,26 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
             getMeetingSession()->LeaveMeeting();
     } else if (line.startsWith(QLatin1String("chat "))) {
         sendChat(window, line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2));
+    } else if (line.startsWith(QLatin1String("rawchat ")) && getMeetingSession()) {
+        // What a modified client sends: past the input box and its limit.
+        const int length = line.section(QLatin1Char(' '), 2, 2).toInt();
+        const QByteArray text = QString(line.section(QLatin1Char(' '), 3)).repeated(length).toUtf8();
+        TLVariant extra(0);
+        getMeetingSession()->SendTextMsg(line.section(QLatin1Char(' '), 1, 1).toInt(), text.constData(), &extra,
+                                         QString());
     } else if (line == QLatin1String("chatpanel")) {
         window->getMenuArea()->onChat(0);
     } else if (line == QLatin1String("history")) {
         reportHistory(window->getMenuArea()->getChatWidget());
+    } else if (line == QLatin1String("lastrow")) {
+        HistoryWidget* history = window->getMenuArea()->getChatWidget()->history();
+        auto* message = qobject_cast<HistoryMessage*>(history->rowWidget(history->rowCount() - 1));
+        const QString text = message ? message->text() : QString();
+        say(QStringLiteral("lastrow %1 %2 %3 %4")
+                .arg(history->rowCount())
+                .arg(history->droppedRows())
+                .arg(text.size())
+                .arg(text.right(8)));
     } else if (line == QLatin1String("rows")) {
         say(QStringLiteral("rows ") + window->getMenuArea()->getUserListWidget()->rowKeys().join(QLatin1Char(' ')));
     } else if (line.startsWith(QLatin1String("translate "))) {
@@ -402,8 +422,11 @@ int main(int argc, char** argv)
     const int chatProgress = option(argc, argv, "--chat-progress").toInt();
     if (chatProgress > 0) {
         auto reported = std::make_shared<int>(0);
-        QObject::connect(window->getMenuArea()->getChatWidget()->history(), &HistoryWidget::rowsLaidOut,
-                         [chatProgress, reported](int rows) {
+        HistoryWidget* history = window->getMenuArea()->getChatWidget()->history();
+        // Counted from the first message, those the history let go included.
+        QObject::connect(history, &HistoryWidget::rowsLaidOut,
+                         [chatProgress, reported, history](int laidOut) {
+                             const int rows = laidOut + history->droppedRows();
                              if (rows / chatProgress == *reported / chatProgress)
                                  return;
                              *reported = rows;

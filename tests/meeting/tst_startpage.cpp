@@ -144,6 +144,40 @@ private slots:
         QVERIFY(!page()->stateLabel()->text().isEmpty());
     }
 
+    // Without its language text the online line stays empty, and nothing is
+    // filled into a text that is not there.
+    void stateLineWithoutText_data()
+    {
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("present") << QStringLiteral("ID %1, %2 online");
+    }
+
+    void stateLineWithoutText()
+    {
+        QFETCH(QString, tip);
+        static QStringList warnings;
+        warnings.clear();
+        struct Restore
+        {
+            QString text = LngTexts::lng_ixomeeting_statetip;
+            QtMessageHandler handler = nullptr;
+            ~Restore()
+            {
+                LngTexts::lng_ixomeeting_statetip = text;
+                qInstallMessageHandler(handler);
+            }
+        } restore;
+        f.join(0);
+        LngTexts::lng_ixomeeting_statetip = tip;
+        restore.handler = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+        page()->onUpdateMeetingInfo(1);
+        qInstallMessageHandler(restore.handler);
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(page()->stateLabel()->text(), tip.isEmpty() ? QString() : tip.arg(getMeetingId(), QStringLiteral("1")));
+    }
+
     void markupInTheAddressStaysText()
     {
         f.join(0);

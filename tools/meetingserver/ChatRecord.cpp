@@ -2,12 +2,20 @@
 
 void ChatRecord::add(const QString& meetingId, const QString& sender, const QString& text)
 {
-    m_lines[meetingId].append({QDateTime::currentDateTime(), sender, text});
+    Meeting& meeting = m_meetings[meetingId];
+    meeting.lines.append({QDateTime::currentDateTime(), sender, text});
+    meeting.characters += sender.size() + text.size();
+    while (meeting.lines.size() > 1
+           && (meeting.lines.size() > kMaxLines || meeting.characters > kMaxCharacters)) {
+        const Line& oldest = meeting.lines.first();
+        meeting.characters -= oldest.sender.size() + oldest.text.size();
+        meeting.lines.removeFirst();
+    }
 }
 
 int ChatRecord::count(const QString& meetingId) const
 {
-    return m_lines.value(meetingId).size();
+    return m_meetings.value(meetingId).lines.size();
 }
 
 QByteArray ChatRecord::page(const QString& meetingId) const
@@ -15,7 +23,7 @@ QByteArray ChatRecord::page(const QString& meetingId) const
     const QString title = QStringLiteral("Chat record of meeting ") + meetingId.toHtmlEscaped();
     QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title
                    + QStringLiteral("</title></head>\n<body><h1>") + title + QStringLiteral("</h1>\n");
-    const QList<Line> lines = m_lines.value(meetingId);
+    const QList<Line> lines = m_meetings.value(meetingId).lines;
     if (lines.isEmpty())
         html += QStringLiteral("<p>No messages.</p>\n");
     for (const Line& line : lines) {
