@@ -17,15 +17,22 @@ QString installedFontFamily(const QString& family)
 {
     const QFontDatabase fonts;
     const QStringList installed = fonts.families();
-    const auto isInstalled = [&installed](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); };
-    if (isInstalled(family))
-        return family;
-    QStringList candidates = QFont::substitutes(family);
-    candidates << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Sans CJK TC")
+    // Substitutes come back in lower case; dialogs match the database's own
+    // spelling exactly.
+    const auto installedSpelling = [&installed](const QString& name) {
+        for (const QString& entry : installed) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return entry;
+        }
+        return QString();
+    };
+    QStringList candidates{family};
+    candidates << QFont::substitutes(family) << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Sans CJK TC")
                << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Droid Sans Fallback");
     for (const QString& candidate : qAsConst(candidates)) {
-        if (isInstalled(candidate))
-            return candidate;
+        const QString spelled = installedSpelling(candidate);
+        if (!spelled.isEmpty())
+            return spelled;
     }
     for (const QString& name : fonts.families(QFontDatabase::SimplifiedChinese)) {
         if (!name.contains(QLatin1String("Mono"), Qt::CaseInsensitive)

@@ -8,8 +8,10 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 
+#include "platform/FontSubstitutes.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tlcheckbox.h"
 #include "video/BannerMgr.h"
@@ -138,8 +140,20 @@ private slots:
     // The stored family is a Windows one that this system lacks: the font
     // dialog is offered an installed regular CJK sans face, and preselects
     // it as it is, not some other face in bold italic.
+    void fontDialogStartsOnAnInstalledFace_data()
+    {
+        QTest::addColumn<bool>("chineseSubstitutes");
+        QTest::newRow("English interface") << false;
+        QTest::newRow("Chinese interface: the family has substitutes") << true;
+    }
+
     void fontDialogStartsOnAnInstalledFace()
     {
+        QFETCH(bool, chineseSubstitutes);
+        const QString family = QString::fromUtf8("微软雅黑");
+        if (chineseSubstitutes)
+            installChineseFontSubstitutes(family, false);
+        const auto restore = qScopeGuard([&family] { QFont::removeSubstitutions(family); });
         QFont offered;
         bannerWidget::setPickers(nullptr, [&](const QFont& initial, bool* ok, QWidget*) {
             offered = initial;
