@@ -74,9 +74,38 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+// The processes of the round under way, ended by fail() as well: exit()
+// unwinds no stack, so their destructors would never stop them.
+std::vector<QProcess*> g_started;
+
+void endProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+
+// Ends every started process when the round leaves, on every path.
+struct StartedProcesses
+{
+    explicit StartedProcesses(std::initializer_list<QProcess*> list) { g_started = list; }
+    ~StartedProcesses()
+    {
+        for (QProcess* p : g_started)
+            endProcess(*p);
+        g_started.clear();
+    }
+};
+
 void fail(const char* what)
 {
     std::fprintf(stderr, "bench_shapeflood: %s\n", what);
+    for (QProcess* p : g_started)
+        endProcess(*p);
     std::exit(1);
 }
 
@@ -119,21 +148,29 @@ Figures runRound(const Config& c)
 {
     Figures f;
     QProcess server;
+    QProcess victim;
+    const StartedProcesses started{&victim, &server};
     const quint16 port = startServer(server);
 
-    QProcess victim;
     QStringList lines;
     victim.setProgram(QStringLiteral(TALVO_TESTS_BIN "/meetingclient"));
     victim.setArguments({QStringLiteral("talvo://start?ip=127.0.0.1&port=%1&meetingid=flood&nickname=Victim"
                                         "&usertype=0&thirdid=1")
                              .arg(port)});
     victim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The client is a widget program; it draws offscreen unless told otherwise.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    victim.setProcessEnvironment(environment);
     QObject::connect(&victim, &QProcess::readyReadStandardOutput, [&] {
         while (victim.canReadLine())
             lines << QString::fromUtf8(victim.readLine()).trimmed();
     });
     victim.start();
-    if (!waitFor([&] { return lines.contains(QStringLiteral("present")); }, 30000))
+    if (!waitFor([&] { return lines.contains(QStringLiteral("present")) || victim.state() == QProcess::NotRunning; },
+                 30000)
+        || !lines.contains(QStringLiteral("present")))
         fail("the client did not join");
 
     QWebSocket rogue;
@@ -194,9 +231,6 @@ Figures runRound(const Config& c)
 
     victim.kill();
     victim.waitForFinished(5000);
-    server.terminate();
-    if (!server.waitForFinished(5000))
-        server.kill();
     return f;
 }
 

@@ -9,7 +9,18 @@
 // With --memory it also measures how much memory the tree kept after reading
 // the 1 MB document takes, each library in a fresh process of its own.
 //
-//   bench_tlvariant_json [--rounds N] [--memory]
+// glibc raises its mmap threshold each time a block it had mapped is freed,
+// so in one process a library would be timed in whatever allocator state the
+// library before it left: a read right after RapidJSON's would pay for
+// RapidJSON's large blocks. The threshold is therefore fixed (at glibc's
+// starting value, 128 KiB) for the whole run, so every library's work starts
+// under the same allocator rules; --dynamic-threshold keeps glibc's adjusting
+// threshold, to see what a process pays after other large allocations.
+//
+// --cpu-time times each piece of work by the thread's CPU time instead of
+// the wall clock, for a machine that other work keeps busy.
+//
+//   bench_tlvariant_json [--rounds N] [--memory] [--dynamic-threshold] [--cpu-time]
 
 #include "InterleavedRounds.h"
 
@@ -29,10 +40,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -302,9 +315,24 @@ private:
 // ---- timing ----------------------------------------------------------------
 
 volatile size_t g_sink;
+bool g_cpuTime = false;
 
+double threadCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall-clock time, or with --cpu-time the thread's CPU time, which a busy
+// machine's other processes do not add to.
 double millisecondsOf(const std::function<size_t()>& work)
 {
+    if (g_cpuTime) {
+        const double start = threadCpuMilliseconds();
+        g_sink = work();
+        return threadCpuMilliseconds() - start;
+    }
     const auto start = std::chrono::steady_clock::now();
     g_sink = work();
     const auto end = std::chrono::steady_clock::now();
@@ -452,16 +480,34 @@ int main(int argc, char** argv)
         return memoryChild(argv[2], argv[3]);
     int rounds = 31;
     bool memory = false;
+    bool dynamicThreshold = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--memory") == 0)
             memory = true;
+        else if (std::strcmp(argv[i], "--dynamic-threshold") == 0)
+            dynamicThreshold = true;
+        else if (std::strcmp(argv[i], "--cpu-time") == 0)
+            g_cpuTime = true;
         else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--memory]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--memory] [--dynamic-threshold] [--cpu-time]\n", argv[0]);
             return 2;
         }
     }
+    // Before any large block was freed, so that no threshold was raised yet.
+    constexpr int kMmapThreshold = 128 * 1024;
+    if (!dynamicThreshold && mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1) {
+        std::fprintf(stderr, "cannot fix the allocator's mmap threshold\n");
+        return 1;
+    }
+    if (dynamicThreshold)
+        std::printf("allocator: glibc's dynamic mmap threshold (each library inherits the state the one before it left)\n");
+    else
+        std::printf("allocator: glibc's mmap threshold fixed at %d KiB for the whole run, so every library works under "
+                    "the same allocator rules whatever ran before it\n",
+                    kMmapThreshold / 1024);
+    std::printf("times: %s\n", g_cpuTime ? "the thread's CPU time" : "wall clock");
     Inputs in;
     in.document = meetingDocument();
     in.messages = roomMessages();

@@ -10,6 +10,7 @@
 #include "ShapeMessage.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QWidget>
 
@@ -84,7 +85,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InitWhiteBroad((QCoreApplication::applicationDirPath() + "/").toUtf8().constData(), false);
+    // The board makes its cache folder under the base path: a temporary one,
+    // so nothing is left beside the program.
+    QTemporaryDir base;
+    if (!base.isValid()) {
+        std::fprintf(stderr, "bench_whiteboard_shapes: no temporary folder: %s\n", qPrintable(base.errorString()));
+        return 1;
+    }
+    InitWhiteBroad((base.path() + QLatin1Char('/')).toUtf8().constData(), false);
     const std::vector<Message> messages = makeMessages(10000);
     std::vector<double> seconds;
     oneRound(messages);  // warm-up

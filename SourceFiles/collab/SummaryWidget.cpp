@@ -365,9 +365,13 @@ void SummaryWidget::resizeEvent(QResizeEvent* event)
     const int H = height();
     m_title->setGeometry(M + scaledPixels(60), M, W - 2 * M - scaledPixels(120), scaledPixels(55));
     // Seventy pixels hold the Chinese captions; other languages need more.
+    // The captions' size comes from their style sheet, which only polishing
+    // applies: measured before, the text is wider than its room.
     int captionWidth = scaledPixels(70);
-    for (QLabel* caption : {m_captions[0], m_captions[1], m_captions[2], m_captions[3], m_tips})
-        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + scaledPixels(4));
+    for (QLabel* caption : {m_captions[0], m_captions[1], m_captions[2], m_captions[3], m_tips}) {
+        caption->ensurePolished();
+        captionWidth = std::max(captionWidth, caption->fontMetrics().horizontalAdvance(caption->text()) + scaledPixels(12));
+    }
     const int valueLeft = M + captionWidth + scaledPixels(60);
     const int valueRight = W - 1 - scaledPixels(60) - M;
     int y = M + scaledPixels(55) + scaledPixels(20) + 1;
@@ -383,8 +387,9 @@ void SummaryWidget::resizeEvent(QResizeEvent* event)
     const int buttonWidth = (W - 2 * M - (n - 1)) / n;
     const int buttonTop = H - M - scaledPixels(55) + 1;
     TLButton* buttons[3] = {m_cancelBtn, m_editBtn, m_confirmBtn};
+    // The buttons end on the body's last row (H - 1 - M), inside the outline.
     for (int i = 0; i < n; ++i)
-        buttons[i]->setGeometry(M + i * (buttonWidth + 1), buttonTop, buttonWidth, H - M - buttonTop + 1);
+        buttons[i]->setGeometry(M + i * (buttonWidth + 1), buttonTop, buttonWidth, H - M - buttonTop);
     QLabel* participants = m_values[3];
     participants->setText(participants->fontMetrics().elidedText(m_participants, Qt::ElideRight,
                                                                   participants->width()));

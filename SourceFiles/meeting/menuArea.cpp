@@ -93,9 +93,12 @@ menuArea::menuArea(QWidget* parent)
     connectPanels();
 
     m_tabs.setTabSize(QSize(scaledPixels(80), scaledPixels(40)));
-    m_userTab = addTab(m_userList, QStringLiteral("#tab_user-2"), QStringLiteral("#tab_user-1"));
-    m_docTab = addTab(m_docList, QStringLiteral("#tab_doc-2"), QStringLiteral("#tab_doc-1"));
-    m_chatTab = addTab(m_chat, QStringLiteral("#tab_chat-2"), QStringLiteral("#tab_chat-1"));
+    m_userTab = addTab(m_userList, QStringLiteral("#tab_user-2"), QStringLiteral("#tab_user-1"),
+                       LngTexts::lng_ixomeeting_userlist_tip);
+    m_docTab = addTab(m_docList, QStringLiteral("#tab_doc-2"), QStringLiteral("#tab_doc-1"),
+                      LngTexts::lng_ixomeeting_doclist_tip);
+    m_chatTab = addTab(m_chat, QStringLiteral("#tab_chat-2"), QStringLiteral("#tab_chat-1"),
+                       LngTexts::lng_ixomeeting_chat_tip);
     m_unreadBadge.setFixedSize(scaledPixels(18), scaledPixels(18));
     m_tabs.setTabCornerWidget(m_chatTab, &m_unreadBadge);
 
@@ -220,9 +223,12 @@ void menuArea::connectPanels()
 // ---------------------------------------------------------------------------
 // Tabs
 
-int menuArea::addTab(QWidget* page, const QString& icon, const QString& checkedIcon)
+int menuArea::addTab(QWidget* page, const QString& icon, const QString& checkedIcon, const QString& tip)
 {
-    return m_tabs.addTab(page, tabIcons(icon, checkedIcon), QString(), 0);
+    // The tabs show pictures only: the tool tip names each.
+    const int index = m_tabs.addTab(page, tabIcons(icon, checkedIcon), QString(), 0);
+    m_tabs.setTabToolTip(index, tip);
+    return index;
 }
 
 void menuArea::setRowButtonsVisible(bool visible)
@@ -252,17 +258,20 @@ void menuArea::OnInitModule()
     } else {
         int tabs = 0;
         if (isFeatureSwitchCombo()) {
-            m_userTab = addTab(m_userList, QStringLiteral("#tab_user-2"), QStringLiteral("#tab_user-1"));
+            m_userTab = addTab(m_userList, QStringLiteral("#tab_user-2"), QStringLiteral("#tab_user-1"),
+                               LngTexts::lng_ixomeeting_userlist_tip);
             m_speakDot.setFixedSize(scaledPixels(10), scaledPixels(10));
             m_tabs.setTabCornerWidget(m_userTab, &m_speakDot);
             ++tabs;
         }
         if (isFeatureSwitch16And02()) {
-            m_docTab = addTab(m_docList, QStringLiteral("#tab_doc-2"), QStringLiteral("#tab_doc-1"));
+            m_docTab = addTab(m_docList, QStringLiteral("#tab_doc-2"), QStringLiteral("#tab_doc-1"),
+                              LngTexts::lng_ixomeeting_doclist_tip);
             ++tabs;
         }
         if (isFeatureSwitch14()) {
-            m_chatTab = addTab(m_chat, QStringLiteral("#tab_chat-2"), QStringLiteral("#tab_chat-1"));
+            m_chatTab = addTab(m_chat, QStringLiteral("#tab_chat-2"), QStringLiteral("#tab_chat-1"),
+                               LngTexts::lng_ixomeeting_chat_tip);
             m_unreadBadge.setFixedSize(scaledPixels(18), scaledPixels(18));
             m_tabs.setTabCornerWidget(m_chatTab, &m_unreadBadge);
             ++tabs;

@@ -90,7 +90,7 @@ private:
     void buildRowButtons();
     void connectMainWindow();
     void connectPanels();
-    int addTab(QWidget* page, const QString& icon, const QString& checkedIcon);
+    int addTab(QWidget* page, const QString& icon, const QString& checkedIcon, const QString& tip);
     void setRowButtonsVisible(bool visible);
     void popOut(QWidget* panel, const QString& title, const QRect& geometry, void (menuArea::*dock)(bool));
     void tipAbove(TLButton* button, const QString& text);

@@ -502,8 +502,12 @@ void FileCabinetWidget::resizeEvent(QResizeEvent* event)
     AnomalyWidget::resizeEvent(event);
     const int t = arrowHeight();
     m_titleLabel.setGeometry(scaledPixels(30), t + scaledPixels(15), scaledPixels(120), scaledPixels(30));
-    m_storageLabel->setGeometry((width() - scaledPixels(200)) / 2, t + scaledPixels(15), scaledPixels(200), scaledPixels(30));
     m_uploadButton.setGeometry(width() - scaledPixels(90), t + scaledPixels(15), scaledPixels(80), scaledPixels(30));
+    // The storage line takes the room between the title and the button: the
+    // sizes with their units do not fit in a fixed 200 pixels.
+    const int storageLeft = m_titleLabel.geometry().right() + 1 + scaledPixels(10);
+    const int storageRight = m_uploadButton.x() - scaledPixels(10);
+    m_storageLabel->setGeometry(storageLeft, t + scaledPixels(15), storageRight - storageLeft, scaledPixels(30));
     const QRect table(QPoint(scaledPixels(40), t + scaledPixels(112)), QPoint(width() - scaledPixels(12) - 1, height() - scaledPixels(40) - 1));
     m_table->setGeometry(table);
     const int l = table.width();

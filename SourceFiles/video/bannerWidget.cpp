@@ -2,6 +2,7 @@
 
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
+#include "platform/FontSubstitutes.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tlcheckbox.h"
@@ -243,8 +244,12 @@ QFont bannerWidget::getFont(QFont& font)
 {
     QFont doubled = font;
     doubled.setPointSize(font.pointSize() * 2);
+    // A dialog that does not find the family selects some other face and
+    // style; it is offered the installed face that shows the caption.
+    QFont offered = doubled;
+    offered.setFamily(installedFontFamily(doubled.family()));
     bool ok = false;
-    const QFont chosen = g_fontPicker ? g_fontPicker(doubled, &ok, this) : runFontDialog(doubled, &ok, this);
+    const QFont chosen = g_fontPicker ? g_fontPicker(offered, &ok, this) : runFontDialog(offered, &ok, this);
     font = ok ? chosen : doubled;
     return font;
 }

@@ -26,6 +26,7 @@
 #include "collab/userlistwidget.h"
 #include "gui/LanguageLoader.h"
 #include "gui/LngTexts.h"
+#include "tlui/tltabwidget.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/FunctionWidget.h"
 #include "meeting/IxoMeeting.h"
@@ -161,6 +162,9 @@ private slots:
         QTest::newRow("layout") << "layout";
         QTest::newRow("record") << "record";
         QTest::newRow("moderator") << "moderator";
+        QTest::newRow("attendees tab") << "attendees";
+        QTest::newRow("documents tab") << "documents";
+        QTest::newRow("chat tab") << "chat";
     }
 
     // The icons are bare pictures; their tips are all that names them.
@@ -174,11 +178,18 @@ private slots:
         elsewhere.show();
         QApplication::setActiveWindow(&elsewhere);
         QVERIFY(!f.window->isActiveWindow());
+        const QHash<QString, QPair<int, QString>> tabTips{
+            {QStringLiteral("attendees"), {side()->userTabIndex(), LngTexts::lng_ixomeeting_userlist_tip}},
+            {QStringLiteral("documents"), {side()->docTabIndex(), LngTexts::lng_ixomeeting_doclist_tip}},
+            {QStringLiteral("chat"), {side()->chatTabIndex(), LngTexts::lng_ixomeeting_chat_tip}}};
         QWidget* button = icon == QLatin1String("layout")   ? side()->layoutButton()
                           : icon == QLatin1String("record") ? side()->recordButton()
+                          : tabTips.contains(icon)          ? tabs()->tabButton(tabTips.value(icon).first)
                                                             : side()->moderatorButton();
-        QVERIFY(button->isVisible());
+        QVERIFY(button && button->isVisible());
         QVERIFY(!button->toolTip().isEmpty());
+        if (tabTips.contains(icon))
+            QCOMPARE(button->toolTip(), tabTips.value(icon).second);
         QToolTip::hideText();
         QTest::mouseMove(button, button->rect().center());
         QTRY_VERIFY(QToolTip::isVisible());

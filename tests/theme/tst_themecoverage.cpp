@@ -94,6 +94,7 @@ private slots:
     void windowNamesResolve();
     void picturesHaveTheirSizes();
     void noPictureIsLeftUnnamed();
+    void microphoneLevelsLookOpen();
 
 private:
     QList<QStringList> m_pictures;
@@ -177,6 +178,40 @@ void TestThemeCoverage::noPictureIsLeftUnnamed()
     for (const QString& key : ThemeTables::instance().images.keys())
         QVERIFY2(!key.endsWith(".png"), qPrintable(key));
     QCOMPARE(ThemeTables::instance().images.size(), m_pictures.size());
+}
+
+// The own microphone's level pictures: an open microphone whose drawing
+// grows with the level and stays inside the shape of the loudest one, so
+// level 0 (silence) is never the crossed-out picture of a closed microphone,
+// whose strike lies outside that shape.
+void TestThemeCoverage::microphoneLevelsLookOpen()
+{
+    // The pixels of a picture drawn with at least that opacity.
+    const auto drawn = [](const QString& name, int minAlpha) {
+        const QImage image = ThemeTables::instance().images.value(name).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVector<QPoint> points;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) >= minAlpha)
+                    points.append(QPoint(x, y));
+        return points;
+    };
+    const QVector<QPoint> loudest = drawn(QStringLiteral("userlist_mic_value-4"), 1);
+    QVERIFY(!loudest.isEmpty());
+    int previous = 0;
+    for (int level = 0; level <= 4; ++level) {
+        const QVector<QPoint> points = drawn(QStringLiteral("userlist_mic_value-%1").arg(level), 128);
+        QVERIFY2(points.size() > previous, qPrintable(QStringLiteral("level %1 draws %2 pixels, level %3 drew %4")
+                                                          .arg(level).arg(points.size()).arg(level - 1).arg(previous)));
+        for (const QPoint& p : points)
+            QVERIFY2(loudest.contains(p), qPrintable(QStringLiteral("level %1 draws outside the microphone at %2,%3")
+                                                         .arg(level).arg(p.x()).arg(p.y())));
+        previous = points.size();
+    }
+    int outside = 0;
+    for (const QPoint& p : drawn(QStringLiteral("userlist_mic-8"), 32))
+        outside += loudest.contains(p) ? 0 : 1;
+    QVERIFY2(outside > 0, "the closed microphone's picture is not crossed out");
 }
 
 QTEST_MAIN(TestThemeCoverage)

@@ -4,10 +4,14 @@
 #include "VideoTestSupport.h"
 
 #include <QButtonGroup>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextEdit>
 
+#include "platform/FontSubstitutes.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tlcheckbox.h"
 #include "video/BannerMgr.h"
@@ -131,6 +135,43 @@ private slots:
         QCOMPARE(editor->bannerEdit()->currentFont().pointSize(), 24);
         emit editor->bannerTransparentBox()->toggled(false);
         QVERIFY(!editor->info().bannerTransparent);
+    }
+
+    // The stored family is a Windows one that this system lacks: the font
+    // dialog is offered an installed regular CJK sans face, and preselects
+    // it as it is, not some other face in bold italic.
+    void fontDialogStartsOnAnInstalledFace_data()
+    {
+        QTest::addColumn<bool>("chineseSubstitutes");
+        QTest::newRow("English interface") << false;
+        QTest::newRow("Chinese interface: the family has substitutes") << true;
+    }
+
+    void fontDialogStartsOnAnInstalledFace()
+    {
+        QFETCH(bool, chineseSubstitutes);
+        const QString family = QString::fromUtf8("微软雅黑");
+        if (chineseSubstitutes)
+            installChineseFontSubstitutes(family, false);
+        const auto restore = qScopeGuard([&family] { QFont::removeSubstitutions(family); });
+        QFont offered;
+        bannerWidget::setPickers(nullptr, [&](const QFont& initial, bool* ok, QWidget*) {
+            offered = initial;
+            *ok = false;
+            return initial;
+        });
+        bannerDialog dialog(56, nullptr);
+        const BannerInfo before = dialog.editor()->info();
+        dialog.editor()->bannerFontClicked();
+        QVERIFY2(QFontDatabase().families().contains(offered.family()), qPrintable(offered.family()));
+        QVERIFY2(QFontDatabase().families(QFontDatabase::SimplifiedChinese).contains(offered.family()),
+                 qPrintable(offered.family()));
+        QVERIFY(dialog.editor()->info() == before); // the record keeps its family
+
+        QFontDialog fontDialog(offered);
+        const QFont preselected = fontDialog.currentFont();
+        QCOMPARE(preselected.family(), offered.family());
+        QVERIFY2(!preselected.bold() && !preselected.italic(), qPrintable(preselected.toString()));
     }
 
     void applyPublishesToTheOwnerAndStores()

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DocumentStore.h"
+#include "JoinPages.h"
 #include "LivePages.h"
 #include "MeetingCatalog.h"
 #include "MultipartForm.h"
@@ -291,6 +292,12 @@ WebApiService::Response WebApiService::dispatch(const Request& request)
         const SignPages::Page sign = SignPages::answer(m_catalog, request.path, request.host);
         if (sign.found)
             return {200, sign.contentType, sign.body};
+        // An invitation's address may hold the meeting's password: the page
+        // is neither kept by the browser nor sniffed as anything but HTML.
+        const JoinPages::Page join = JoinPages::answer(m_catalog, request.path, request.host);
+        if (join.found)
+            return {200, "text/html; charset=utf-8", join.body, false,
+                    "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"};
         return {404, "application/json", json({{"result", -1}, {"error", "not found"}})};
     }
     if (request.method != "POST")
@@ -475,7 +482,7 @@ QByteArray WebApiService::head(const Response& response)
                             "Content-Type: " + response.contentType + "\r\n"
                             + (response.withoutLength ? QByteArray()
                                                       : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n")
-                            + "Connection: close\r\n\r\n";
+                            + response.headers + "Connection: close\r\n\r\n";
     return head;
 }
 

@@ -56,6 +56,12 @@ bool PictureList::parseLine(const QString& text, int line)
             p.shape = value;
         else if (key == QLatin1String("pad"))
             p.padding = value.toInt();
+        else if (key == QLatin1String("level")) {
+            p.levelFilled = value.section('/', 0, 0).toInt();
+            p.levelSteps = value.section('/', 1).toInt();
+            if (p.levelSteps <= 0 || p.levelFilled < 0 || p.levelFilled > p.levelSteps)
+                return fail(line, QStringLiteral("bad level %1, expected n/m with 0 <= n <= m").arg(value));
+        }
         else
             return fail(line, QStringLiteral("unknown option %1").arg(key));
         if ((key == QLatin1String("fg") && !p.foreground.isValid())

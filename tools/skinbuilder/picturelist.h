@@ -16,6 +16,10 @@ struct PictureSpec
     QColor background;  // backdrop behind the icon
     QString shape;      // backdrop shape: circle, ring or rounded
     int padding = 0;    // inset of the icon inside its backdrop
+    // Share of the icon's enclosed hollows filled from the bottom up, as
+    // levelFilled/levelSteps: a level meter drawn into an outline icon.
+    int levelFilled = 0;
+    int levelSteps = 0;
     int line = 0;       // line number in the list, for messages
 };
 

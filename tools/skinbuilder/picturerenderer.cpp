@@ -80,6 +80,55 @@ QImage plainShape(const PictureSpec& picture, const QString& kind)
     return image;
 }
 
+// Fills the pixels that the icon encloses (clear pixels that cannot be reached
+// from the picture's edge) from the bottom up to filled/steps of the enclosed
+// rows, so an outline icon shows a level without anything drawn outside it.
+void fillHollows(QImage& image, const QColor& colour, int filled, int steps)
+{
+    if (filled <= 0)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    auto clear = [&image](int x, int y) { return qAlpha(image.pixel(x, y)) < 128; };
+    QVector<bool> outside(w * h, false);
+    QVector<QPoint> todo;
+    for (int x = 0; x < w; ++x) {
+        todo.append(QPoint(x, 0));
+        todo.append(QPoint(x, h - 1));
+    }
+    for (int y = 0; y < h; ++y) {
+        todo.append(QPoint(0, y));
+        todo.append(QPoint(w - 1, y));
+    }
+    while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h || outside[p.y() * w + p.x()] || !clear(p.x(), p.y()))
+            continue;
+        outside[p.y() * w + p.x()] = true;
+        todo.append({QPoint(p.x() + 1, p.y()), QPoint(p.x() - 1, p.y()), QPoint(p.x(), p.y() + 1), QPoint(p.x(), p.y() - 1)});
+    }
+    int top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!outside[y * w + x] && clear(x, y)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+        }
+    }
+    if (bottom < 0)
+        return;
+    const int rows = bottom - top + 1;
+    const int from = bottom + 1 - (rows * filled + steps - 1) / steps;
+    const QRgb paint = QColor(colour.red(), colour.green(), colour.blue()).rgba();
+    for (int y = from; y <= bottom; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!outside[y * w + x] && clear(x, y))
+                image.setPixel(x, y, paint);
+        }
+    }
+}
+
 } // namespace
 
 PictureRenderer::PictureRenderer(const QString& iconDir) : m_iconDir(iconDir)
@@ -122,6 +171,9 @@ QImage PictureRenderer::renderIcon(const PictureSpec& spec, const QSize& size)
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), spec.foreground);
     }
+    painter.end();
+    if (spec.levelSteps > 0)
+        fillHollows(image, spec.foreground.isValid() ? spec.foreground : QColor(Qt::black), spec.levelFilled, spec.levelSteps);
     return image;
 }
 
