@@ -157,7 +157,7 @@ void GeneralDialog::resizeEvent(QResizeEvent* event)
 void GeneralDialog::showEvent(QShowEvent*)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen && m_centredOnShow)
         move(centredPosition(screen->geometry(), size()));
 }
 

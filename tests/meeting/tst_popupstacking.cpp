@@ -1,8 +1,13 @@
 // Pop-ups of the meeting window on a bare X server, without a window
 // manager: the window raises itself when it is activated, which may happen
-// just after a click opened a pop-up. The pop-up must still end up above it.
+// just after a click opened a pop-up. The pop-up must still end up above it,
+// and the shadow frames around it below it.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
+#include <QSignalBlocker>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -12,10 +17,14 @@
 
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "meeting/Frame.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
+#include "meeting/TitleWidget.h"
 #include "meeting/menuArea.h"
+#include "collab/SummaryWidget.h"
 #include "tlui/tlbutton.h"
+#include "video/SettingWidget.h"
 
 namespace {
 
@@ -38,6 +47,26 @@ QVector<xcb_window_t> stackingOrder()
         order << children[i];
     free(tree);
     return order;
+}
+
+// Where the X server has the widget's top left corner on the screen.
+QPoint placeOnScreen(QWidget* widget)
+{
+    (void)QCursor::pos();
+    QWidget* top = widget->window();
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(nullptr, nullptr),
+                                                                              xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return QPoint(-1, -1);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection.get(), xcb_translate_coordinates(connection.get(), xcb_window_t(top->winId()), screen->root, 0, 0),
+        nullptr);
+    if (!reply)
+        return QPoint(-1, -1);
+    const QPoint corner(reply->dst_x, reply->dst_y);
+    free(reply);
+    return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
 bool isAbove(QWidget* upper, QWidget* lower)
@@ -96,6 +125,123 @@ private slots:
             if (chooser->isVisible())
                 QVERIFY2(isAbove(chooser, f.window), qPrintable(QStringLiteral("click %1").arg(click)));
         }
+    }
+
+    // The modal dialogs of the title bar: the window's activation by the
+    // click that opened one arrives after the dialog was shown, and a dialog
+    // left under the window would block it for good.
+    void modalDialogOpensAbove_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::newRow("settings") << 0;
+        QTest::newRow("summary") << 1;
+    }
+
+    void modalDialogOpensAbove()
+    {
+        QFETCH(int, dialog);
+        f.reset();
+        f.join(1);
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 100, 100);
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        TitleWidget* title = f.window->getTitleWidget();
+        for (int round = 1; round <= 2; ++round) {
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            f.window->activateWindow();
+            QWidget* opened = nullptr;
+            if (dialog == 0) {
+                QTest::mouseClick(title->settingsButton(), Qt::LeftButton);
+                opened = title->getSettingWidget();
+            } else {
+                title->onBtnClickSummary(true);
+                opened = title->getSummaryWidget();
+            }
+            QVERIFY(opened && opened->isVisible());
+            // The window's activation has been handled once the focus left
+            // the other window.
+            QTRY_VERIFY(!elsewhere.isActiveWindow());
+            QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
+            opened->hide();
+        }
+    }
+
+    // Every drop-down list of the settings opens at its box on the screen,
+    // whichever tab it is on and however often the dialog was opened.
+    void settingsListsOpenAtTheirBoxes()
+    {
+        f.reset();
+        f.join(1);
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        TitleWidget* title = f.window->getTitleWidget();
+        for (int opening = 1; opening <= 2; ++opening) {
+            QTest::mouseClick(title->settingsButton(), Qt::LeftButton);
+            SettingWidget* settings = title->getSettingWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            int lists = 0;
+            for (int tab = 0; tab < settings->tabWidget()->count(); ++tab) {
+                settings->tabWidget()->setCurrentIndex(tab);
+                for (QComboBox* box : settings->tabWidget()->widget(tab)->findChildren<QComboBox*>()) {
+                    if (!box->isVisibleTo(settings))
+                        continue;
+                    ++lists;
+                    // No devices here: an empty list does not open.
+                    if (box->count() == 0) {
+                        const QSignalBlocker quiet(box);
+                        box->addItem(QStringLiteral("device"));
+                    }
+                    box->showPopup();
+                    QWidget* popUp = box->view()->window();
+                    QVERIFY(QTest::qWaitForWindowExposed(popUp));
+                    const QRect boxRect(placeOnScreen(box), box->size());
+                    const QRect popUpRect(placeOnScreen(popUp), popUp->size());
+                    const QString where = QStringLiteral("opening %1, tab %2, list %3: box at %4,%5, list at %6,%7")
+                                              .arg(opening).arg(tab).arg(lists).arg(boxRect.x()).arg(boxRect.y())
+                                              .arg(popUpRect.x()).arg(popUpRect.y());
+                    QVERIFY2(qAbs(popUpRect.left() - boxRect.left()) <= 10, qPrintable(where));
+                    QVERIFY2(popUpRect.top() <= boxRect.bottom() + 10 && popUpRect.bottom() >= boxRect.top() - 10,
+                             qPrintable(where));
+                    box->hidePopup();
+                }
+            }
+            QVERIFY(lists >= 7);
+            settings->closeClicked();
+            QVERIFY(!settings->isVisible());
+        }
+    }
+
+    // The frames reach into the window. After state changes (full screen,
+    // maximised, back) they are shown again, and on a server without a
+    // compositor they would cover the window's edges with black.
+    void shadowFramesStayUnderTheWindowAndAreNotBlack()
+    {
+        f.reset();
+        f.join(1);
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        const Qt::WindowStates states[] = {Qt::WindowFullScreen, Qt::WindowNoState, Qt::WindowMaximized,
+                                           Qt::WindowNoState};
+        for (Qt::WindowStates state : states) {
+            f.window->setWindowState(state);
+            for (int kind = 1; kind <= 4; ++kind) {
+                Frame* frame = f.window->getFrame(kind);
+                QVERIFY(frame && frame->isVisible());
+                QVERIFY2(isAbove(f.window, frame), qPrintable(QStringLiteral("frame %1").arg(kind)));
+            }
+        }
+        // Its outer edge, where nothing of the window lies under it.
+        const QImage top = f.window->getFrame(1)->grab().toImage();
+        const QColor outer = top.pixelColor(top.width() / 2, 0);
+        QCOMPARE(outer.alpha(), 255);
+        QVERIFY2(qGray(outer.rgb()) > 200, qPrintable(outer.name()));
     }
 };
 
