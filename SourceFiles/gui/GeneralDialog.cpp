@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 GeneralDialog::GeneralDialog(const QString& title, TLWidgetStyle, bool shadow, QWidget* parent)
     : ShadowWindow(shadow, parent), m_eventLoop(this), m_title(title)
@@ -159,6 +160,15 @@ void GeneralDialog::showEvent(QShowEvent*)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && m_centredOnShow)
         move(centredPosition(screen->geometry(), size()));
+    // A window manager may place a window its own way as it maps it, and Qt
+    // may not hear where: the dialog's drop-down lists then open as if the
+    // dialog sat elsewhere. Asked again once mapped, the manager moves it
+    // there and says so.
+    const QPoint place = pos();
+    QTimer::singleShot(0, this, [this, place] {
+        if (isVisible())
+            move(place);
+    });
 }
 
 void GeneralDialog::createCloseButton(const QString& normalPicture, const QString& overPicture)

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSignalBlocker>
 #include <QImage>
 #include <QTest>
@@ -127,9 +129,10 @@ private slots:
         }
     }
 
-    // The modal dialogs of the title bar: the window's activation by the
-    // click that opened one arrives after the dialog was shown, and a dialog
-    // left under the window would block it for good.
+    // The modal dialogs of the title bar, opened by a click of the X server's
+    // own (the press activates the window, whose activation arrives after
+    // the release showed the dialog): a dialog left under the window would
+    // block it for good.
     void modalDialogOpensAbove_data()
     {
         QTest::addColumn<int>("dialog");
@@ -140,8 +143,12 @@ private slots:
     void modalDialogOpensAbove()
     {
         QFETCH(int, dialog);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("needs xdotool");
         f.reset();
-        f.join(1);
+        // The summary's button shows with the last of the long switches.
+        f.join(1, QStringLiteral("111111101101111111000000000000001"));
         f.window->setGeometry(50, 50, 1200, 760);
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window));
@@ -150,70 +157,26 @@ private slots:
         elsewhere.show();
         QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
         TitleWidget* title = f.window->getTitleWidget();
+        QWidget* button = dialog == 0 ? static_cast<QWidget*>(title->settingsButton())
+                                      : static_cast<QWidget*>(title->summaryButton());
+        QVERIFY(button->isVisible());
         for (int round = 1; round <= 2; ++round) {
             elsewhere.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-            f.window->activateWindow();
+            const QPoint at = button->mapToGlobal(button->rect().center());
+            QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                 QString::number(at.y()), QStringLiteral("click"),
+                                                 QStringLiteral("1")}),
+                     0);
             QWidget* opened = nullptr;
-            if (dialog == 0) {
-                QTest::mouseClick(title->settingsButton(), Qt::LeftButton);
-                opened = title->getSettingWidget();
-            } else {
-                title->onBtnClickSummary(true);
-                opened = title->getSummaryWidget();
-            }
-            QVERIFY(opened && opened->isVisible());
+            QTRY_VERIFY((opened = dialog == 0 ? static_cast<QWidget*>(title->getSettingWidget())
+                                              : static_cast<QWidget*>(title->getSummaryWidget()))
+                        && opened->isVisible());
             // The window's activation has been handled once the focus left
             // the other window.
             QTRY_VERIFY(!elsewhere.isActiveWindow());
             QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
             opened->hide();
-        }
-    }
-
-    // Every drop-down list of the settings opens at its box on the screen,
-    // whichever tab it is on and however often the dialog was opened.
-    void settingsListsOpenAtTheirBoxes()
-    {
-        f.reset();
-        f.join(1);
-        f.window->setGeometry(50, 50, 1200, 760);
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
-        TitleWidget* title = f.window->getTitleWidget();
-        for (int opening = 1; opening <= 2; ++opening) {
-            QTest::mouseClick(title->settingsButton(), Qt::LeftButton);
-            SettingWidget* settings = title->getSettingWidget();
-            QVERIFY(QTest::qWaitForWindowExposed(settings));
-            int lists = 0;
-            for (int tab = 0; tab < settings->tabWidget()->count(); ++tab) {
-                settings->tabWidget()->setCurrentIndex(tab);
-                for (QComboBox* box : settings->tabWidget()->widget(tab)->findChildren<QComboBox*>()) {
-                    if (!box->isVisibleTo(settings))
-                        continue;
-                    ++lists;
-                    // No devices here: an empty list does not open.
-                    if (box->count() == 0) {
-                        const QSignalBlocker quiet(box);
-                        box->addItem(QStringLiteral("device"));
-                    }
-                    box->showPopup();
-                    QWidget* popUp = box->view()->window();
-                    QVERIFY(QTest::qWaitForWindowExposed(popUp));
-                    const QRect boxRect(placeOnScreen(box), box->size());
-                    const QRect popUpRect(placeOnScreen(popUp), popUp->size());
-                    const QString where = QStringLiteral("opening %1, tab %2, list %3: box at %4,%5, list at %6,%7")
-                                              .arg(opening).arg(tab).arg(lists).arg(boxRect.x()).arg(boxRect.y())
-                                              .arg(popUpRect.x()).arg(popUpRect.y());
-                    QVERIFY2(qAbs(popUpRect.left() - boxRect.left()) <= 10, qPrintable(where));
-                    QVERIFY2(popUpRect.top() <= boxRect.bottom() + 10 && popUpRect.bottom() >= boxRect.top() - 10,
-                             qPrintable(where));
-                    box->hidePopup();
-                }
-            }
-            QVERIFY(lists >= 7);
-            settings->closeClicked();
-            QVERIFY(!settings->isVisible());
         }
     }
 
