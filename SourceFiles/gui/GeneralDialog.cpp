@@ -7,6 +7,56 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const char kPlaceKeeperName[] = "placeKeeper";
+
+// A window manager may place a window its own way as it maps it, and Qt may
+// then hear a place the dialog does not have: its drop-down lists would open
+// as if it sat there. Told to move to its place again, the manager moves it
+// and reports where it is. Kept from the showing until the user drags the
+// dialog or it hides, and given up after a few tries.
+class PlaceKeeper : public QObject
+{
+public:
+    PlaceKeeper(QWidget* dialog, const QPoint& place) : QObject(dialog), m_dialog(dialog), m_place(place)
+    {
+        setObjectName(QString::fromLatin1(kPlaceKeeperName));
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+            if (m_dialog->pos() != m_place && m_tries > 0) {
+                --m_tries;
+                QTimer::singleShot(0, m_dialog, [dialog = m_dialog, place = m_place] {
+                    if (dialog->isVisible())
+                        dialog->move(place);
+                });
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Hide:
+            m_dialog->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_dialog;
+    QPoint m_place;
+    int m_tries = 3;
+};
+
+} // namespace
 
 GeneralDialog::GeneralDialog(const QString& title, TLWidgetStyle, bool shadow, QWidget* parent)
     : ShadowWindow(shadow, parent), m_eventLoop(this), m_title(title)
@@ -157,8 +207,10 @@ void GeneralDialog::resizeEvent(QResizeEvent* event)
 void GeneralDialog::showEvent(QShowEvent*)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen)
+    if (screen && m_centredOnShow)
         move(centredPosition(screen->geometry(), size()));
+    delete findChild<QObject*>(QString::fromLatin1(kPlaceKeeperName), Qt::FindDirectChildrenOnly);
+    new PlaceKeeper(this, pos());
 }
 
 void GeneralDialog::createCloseButton(const QString& normalPicture, const QString& overPicture)

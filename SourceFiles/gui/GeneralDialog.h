@@ -11,7 +11,7 @@ class TLButton;
 
 // Frameless dialog with a painted title bar and a close button at its top
 // right. It can be dragged by pressing anywhere on it, centres itself on the
-// primary screen whenever it is shown, and runs its own modal loop in exec(),
+// primary screen whenever it is shown (unless told to keep its place), and runs its own modal loop in exec(),
 // which subclasses end with their result code.
 class GeneralDialog : public ShadowWindow
 {
@@ -40,6 +40,8 @@ public:
     // Hides or shows the title text, the separator line and the close button
     // together; the title background is painted either way.
     void setTitleBarHidden(bool hidden);
+    // Off for a dialog its caller places: it is shown where it was moved to.
+    void setCentredOnShow(bool centred) { m_centredOnShow = centred; }
 
     // Top-left position that centres a window of the size on the screen area.
     static QPoint centredPosition(const QRect& screen, const QSize& size);
@@ -67,6 +69,7 @@ private:
     bool m_dragging = false;
     bool m_titleLineVisible = true;
     bool m_titleTextVisible = true;
+    bool m_centredOnShow = true;
     int m_titleIndent = 20;
     int m_titleFontSize = 20;
     int m_titleHeight = 50;

@@ -10,7 +10,8 @@ class PopUpStacking
 {
 public:
     // Raises every other visible top-level window that asks to stay on top
-    // or is transient for window.
+    // or is transient for window, then every visible modal window above
+    // those.
     static void raiseAbove(QWidget* window);
     // Makes popUp, a top-level window, transient for window's top-level
     // window, so a window manager keeps it above that window.

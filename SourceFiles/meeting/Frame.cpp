@@ -1,5 +1,6 @@
 #include "Frame.h"
 
+#include "platform/WindowTranslucency.h"
 #include "tlui/stylelookup.h"
 
 #include <QMouseEvent>
@@ -36,7 +37,9 @@ Frame::Frame(int kind, QWidget* target, QWidget* parent)
     , m_kind(kind)
     , m_target(target)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositing manager the transparent parts would show black,
+    // so the strip is painted opaque then (see paintEvent).
+    setAttribute(Qt::WA_TranslucentBackground, translucentWindowsSupported());
     setAttribute(Qt::WA_MouseTracking);
 }
 
@@ -148,6 +151,10 @@ void Frame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const int w = width();
     const int h = height();
+    // The shadow over a light ground where it cannot be blended with what
+    // lies beneath.
+    if (!testAttribute(Qt::WA_TranslucentBackground))
+        painter.fillRect(rect(), QColor(244, 246, 248));
     auto corners = [&](const char* left, const char* middle, const char* right) {
         painter.drawPixmap(QRect(0, 0, kThickness, kThickness), themePixmap(QString::fromLatin1(left)));
         painter.drawPixmap(QRect(kThickness, 0, w - 39, kThickness), themePixmap(QString::fromLatin1(middle)));

@@ -330,6 +330,8 @@ private:
     void layoutBody();
     void placeFrames();
     void showFrames(bool show);
+    // Raises the window, then the windows that belong above it.
+    void raiseWithOwnWindows();
     bool mayControl() const;
     bool dataShowsVideoTile() const;
     void lendTabStrip();

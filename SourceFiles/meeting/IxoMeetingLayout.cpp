@@ -207,6 +207,28 @@ void IxoMeeting::showFrames(bool show)
         if (show)
             frame->raise();
     }
+    // The frames reach 10 px into the window: they belong under it, and
+    // without a window manager only the order of the raises says so.
+    if (show)
+        raiseWithOwnWindows();
+}
+
+void IxoMeeting::raiseWithOwnWindows()
+{
+    raise();
+    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget()) {
+        m_videoArea->show();
+        m_videoArea->raise();
+    }
+    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget()) {
+        m_dataArea->show();
+        m_dataArea->raise();
+    }
+    if (m_dockFullWidget)
+        m_dockFullWidget->raiseOver();
+    // The activation may come after a pop-up was shown: the pop-up
+    // stays above the window it belongs to.
+    PopUpStacking::raiseAbove(this);
 }
 
 bool IxoMeeting::event(QEvent* event)
@@ -220,20 +242,6 @@ bool IxoMeeting::event(QEvent* event)
         if (event->type() == QEvent::Show || isVisible()) {
             placeFrames();
             showFrames(true);
-            raise();
-            if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget()) {
-                m_videoArea->show();
-                m_videoArea->raise();
-            }
-            if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget()) {
-                m_dataArea->show();
-                m_dataArea->raise();
-            }
-            if (m_dockFullWidget)
-                m_dockFullWidget->raiseOver();
-            // The activation may come after a pop-up was shown: the pop-up
-            // stays above the window it belongs to.
-            PopUpStacking::raiseAbove(this);
         }
         break;
     case QEvent::WindowStateChange:
@@ -491,6 +499,7 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         const int margin = 2 * window->shadowMargin();
         window->resize(width + margin, height + window->titleHeight() + margin);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        window->setCentredOnShow(false);
         window->move(available.right() + 1 - window->width(), 0);
         window->show();
     } else {

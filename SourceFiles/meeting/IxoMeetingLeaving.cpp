@@ -11,6 +11,7 @@
 #include "Utilities.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
+#include "meeting/dataareawidget.h"
 #include "meeting/dockWidget.h"
 #include "meeting/TitleWidget.h"
 #include "network/WebSocketManger.h"
@@ -57,6 +58,12 @@ void IxoMeeting::closeEvent(QCloseEvent* event)
 
 void IxoMeeting::onClearWidget()
 {
+    // Nothing brings an area back from the second screen once the meeting
+    // is over for this window, and the mask is shown in the window alone.
+    if (m_videoArea->getScreenMode() == 1)
+        onShowVideoToPrimerScreen();
+    if (m_dataArea->isSubScreen())
+        onShowDataToPrimerScreen();
     if (m_dockWidget && m_dockWidget->isVisible())
         stopAppShare();
     if (isOwnWebShare())

@@ -16,6 +16,7 @@
 #include "collab/userlistwidget.h"
 #include "gui/LngTexts.h"
 #include "gui/MessageBoxes.h"
+#include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
@@ -545,11 +546,13 @@ void TitleWidget::onBtnClickSettingWidget(bool)
 {
     if (!m_settingWidget)
         m_settingWidget = new SettingWidget(parentWidget());
+    PopUpStacking::makeTransientFor(m_settingWidget, this);
     m_settingWidget->show();
 }
 
 void TitleWidget::onBtnClickSummary(bool)
 {
+    PopUpStacking::makeTransientFor(m_summaryWidget, this);
     m_summaryWidget->show();
     m_summaryWidget->raise();
 }

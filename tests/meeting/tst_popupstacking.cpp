@@ -1,8 +1,15 @@
 // Pop-ups of the meeting window on a bare X server, without a window
 // manager: the window raises itself when it is activated, which may happen
-// just after a click opened a pop-up. The pop-up must still end up above it.
+// just after a click opened a pop-up. The pop-up must still end up above it,
+// and the shadow frames around it below it.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCursor>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSignalBlocker>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 
@@ -12,10 +19,14 @@
 
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "meeting/Frame.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
+#include "meeting/TitleWidget.h"
 #include "meeting/menuArea.h"
+#include "collab/SummaryWidget.h"
 #include "tlui/tlbutton.h"
+#include "video/SettingWidget.h"
 
 namespace {
 
@@ -38,6 +49,26 @@ QVector<xcb_window_t> stackingOrder()
         order << children[i];
     free(tree);
     return order;
+}
+
+// Where the X server has the widget's top left corner on the screen.
+QPoint placeOnScreen(QWidget* widget)
+{
+    (void)QCursor::pos();
+    QWidget* top = widget->window();
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(nullptr, nullptr),
+                                                                              xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return QPoint(-1, -1);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection.get(), xcb_translate_coordinates(connection.get(), xcb_window_t(top->winId()), screen->root, 0, 0),
+        nullptr);
+    if (!reply)
+        return QPoint(-1, -1);
+    const QPoint corner(reply->dst_x, reply->dst_y);
+    free(reply);
+    return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
 bool isAbove(QWidget* upper, QWidget* lower)
@@ -96,6 +127,84 @@ private slots:
             if (chooser->isVisible())
                 QVERIFY2(isAbove(chooser, f.window), qPrintable(QStringLiteral("click %1").arg(click)));
         }
+    }
+
+    // The modal dialogs of the title bar, opened by a click of the X server's
+    // own (the press activates the window, whose activation arrives after
+    // the release showed the dialog): a dialog left under the window would
+    // block it for good.
+    void modalDialogOpensAbove_data()
+    {
+        QTest::addColumn<int>("dialog");
+        QTest::newRow("settings") << 0;
+        QTest::newRow("summary") << 1;
+    }
+
+    void modalDialogOpensAbove()
+    {
+        QFETCH(int, dialog);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("needs xdotool");
+        f.reset();
+        // The summary's button shows with the last of the long switches.
+        f.join(1, QStringLiteral("111111101101111111000000000000001"));
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 100, 100);
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        TitleWidget* title = f.window->getTitleWidget();
+        QWidget* button = dialog == 0 ? static_cast<QWidget*>(title->settingsButton())
+                                      : static_cast<QWidget*>(title->summaryButton());
+        QVERIFY(button->isVisible());
+        for (int round = 1; round <= 2; ++round) {
+            elsewhere.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            const QPoint at = button->mapToGlobal(button->rect().center());
+            QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                 QString::number(at.y()), QStringLiteral("click"),
+                                                 QStringLiteral("1")}),
+                     0);
+            QWidget* opened = nullptr;
+            QTRY_VERIFY((opened = dialog == 0 ? static_cast<QWidget*>(title->getSettingWidget())
+                                              : static_cast<QWidget*>(title->getSummaryWidget()))
+                        && opened->isVisible());
+            // The window's activation has been handled once the focus left
+            // the other window.
+            QTRY_VERIFY(!elsewhere.isActiveWindow());
+            QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
+            opened->hide();
+        }
+    }
+
+    // The frames reach into the window. After state changes (full screen,
+    // maximised, back) they are shown again, and on a server without a
+    // compositor they would cover the window's edges with black.
+    void shadowFramesStayUnderTheWindowAndAreNotBlack()
+    {
+        f.reset();
+        f.join(1);
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        const Qt::WindowStates states[] = {Qt::WindowFullScreen, Qt::WindowNoState, Qt::WindowMaximized,
+                                           Qt::WindowNoState};
+        for (Qt::WindowStates state : states) {
+            f.window->setWindowState(state);
+            for (int kind = 1; kind <= 4; ++kind) {
+                Frame* frame = f.window->getFrame(kind);
+                QVERIFY(frame && frame->isVisible());
+                QVERIFY2(isAbove(f.window, frame), qPrintable(QStringLiteral("frame %1").arg(kind)));
+            }
+        }
+        // Its outer edge, where nothing of the window lies under it.
+        const QImage top = f.window->getFrame(1)->grab().toImage();
+        const QColor outer = top.pixelColor(top.width() / 2, 0);
+        QCOMPARE(outer.alpha(), 255);
+        QVERIFY2(qGray(outer.rgb()) > 200, qPrintable(outer.name()));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -69,7 +70,12 @@ private slots:
         f.reset();
         dataareawidget::resetProcessState();
         FakeWhiteBroad::install(&f.engine->calls, &board);
-        f.join();
+        // The usual switches and the meeting's clock: it ends a minute from
+        // now.
+        f.open();
+        f.connect(1, 0, QStringLiteral("111111111101111111000000"), 0, f.now + 60);
+        f.completePresence();
+        f.engine->calls.clear();
         f.window->setGeometry(QGuiApplication::screens().at(0)->geometry().adjusted(50, 50, -50, -50));
         f.window->show();
         f.window->slotOnLayoutChange(1);
@@ -163,6 +169,46 @@ private slots:
         f.window->onShowVideoToPrimerScreen();
         QCOMPARE(video->parentWidget(), static_cast<QWidget*>(f.window.data()));
         QCOMPARE(video->getScreenMode(), 0);
+    }
+
+    // Whatever ends the meeting for this window, the area on the second
+    // screen comes back into it: nothing would bring it back later. Only one
+    // area at a time is on the second screen.
+    void leavingBringsTheAreaBack_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("videos");
+        const char* ways[] = {"connection break", "kick-out", "meeting end"};
+        for (int way = 0; way < 3; ++way) {
+            QTest::addRow("%s, data area", ways[way]) << way << false;
+            QTest::addRow("%s, video area", ways[way]) << way << true;
+        }
+    }
+
+    void leavingBringsTheAreaBack()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, videos);
+        videoareawidget* video = f.window->getVideoAreaWidget();
+        if (videos)
+            f.window->onShowVideoToSubScreen();
+        else
+            f.window->onShowDataToSubScreen();
+        QVERIFY(!f.window->isIntegratedOnPrimaryScreen());
+        QSignalSpy cleared(f.window.data(), &IxoMeeting::sig_clearData);
+        if (way == 0) {
+            f.result("NetConnection.Connect.Exception");
+        } else if (way == 1) {
+            f.window->OnKickOut(0);
+        } else {
+            f.now += 60;
+            f.window->meetingClockTick();
+        }
+        QTRY_COMPARE(cleared.size(), 1);
+        QVERIFY(!area()->isSubScreen());
+        QCOMPARE(area()->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        QCOMPARE(video->parentWidget(), static_cast<QWidget*>(f.window.data()));
+        QVERIFY(video->getScreenMode() != 1);
     }
 };
 

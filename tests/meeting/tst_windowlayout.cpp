@@ -3,8 +3,10 @@
 // video area.
 
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -662,6 +664,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(video->parentWidget(), static_cast<QWidget*>(window));
+        // Out of the way of what is shared: the top right corner.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->geometry().topRight(), QPoint(available.right(), 0));
         emit window->close(true);
         QCOMPARE(video->parentWidget(), static_cast<QWidget*>(f.window.data()));
         QVERIFY(!PopUpWindow::findFor(video));

@@ -1,0 +1,184 @@
+// Dialogs of the meeting window under a window manager (openbox, started
+// here), clicked through the X server as a user would: what Qt places by a
+// dialog, its drop-down lists, must open where the dialog really is.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QProcess>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+#include "MeetingFixture.h"
+#include "MeetingTestMain.h"
+#include "meeting/IxoMeeting.h"
+#include "meeting/TitleWidget.h"
+#include "tlui/tlbutton.h"
+#include "tlui/tltabwidget.h"
+#include "video/SettingWidget.h"
+
+namespace {
+
+using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
+
+Connection connectToServer()
+{
+    return Connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
+}
+
+// A window manager announces itself on the root window.
+bool windowManagerRunning()
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection.get(), xcb_intern_atom(connection.get(), 1, sizeof name - 1, name), nullptr);
+    bool running = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection.get(),
+            xcb_get_property(connection.get(), 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        running = property && xcb_get_property_value_length(property) > 0;
+        free(property);
+    }
+    free(atom);
+    return running;
+}
+
+// Where the X server has the widget's top left corner on the screen.
+QPoint placeOnScreen(QWidget* widget)
+{
+    (void)QCursor::pos();
+    QWidget* top = widget->window();
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return QPoint(-1, -1);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection.get(), xcb_translate_coordinates(connection.get(), xcb_window_t(top->winId()), screen->root, 0, 0),
+        nullptr);
+    if (!reply)
+        return QPoint(-1, -1);
+    const QPoint corner(reply->dst_x, reply->dst_y);
+    free(reply);
+    return corner + widget->mapTo(top, QPoint(0, 0));
+}
+
+} // namespace
+
+class TestDialogPlacement : public QObject
+{
+    Q_OBJECT
+
+private:
+    MeetingFixture f;
+    QProcess manager;
+    QString xdotool;
+
+    void clickAt(const QPoint& at)
+    {
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (openbox.isEmpty() || xdotool.isEmpty())
+            QSKIP("needs openbox and xdotool");
+        manager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(manager.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (manager.state() != QProcess::NotRunning) {
+            manager.terminate();
+            manager.waitForFinished();
+        }
+    }
+
+    // Every drop-down list of the settings, on both tabs and at every
+    // opening of the dialog, opens at its box. Where the manager's placing
+    // and Qt's hearing of it race, several new dialogs show it.
+    void settingsListsOpenAtTheirBoxes_data()
+    {
+        QTest::addColumn<int>("window");
+        for (int window = 1; window <= 3; ++window)
+            QTest::addRow("window %d", window) << window;
+    }
+
+    void settingsListsOpenAtTheirBoxes()
+    {
+        // What a failed row left open would take the clicks.
+        while (QWidget* popUp = QApplication::activePopupWidget())
+            popUp->close();
+        if (f.window && f.window->getTitleWidget()->getSettingWidget())
+            f.window->getTitleWidget()->getSettingWidget()->hide();
+        f.reset();
+        f.join(1);
+        f.window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        TitleWidget* title = f.window->getTitleWidget();
+        for (int opening = 1; opening <= 2; ++opening) {
+            QWidget* button = title->settingsButton();
+            clickAt(placeOnScreen(button) + button->rect().center());
+            QTRY_VERIFY(title->getSettingWidget() && title->getSettingWidget()->isVisible());
+            SettingWidget* settings = title->getSettingWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            int lists = 0;
+            for (int tab = 0; tab < settings->tabWidget()->count(); ++tab) {
+                settings->tabWidget()->setCurrentIndex(tab);
+                for (QComboBox* box : settings->tabWidget()->widget(tab)->findChildren<QComboBox*>()) {
+                    if (!box->isVisibleTo(settings))
+                        continue;
+                    ++lists;
+                    // No devices here, and no push chosen: an empty or a
+                    // disabled list does not open.
+                    if (box->count() == 0) {
+                        const QSignalBlocker quiet(box);
+                        box->addItem(QStringLiteral("device"));
+                    }
+                    box->setEnabled(true);
+                    const QRect boxRect(placeOnScreen(box), box->size());
+                    clickAt(boxRect.center());
+                    QWidget* popUp = box->view()->window();
+                    QTRY_VERIFY(popUp->isVisible());
+                    QVERIFY(QTest::qWaitForWindowExposed(popUp));
+                    const QRect popUpRect(placeOnScreen(popUp), popUp->size());
+                    const QString where = QStringLiteral("opening %1, tab %2, list %3: box at %4,%5, list at %6,%7")
+                                              .arg(opening).arg(tab).arg(lists).arg(boxRect.x()).arg(boxRect.y())
+                                              .arg(popUpRect.x()).arg(popUpRect.y());
+                    QVERIFY2(qAbs(popUpRect.left() - boxRect.left()) <= 10, qPrintable(where));
+                    QVERIFY2(popUpRect.top() <= boxRect.bottom() + 10 && popUpRect.bottom() >= boxRect.top() - 10,
+                             qPrintable(where));
+                    box->hidePopup();
+                    QTRY_VERIFY(!popUp->isVisible());
+                }
+            }
+            QVERIFY(lists >= 7);
+            settings->closeClicked();
+            QVERIFY(!settings->isVisible());
+        }
+    }
+};
+
+TALVO_MEETING_TEST_MAIN(TestDialogPlacement)
+
+#include "tst_dialogplacement.moc"
