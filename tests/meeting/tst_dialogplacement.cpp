@@ -18,63 +18,15 @@
 
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "XServerQueries.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/TitleWidget.h"
 #include "tlui/tlbutton.h"
 #include "tlui/tltabwidget.h"
 #include "video/SettingWidget.h"
 
-namespace {
-
-using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
-
-Connection connectToServer()
-{
-    return Connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
-}
-
-// A window manager announces itself on the root window.
-bool windowManagerRunning()
-{
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection.get(), xcb_intern_atom(connection.get(), 1, sizeof name - 1, name), nullptr);
-    bool running = false;
-    if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t* property = xcb_get_property_reply(
-            connection.get(),
-            xcb_get_property(connection.get(), 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        running = property && xcb_get_property_value_length(property) > 0;
-        free(property);
-    }
-    free(atom);
-    return running;
-}
-
-// Where the X server has the widget's top left corner on the screen.
-QPoint placeOnScreen(QWidget* widget)
-{
-    (void)QCursor::pos();
-    QWidget* top = widget->window();
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QPoint(-1, -1);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection.get(), xcb_translate_coordinates(connection.get(), xcb_window_t(top->winId()), screen->root, 0, 0),
-        nullptr);
-    if (!reply)
-        return QPoint(-1, -1);
-    const QPoint corner(reply->dst_x, reply->dst_y);
-    free(reply);
-    return corner + widget->mapTo(top, QPoint(0, 0));
-}
-
-} // namespace
+using XServerQueries::placeOnScreen;
+using XServerQueries::windowManagerRunning;
 
 class TestDialogPlacement : public QObject
 {

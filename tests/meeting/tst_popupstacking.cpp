@@ -19,6 +19,7 @@
 
 #include "MeetingFixture.h"
 #include "MeetingTestMain.h"
+#include "XServerQueries.h"
 #include "meeting/Frame.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
@@ -28,61 +29,7 @@
 #include "tlui/tlbutton.h"
 #include "video/SettingWidget.h"
 
-namespace {
-
-// The top-level windows of the X server from bottom to top, read on a
-// connection of our own.
-QVector<xcb_window_t> stackingOrder()
-{
-    QVector<xcb_window_t> order;
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(nullptr, nullptr),
-                                                                              xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return order;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    xcb_query_tree_reply_t* tree =
-        xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), screen->root), nullptr);
-    if (!tree)
-        return order;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-        order << children[i];
-    free(tree);
-    return order;
-}
-
-// Where the X server has the widget's top left corner on the screen.
-QPoint placeOnScreen(QWidget* widget)
-{
-    (void)QCursor::pos();
-    QWidget* top = widget->window();
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(nullptr, nullptr),
-                                                                              xcb_disconnect);
-    if (xcb_connection_has_error(connection.get()))
-        return QPoint(-1, -1);
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection.get(), xcb_translate_coordinates(connection.get(), xcb_window_t(top->winId()), screen->root, 0, 0),
-        nullptr);
-    if (!reply)
-        return QPoint(-1, -1);
-    const QPoint corner(reply->dst_x, reply->dst_y);
-    free(reply);
-    return corner + widget->mapTo(top, QPoint(0, 0));
-}
-
-bool isAbove(QWidget* upper, QWidget* lower)
-{
-    // Asking the pointer's place is a round trip on the application's own
-    // connection: every request it sent before, the raises too, is done.
-    (void)QCursor::pos();
-    const QVector<xcb_window_t> order = stackingOrder();
-    const int up = order.indexOf(xcb_window_t(upper->winId()));
-    const int down = order.indexOf(xcb_window_t(lower->winId()));
-    return up >= 0 && down >= 0 && up > down;
-}
-
-} // namespace
+using XServerQueries::isAbove;
 
 class TestPopUpStacking : public QObject
 {

@@ -1,0 +1,29 @@
+// What the X server itself says about the test's windows, read on a
+// connection of our own, so that neither Qt's idea of a window's place nor
+// its stacking gets in the way of the check.
+
+#pragma once
+
+#include <QPoint>
+#include <QVector>
+
+#include <xcb/xcb.h>
+
+class QWidget;
+
+namespace XServerQueries {
+
+// The top-level windows from bottom to top.
+QVector<xcb_window_t> stackingOrder();
+
+// Where the X server has the widget's top left corner on the screen;
+// (-1, -1) when it cannot tell.
+QPoint placeOnScreen(QWidget* widget);
+
+// True once a window manager announces itself on the root window.
+bool windowManagerRunning();
+
+// True when both windows are known and the first is above the second.
+bool isAbove(QWidget* upper, QWidget* lower);
+
+} // namespace XServerQueries
