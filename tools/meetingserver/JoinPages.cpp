@@ -1,5 +1,6 @@
 #include "JoinPages.h"
 
+#include "HostHeader.h"
 #include "MeetingCatalog.h"
 
 #include <QRegularExpression>
@@ -7,15 +8,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace {
+using HostHeader::safeHost;
 
-// Only what a host and port can hold goes into the start address.
-QString safeHost(const QByteArray& host)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9.\\-\\[\\]:]{1,255}$"));
-    const QString text = QString::fromLatin1(host);
-    return form.match(text).hasMatch() ? text : QStringLiteral("127.0.0.1");
-}
+namespace {
 
 QString escaped(const QString& text)
 {

@@ -1,20 +1,16 @@
 #include "LivePages.h"
 
+#include "HostHeader.h"
+
 #include <QRegularExpression>
 #include <QUrlQuery>
 
 const char* LivePages::kCreateRecordPath = "/Video/createRecord";
 const char* LivePages::kStartReportPath = "/Video/startReport";
 
-namespace {
+using HostHeader::safeHost;
 
-// Only what a host and port can hold goes into the page's script.
-QString safeHost(const QByteArray& host)
-{
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9.\\-\\[\\]:]{1,255}$"));
-    const QString text = QString::fromLatin1(host);
-    return form.match(text).hasMatch() ? text : QStringLiteral("127.0.0.1");
-}
+namespace {
 
 QString digits(const QString& text)
 {
