@@ -3,7 +3,6 @@
 #include "HostHeader.h"
 #include "MeetingCatalog.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
