@@ -6,6 +6,7 @@
 #include "ScaleFactor.h"
 #include "UserProperties.h"
 #include "collab/AttendeeOrder.h"
+#include "collab/CameraRows.h"
 #include "collab/ListItemWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -113,23 +114,21 @@ ListItemWidget* userlistwidget::rowFor(const SharedRef<CUser>& user, int cameraI
 
 ListItemWidget* userlistwidget::addUser(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows)
 {
-    ListItemWidget* main = rowFor(user, getDefaultCameraIndex(user));
-    rows << main;
-    addExtraCameraItems(user, rows);
-    return main;
-}
-
-void userlistwidget::addExtraCameraItems(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows)
-{
-    const int count = getCameraCount(user);
-    for (int i = 0; i < count; ++i) {
-        if (isDefaultCamera(user, unsigned(i)))
-            continue;
-        if (isCameraEnabled(user, unsigned(i)))
-            rows << rowFor(user, i);
-        else
-            removeCameraItem(user->GetUserId(), i);
+    // Rows that no longer belong go first: the main row is never one of
+    // them, whatever the user's camera list says.
+    const std::vector<int> cameras = CameraRows::of(user);
+    const int userId = user->GetUserId();
+    const auto present = m_items.constFind(userId);
+    if (present != m_items.constEnd()) {
+        const QList<int> keys = present->keys();
+        for (int camera : CameraRows::stale(std::vector<int>(keys.begin(), keys.end()), cameras))
+            removeCameraItem(userId, camera);
     }
+    ListItemWidget* main = rowFor(user, cameras.front());
+    rows << main;
+    for (size_t i = 1; i < cameras.size(); ++i)
+        rows << rowFor(user, cameras[i]);
+    return main;
 }
 
 void userlistwidget::removeCameraItem(int userId, int cameraIndex)

@@ -75,7 +75,6 @@ private:
     bool makeMissingRows();
     ListItemWidget* addUser(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows);
     ListItemWidget* rowFor(const SharedRef<CUser>& user, int cameraIndex);
-    void addExtraCameraItems(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows);
     void removeCameraItem(int userId, int cameraIndex);
     void updateItem(int userId, int cameraIndex);
     void closeVideo(int userId, int cameraIndex);
