@@ -4,6 +4,7 @@
 #include "CUserEx.h"
 #include "CUserMgrEx.h"
 #include "ScaleFactor.h"
+#include "SlicedRun.h"
 #include "UserProperties.h"
 #include "collab/AttendeeOrder.h"
 #include "collab/CameraRows.h"
@@ -15,16 +16,11 @@
 #include "tlui/tllineedit.h"
 #include "tlui/tllistwidget.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 
 namespace {
 
 const char* const kConnectSuccess = "NetConnection.Connect.Success";
-
-// Rows are widgets with buttons: making a large set of them is spread over
-// turns of the event loop of about this length, so the window stays live.
-constexpr qint64 kRowSliceMs = 10;
 
 TLLineEditStyle scaledEditStyle()
 {
@@ -40,6 +36,7 @@ userlistwidget::userlistwidget(QWidget* parent, bool selectMode, int filterMode)
       m_mainList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
       m_searchList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
       m_searchEdit(new TLLineEdit(this, scaledEditStyle())),
+      m_rowRun(new SlicedRun(this)),
       m_selectMode(selectMode),
       m_filterMode(filterMode)
 {
@@ -174,45 +171,50 @@ void userlistwidget::updateItem(int userId, int cameraIndex)
 
 void userlistwidget::requestSort()
 {
-    if (m_sortRequested)
+    if (m_rowRun->isRunning())
         return;
-    m_sortRequested = true;
-    QMetaObject::invokeMethod(this, "runRequestedSort", Qt::QueuedConnection);
+    // Rows are widgets with buttons: a large set of them is made a slice at
+    // a time, so the window stays live; the sort then only binds and places
+    // them.
+    m_rowRun->start(
+        missingRows(),
+        [this](int id) {
+            makeRow(id);
+            return true;
+        },
+        [this] { sortItems(); });
 }
 
-void userlistwidget::runRequestedSort()
+std::deque<int> userlistwidget::missingRows() const
 {
-    m_sortRequested = false;
-    sortItems();
-}
-
-bool userlistwidget::makeMissingRows()
-{
-    QElapsedTimer clock;
-    clock.start();
+    std::deque<int> missing;
     const int own = getMyUserId();
     for (int id : getUserIdList()) {
         if (m_items.contains(id))
             continue;
         SharedRef<CUser> user = getUserById(id);
-        if (!user || (id != own && !passesFilter(user)))
-            continue;
-        if (clock.elapsed() >= kRowSliceMs)
-            return false;
-        auto* row = new ListItemWidget(m_mainList->container(), m_selectMode);
-        row->setUserId(id);
-        // Making and styling rows costs most: done here, a slice at a time;
-        // the sort then only binds and places them.
-        m_mainList->prepareItem(row);
-        connect(row, &ListItemWidget::sig_signclicked, this, &userlistwidget::onRowSignClicked);
-        m_items[id].insert(getDefaultCameraIndex(user), row);
+        if (user && (id == own || passesFilter(user)))
+            missing.push_back(id);
     }
-    return true;
+    return missing;
+}
+
+void userlistwidget::makeRow(int id)
+{
+    SharedRef<CUser> user = getUserById(id);
+    if (!user || m_items.contains(id))
+        return;
+    auto* row = new ListItemWidget(m_mainList->container(), m_selectMode);
+    row->setUserId(id);
+    // Making and styling rows costs most: done here, a slice at a time.
+    m_mainList->prepareItem(row);
+    connect(row, &ListItemWidget::sig_signclicked, this, &userlistwidget::onRowSignClicked);
+    m_items[id].insert(getDefaultCameraIndex(user), row);
 }
 
 void userlistwidget::sortItems()
 {
-    if (!makeMissingRows()) {
+    if (!missingRows().empty()) {
         requestSort();
         return;
     }
@@ -328,6 +330,7 @@ void userlistwidget::OnCameraChange(int userId)
 
 void userlistwidget::clearUserlistWidget()
 {
+    m_rowRun->cancel();
     m_mainList->clear();
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         qDeleteAll(it.value());
