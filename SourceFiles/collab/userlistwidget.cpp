@@ -176,13 +176,22 @@ void userlistwidget::requestSort()
     // Rows are widgets with buttons: a large set of them is made a slice at
     // a time, so the window stays live; the sort then only binds and places
     // them.
+    std::deque<int> missing = missingRows();
+    const bool making = !missing.empty();
     m_rowRun->start(
-        missingRows(),
+        std::move(missing),
         [this](int id) {
             makeRow(id);
             return true;
         },
-        [this] { sortItems(); });
+        [this, making] {
+            // The sort after a slice that made rows gets a turn of its own,
+            // so that no turn holds both.
+            if (making)
+                requestSort();
+            else
+                sortItems();
+        });
 }
 
 std::deque<int> userlistwidget::missingRows() const
