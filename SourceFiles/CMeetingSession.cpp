@@ -103,11 +103,7 @@ void CMeetingSession::SetUserCameraList(int userId, const TLVariant& cameras, in
     SharedRef<CUser> user = GetUser(userId);
     if (!hasUser(user))
         return;
-    clearCameraList(user);
-    TLVariant list(cameras);
-    const unsigned int count = list.Size();
-    for (unsigned int i = 0; i < count; ++i)
-        updateCameraInfo(user, list[i]);
+    setCameraList(user, cameras);
 }
 
 void CMeetingSession::SetVideoRenderSize(int, int, int, bool, int)

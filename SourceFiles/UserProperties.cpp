@@ -1,5 +1,7 @@
 #include "UserProperties.h"
 
+#include <algorithm>
+
 namespace {
 
 TLVariant property(SharedRef<CUser>& u, const char* name)
@@ -36,7 +38,7 @@ unsigned cameraCountOf(TLVariant& list)
 {
     if (list != TLVariantType_Array && list != TLVariantType_Object)
         return 0;
-    return list.Size();
+    return std::min(list.Size(), static_cast<unsigned>(MaxCameras));
 }
 
 std::string indexKey(int index)
@@ -99,6 +101,17 @@ bool getMultiCameraEnable(SharedRef<CUser> u)
 void clearCameraList(SharedRef<CUser> u)
 {
     setProperty(u, UserProp::MultiCamera, TLVariant());
+}
+
+void setCameraList(SharedRef<CUser> u, const TLVariant& cameras)
+{
+    clearCameraList(u);
+    TLVariant list(cameras);
+    if (list != TLVariantType_Array && list != TLVariantType_Object)
+        return;
+    const unsigned count = list.Size();
+    for (unsigned i = 0; i < count; ++i)
+        updateCameraInfo(u, list[i]);
 }
 
 int getCameraCount(SharedRef<CUser> u)
@@ -181,6 +194,8 @@ void updateCameraInfo(SharedRef<CUser> u, const TLVariant& camera)
         return;
     TLVariant probe(camera); // reading a member must not add one to the stored record
     const unsigned index = static_cast<unsigned>(probe[UserProp::CameraIndex]);
+    if (index >= static_cast<unsigned>(MaxCameras))
+        return;
 
     TLVariant list = u->GetProperty(UserProp::MultiCamera);
     list[index] = camera;

@@ -89,7 +89,13 @@ void setControlStatus(SharedRef<CUser> u, int status);
 bool getMultiCameraEnable(SharedRef<CUser> u);
 
 // The camera list: indexes at or beyond getCameraCount() have no camera.
+// Another participant's client announces it, so only its first MaxCameras
+// entries are read and a record under a higher index is not stored.
+constexpr int MaxCameras = 16;
 void clearCameraList(SharedRef<CUser> u);
+// Replaces the list with the records of an announced one, each stored at
+// its "m_CameraIndex" (updateCameraInfo).
+void setCameraList(SharedRef<CUser> u, const TLVariant& cameras);
 int getCameraCount(SharedRef<CUser> u);
 // First camera marked as default; 0 when none is.
 int getDefaultCameraIndex(SharedRef<CUser> u);

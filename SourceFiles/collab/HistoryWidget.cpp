@@ -2,6 +2,7 @@
 
 #include "MeetingInfo.h"
 #include "ScaleFactor.h"
+#include "SlicedRun.h"
 #include "collab/ChatLineBreaker.h"
 #include "collab/ChatTextBounds.h"
 #include "collab/ChatWidget.h"
@@ -13,7 +14,6 @@
 #include "network/WebApiClient.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,9 +23,6 @@
 
 namespace {
 
-// Long enough to lay out a few dozen rows, short enough that input, paint
-// and network events in between are not held up.
-constexpr int kSliceMs = 8;
 // Rows arriving within one frame are laid out together: fewer passes, and
 // no widgets for rows that a later one scrolls away at once.
 constexpr int kCoalesceMs = 16;
@@ -36,11 +33,13 @@ HistoryWidget::HistoryWidget(QWidget* parent)
     : TLWidget(parent, TLWidgetStyle(isVersionType01() ? QColor(255, 255, 255) : QColor(245, 249, 252), 0, 0,
                                      Qt::transparent)),
       m_scrollArea(qobject_cast<QScrollArea*>(parent)),
-      m_measure(new TextWidget(this, QString()))
+      m_measure(new TextWidget(this, QString())),
+      m_layoutRun(new SlicedRun(this))
 {
     m_measure->hide();
     m_layoutTimer.setSingleShot(true);
-    connect(&m_layoutTimer, &QTimer::timeout, this, [this] { layoutPending(true); });
+    connect(&m_layoutTimer, &QTimer::timeout, this, &HistoryWidget::layoutPending);
+    m_layoutRun->setAfterSlice([this] { showLaidOut(); });
     // The rows' translate buttons ask the web API; its answers come here.
     connect(MeetingWebApi::instance(), &WebApiClient::translateResult, this, &HistoryWidget::onTranslateResult);
     if (m_scrollArea)
@@ -79,20 +78,23 @@ void HistoryWidget::add(const Row& row, bool append)
     }
     if (m_rows.size() > ChatTextBounds::kMaxHistoryRows)
         dropOldest(ChatTextBounds::kDroppedAtOnce);
-    if (!m_layoutTimer.isActive())
+    // A pass in progress takes the new rows on when it ends.
+    if (!m_layoutTimer.isActive() && !m_layoutRun->isRunning())
         m_layoutTimer.start(kCoalesceMs);
 }
 
 void HistoryWidget::layoutNow()
 {
     m_layoutTimer.stop();
-    layoutPending(false);
+    layoutPending();
+    m_layoutRun->finishNow();
 }
 
 void HistoryWidget::forgetLayout()
 {
     m_latin1Heights.clear();
     m_laidOut = 0;
+    m_shownRows = 0;
     m_contentHeight = 20;
     while (!m_widgets.empty())
         dropWidget(m_widgets.begin()->first);
@@ -136,41 +138,61 @@ int HistoryWidget::bubbleHeight(const QString& text)
     return height;
 }
 
-void HistoryWidget::layoutPending(bool sliced)
+void HistoryWidget::layoutPending()
 {
     const int messageWidth = ChatWidget::chatMessageWidth();
     // Before the panel has a width nothing can be measured; its first
     // resize lays everything out.
     if (messageWidth <= 0 || m_layingOut)
         return;
-    m_layingOut = true;
     if (messageWidth != m_layoutWidth) {
         forgetLayout();
         m_layoutWidth = messageWidth;
     }
-    QElapsedTimer clock;
-    clock.start();
-    const int before = m_laidOut;
-    while (m_laidOut < m_rows.size()) {
-        Row& row = m_rows[m_laidOut];
-        row.top = m_contentHeight;
-        row.height = measure(row);
-        m_contentHeight += row.height + 20;
-        ++m_laidOut;
-        if (sliced && clock.elapsed() >= kSliceMs)
-            break;
+    if (m_laidOut >= m_rows.size()) {
+        m_layoutRun->cancel();
+        showLaidOut();
+        return;
     }
-    // The rest in the next pass, after the events that came meanwhile.
-    if (m_laidOut < m_rows.size())
-        m_layoutTimer.start(0);
+    std::deque<int> rows;
+    for (int i = m_laidOut; i < m_rows.size(); ++i)
+        rows.push_back(i);
+    // Rows that came meanwhile, or a layout started afresh, get a pass of
+    // their own after this one.
+    m_layoutRun->start(
+        std::move(rows), [this](int index) { return layoutRow(index); },
+        [this] {
+            if (m_laidOut < m_rows.size() || m_layoutWidth != ChatWidget::chatMessageWidth())
+                layoutPending();
+        });
+}
+
+bool HistoryWidget::layoutRow(int index)
+{
+    if (index != m_laidOut || index >= m_rows.size())
+        return false;
+    Row& row = m_rows[index];
+    row.top = m_contentHeight;
+    row.height = measure(row);
+    m_contentHeight += row.height + 20;
+    ++m_laidOut;
+    return true;
+}
+
+void HistoryWidget::showLaidOut()
+{
+    m_layingOut = true;
     if (height() != m_contentHeight)
         resize(width(), m_contentHeight);
-    if (m_laidOut > before && m_scrollArea && m_contentHeight > m_scrollArea->height())
+    const bool progressed = m_laidOut > m_shownRows;
+    if (progressed && m_scrollArea && m_contentHeight > m_scrollArea->height())
         scrollToEnd();
     m_layingOut = false;
     updateVisibleRows();
-    if (m_laidOut > before)
+    if (progressed) {
+        m_shownRows = m_laidOut;
         emit rowsLaidOut(m_laidOut);
+    }
 }
 
 void HistoryWidget::followScrollBar(QScrollBar* bar)
@@ -204,7 +226,8 @@ void HistoryWidget::resizeEvent(QResizeEvent*)
         return;
     }
     if (ChatWidget::chatMessageWidth() != m_layoutWidth) {
-        layoutPending(true);
+        layoutPending();
+        m_layoutRun->sliceNow();
         return;
     }
     updateVisibleRows();

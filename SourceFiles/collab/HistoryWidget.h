@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class QScrollBar;
+class SlicedRun;
 class TextWidget;
 
 // The chat history: message rows and system tips stacked from top to bottom
@@ -71,7 +72,11 @@ private:
     };
 
     void add(const Row& row, bool append);
-    void layoutPending(bool sliced);
+    // Lays out the rows not laid out yet, a slice at a time.
+    void layoutPending();
+    bool layoutRow(int index);
+    // Shows what the last slice laid out.
+    void showLaidOut();
     void forgetLayout();
     int measure(const Row& row);
     int bubbleHeight(const QString& text);
@@ -86,6 +91,8 @@ private:
     QVector<Row> m_rows;
     // Rows [0, m_laidOut) are measured and placed for m_layoutWidth.
     int m_laidOut = 0;
+    // Rows [0, m_shownRows) were reported laid out.
+    int m_shownRows = 0;
     int m_layoutWidth = 0;
     int m_contentHeight = 20;
     int m_dropped = 0;
@@ -99,4 +106,5 @@ private:
     // Never shown: lays out the texts of rows without a widget.
     TextWidget* m_measure;
     QTimer m_layoutTimer;
+    SlicedRun* m_layoutRun;
 };

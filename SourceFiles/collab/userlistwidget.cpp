@@ -4,8 +4,10 @@
 #include "CUserEx.h"
 #include "CUserMgrEx.h"
 #include "ScaleFactor.h"
+#include "SlicedRun.h"
 #include "UserProperties.h"
 #include "collab/AttendeeOrder.h"
+#include "collab/CameraRows.h"
 #include "collab/ListItemWidget.h"
 #include "gui/LngTexts.h"
 #include "meeting/IxoMeeting.h"
@@ -14,16 +16,11 @@
 #include "tlui/tllineedit.h"
 #include "tlui/tllistwidget.h"
 
-#include <QElapsedTimer>
 #include <QIcon>
 
 namespace {
 
 const char* const kConnectSuccess = "NetConnection.Connect.Success";
-
-// Rows are widgets with buttons: making a large set of them is spread over
-// turns of the event loop of about this length, so the window stays live.
-constexpr qint64 kRowSliceMs = 10;
 
 TLLineEditStyle scaledEditStyle()
 {
@@ -39,6 +36,7 @@ userlistwidget::userlistwidget(QWidget* parent, bool selectMode, int filterMode)
       m_mainList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
       m_searchList(new TLListWidget(this, scaledListWidgetStyle(QStringLiteral("#general.listwidget")))),
       m_searchEdit(new TLLineEdit(this, scaledEditStyle())),
+      m_rowRun(new SlicedRun(this)),
       m_selectMode(selectMode),
       m_filterMode(filterMode)
 {
@@ -113,23 +111,21 @@ ListItemWidget* userlistwidget::rowFor(const SharedRef<CUser>& user, int cameraI
 
 ListItemWidget* userlistwidget::addUser(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows)
 {
-    ListItemWidget* main = rowFor(user, getDefaultCameraIndex(user));
-    rows << main;
-    addExtraCameraItems(user, rows);
-    return main;
-}
-
-void userlistwidget::addExtraCameraItems(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows)
-{
-    const int count = getCameraCount(user);
-    for (int i = 0; i < count; ++i) {
-        if (isDefaultCamera(user, unsigned(i)))
-            continue;
-        if (isCameraEnabled(user, unsigned(i)))
-            rows << rowFor(user, i);
-        else
-            removeCameraItem(user->GetUserId(), i);
+    // Rows that no longer belong go first: the main row is never one of
+    // them, whatever the user's camera list says.
+    const std::vector<int> cameras = CameraRows::of(user);
+    const int userId = user->GetUserId();
+    const auto present = m_items.constFind(userId);
+    if (present != m_items.constEnd()) {
+        const QList<int> keys = present->keys();
+        for (int camera : CameraRows::stale(std::vector<int>(keys.begin(), keys.end()), cameras))
+            removeCameraItem(userId, camera);
     }
+    ListItemWidget* main = rowFor(user, cameras.front());
+    rows << main;
+    for (size_t i = 1; i < cameras.size(); ++i)
+        rows << rowFor(user, cameras[i]);
+    return main;
 }
 
 void userlistwidget::removeCameraItem(int userId, int cameraIndex)
@@ -175,45 +171,59 @@ void userlistwidget::updateItem(int userId, int cameraIndex)
 
 void userlistwidget::requestSort()
 {
-    if (m_sortRequested)
+    if (m_rowRun->isRunning())
         return;
-    m_sortRequested = true;
-    QMetaObject::invokeMethod(this, "runRequestedSort", Qt::QueuedConnection);
+    // Rows are widgets with buttons: a large set of them is made a slice at
+    // a time, so the window stays live; the sort then only binds and places
+    // them.
+    std::deque<int> missing = missingRows();
+    const bool making = !missing.empty();
+    m_rowRun->start(
+        std::move(missing),
+        [this](int id) {
+            makeRow(id);
+            return true;
+        },
+        [this, making] {
+            // The sort after a slice that made rows gets a turn of its own,
+            // so that no turn holds both.
+            if (making)
+                requestSort();
+            else
+                sortItems();
+        });
 }
 
-void userlistwidget::runRequestedSort()
+std::deque<int> userlistwidget::missingRows() const
 {
-    m_sortRequested = false;
-    sortItems();
-}
-
-bool userlistwidget::makeMissingRows()
-{
-    QElapsedTimer clock;
-    clock.start();
+    std::deque<int> missing;
     const int own = getMyUserId();
     for (int id : getUserIdList()) {
         if (m_items.contains(id))
             continue;
         SharedRef<CUser> user = getUserById(id);
-        if (!user || (id != own && !passesFilter(user)))
-            continue;
-        if (clock.elapsed() >= kRowSliceMs)
-            return false;
-        auto* row = new ListItemWidget(m_mainList->container(), m_selectMode);
-        row->setUserId(id);
-        // Making and styling rows costs most: done here, a slice at a time;
-        // the sort then only binds and places them.
-        m_mainList->prepareItem(row);
-        connect(row, &ListItemWidget::sig_signclicked, this, &userlistwidget::onRowSignClicked);
-        m_items[id].insert(getDefaultCameraIndex(user), row);
+        if (user && (id == own || passesFilter(user)))
+            missing.push_back(id);
     }
-    return true;
+    return missing;
+}
+
+void userlistwidget::makeRow(int id)
+{
+    SharedRef<CUser> user = getUserById(id);
+    if (!user || m_items.contains(id))
+        return;
+    auto* row = new ListItemWidget(m_mainList->container(), m_selectMode);
+    row->setUserId(id);
+    // Making and styling rows costs most: done here, a slice at a time.
+    m_mainList->prepareItem(row);
+    connect(row, &ListItemWidget::sig_signclicked, this, &userlistwidget::onRowSignClicked);
+    m_items[id].insert(getDefaultCameraIndex(user), row);
 }
 
 void userlistwidget::sortItems()
 {
-    if (!makeMissingRows()) {
+    if (!missingRows().empty()) {
         requestSort();
         return;
     }
@@ -329,6 +339,7 @@ void userlistwidget::OnCameraChange(int userId)
 
 void userlistwidget::clearUserlistWidget()
 {
+    m_rowRun->cancel();
     m_mainList->clear();
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         qDeleteAll(it.value());

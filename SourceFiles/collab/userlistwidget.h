@@ -7,8 +7,11 @@
 #include <QMap>
 #include <QPointer>
 
+#include <deque>
+
 class CUser;
 class ListItemWidget;
+class SlicedRun;
 class TLLineEdit;
 class TLListWidget;
 class TLListWidgetItem;
@@ -61,7 +64,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void runRequestedSort();
     void onRowSignClicked(bool marked);
 
 private:
@@ -70,12 +72,11 @@ private:
     // Asks for one re-sort after the events already queued: a burst of
     // arrivals costs one sort.
     void requestSort();
-    // Makes rows for users that have none yet until the turn's time is up;
-    // true when every user has its rows.
-    bool makeMissingRows();
+    // Users in the list without a row yet, and the making of one.
+    std::deque<int> missingRows() const;
+    void makeRow(int id);
     ListItemWidget* addUser(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows);
     ListItemWidget* rowFor(const SharedRef<CUser>& user, int cameraIndex);
-    void addExtraCameraItems(const SharedRef<CUser>& user, QList<TLListWidgetItem*>& rows);
     void removeCameraItem(int userId, int cameraIndex);
     void updateItem(int userId, int cameraIndex);
     void closeVideo(int userId, int cameraIndex);
@@ -84,11 +85,11 @@ private:
     TLListWidget* m_mainList;
     TLListWidget* m_searchList;
     TLLineEdit* m_searchEdit;
+    SlicedRun* m_rowRun;
     QMap<int, QMap<int, ListItemWidget*>> m_items;
     QMap<int, ListItemWidget*> m_searchItems;
     QPointer<ListItemWidget> m_ownItem;
     bool m_selectMode;
     int m_filterMode;
     QList<int> m_markedStudents;
-    bool m_sortRequested = false;
 };

@@ -92,10 +92,6 @@ const char kConnectFailed[] = "NetConnection.Connect.Failed";
 const char kConnectException[] = "NetConnection.Connect.Exception";
 const char kConnectRoomLocked[] = "NetConnection.Connect.RoomLocked";
 
-// Longest time the room's videos are opened for in one go; the tile that is
-// being opened when it runs out still finishes.
-constexpr qint64 kTileSliceMs = 10;
-
 std::function<qint64()>& clockSource()
 {
     static std::function<qint64()> c;
@@ -122,7 +118,7 @@ using namespace meetingwindow;
 
 IxoMeeting::IxoMeeting()
     : TLWidget(nullptr, TLWidgetStyle(QColor(47, 54, 67)))
-    , m_roomVideos(new SlicedRun(kTileSliceMs, this))
+    , m_roomVideos(new SlicedRun(this))
 {
     // A new meeting window starts a new meeting.
     g_kickOutNoticesHonoured = true;

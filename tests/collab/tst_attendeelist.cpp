@@ -183,6 +183,68 @@ private slots:
         QCOMPARE(control.at(0), QVariantList({2, 2, false}));
     }
 
+    // Another participant's camera list, as their client sets it on
+    // themselves: whatever it holds, they keep one main row under their
+    // name, the list stays whole when the next person arrives, and at
+    // most MaxCameras cameras get rows.
+    void camerasAnnouncedByAPeer_data()
+    {
+        QTest::addColumn<QString>("cameras");
+        QTest::addColumn<QStringList>("rows");
+        const auto entry = [](int index, bool isDefault, bool enabled) {
+            return QStringLiteral(R"({"m_CameraIndex":%1,"m_CameraName":"c%1","m_DefaultCamera":%2,"m_CameraEnable":%3})")
+                .arg(index)
+                .arg(isDefault ? "true" : "false", enabled ? "true" : "false");
+        };
+        QTest::newRow("no default, first camera off")
+            << "[" + entry(0, false, false) + "," + entry(1, false, true) + "," + entry(2, false, false) + "]"
+            << QStringList({"1:0", "2:0", "2:1", "3:0"});
+        QTest::newRow("no default, all on")
+            << "[" + entry(0, false, true) + "," + entry(1, false, true) + "]"
+            << QStringList({"1:0", "2:0", "2:1", "3:0"});
+        QTest::newRow("several defaults")
+            << "[" + entry(0, false, true) + "," + entry(1, true, true) + "," + entry(2, true, true) + "]"
+            << QStringList({"1:0", "2:1", "2:0", "2:2", "3:0"});
+        QTest::newRow("one index twice") << "[" + entry(0, false, true) + "," + entry(0, true, false) + "]"
+                                         << QStringList({"1:0", "2:0", "3:0"});
+        QTest::newRow("index out of range")
+            << "[" + entry(0, true, true) + R"(,{"m_CameraIndex":4294967295,"m_CameraEnable":true}])"
+            << QStringList({"1:0", "2:0", "3:0"});
+        QTest::newRow("negative index")
+            << "[" + entry(-1, false, true) + "]" << QStringList({"1:0", "2:0", "3:0"});
+        QTest::newRow("entries that are no records") << R"([1,true,"text",null,[]])"
+                                                     << QStringList({"1:0", "2:0", "3:0"});
+        QTest::newRow("text in place of the list") << R"("cameras")" << QStringList({"1:0", "2:0", "3:0"});
+        QTest::newRow("empty list") << "[]" << QStringList({"1:0", "2:0", "3:0"});
+        QStringList many;
+        QStringList manyRows{"1:0"};
+        for (int i = 0; i < 40; ++i) {
+            many << entry(i, false, true);
+            if (i < MaxCameras)
+                manyRows << QStringLiteral("2:%1").arg(i);
+        }
+        manyRows << "3:0";
+        QTest::newRow("more cameras than read") << "[" + many.join(',') + "]" << manyRows;
+    }
+
+    void camerasAnnouncedByAPeer()
+    {
+        QFETCH(QString, cameras);
+        QFETCH(QStringList, rows);
+        f.join();
+        f.userIn(new ListUser(2, "bob"));
+        TLVariant properties;
+        unsigned position = 0;
+        const QByteArray text = "{\"m_MutliCamera\":" + cameras.toUtf8() + "}";
+        QVERIFY(TLVariant::DeserializeFromJSON(TLString(text.constData(), text.size()), properties, position));
+        f.engine->fire([&](IClientListener* l) { l->OnUserPropertyChange(2, properties); });
+        f.settle();
+        f.userIn(new ListUser(3, "carl"));
+        f.settle();
+        QCOMPARE(f.list()->rowKeys(), rows);
+        QCOMPARE(f.list()->itemFor(2, rows[1].section(':', 1).toInt())->name(), QStringLiteral("bob"));
+    }
+
     void searchIsCaseSensitive()
     {
         f.join();

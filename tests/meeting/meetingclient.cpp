@@ -5,7 +5,7 @@
 // commands on standard input.
 //
 //   meetingclient START-ADDRESS [--screenshot FILE] [--program-dir DIR] [--multi-stream] [--edition-01]
-//                 [--report-warnings] [--chat-progress N] [--language FILE]
+//                 [--report-warnings] [--chat-progress N] [--language FILE] [--setting GROUP/KEY=VALUE]...
 //
 // Each client runs from a program folder of its own, a temporary one with
 // the program folder's files linked in (or DIR), so that clients keep their
@@ -14,7 +14,8 @@
 // edition (its tool bar among other things); --report-warnings also reports
 // every Qt warning as "warning TEXT"; --chat-progress N reports "chatshown
 // ROWS" each time the chat history has laid out another N rows; --language
-// takes the texts from that language file (language_EN.ini by default).
+// takes the texts from that language file (language_EN.ini by default);
+// each --setting is written into the client's settings.ini before it joins.
 //
 // Output: "connect RESULT", "in ID", "out ID", "present", "chairman OLD NEW",
 // "me ID", "storage REMAINING TOTAL", "shot FILE", "end CODE",
@@ -342,6 +343,14 @@ QString linkedProgramFolder(QTemporaryDir& folder)
     return folder.path() + QLatin1Char('/');
 }
 
+// "GROUP/KEY=VALUE" into the client's own settings.ini.
+void writeSetting(const QString& assignment)
+{
+    const QString path = assignment.section(QLatin1Char('='), 0, 0);
+    Utilities::SetConfigValue(path.section(QLatin1Char('/'), 0, 0), path.section(QLatin1Char('/'), 1),
+                              assignment.section(QLatin1Char('='), 1));
+}
+
 void reportWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtWarningMsg)
@@ -381,6 +390,9 @@ int main(int argc, char** argv)
     }
     CClient* client = getClient();
     app.setClient(client);
+    for (int i = 2; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--setting") == 0)
+            writeSetting(QString::fromUtf8(argv[i + 1]));
     for (int i = 2; i < argc; ++i)
         if (qstrcmp(argv[i], "--multi-stream") == 0)
             setMultiStreamEnabled(true);

@@ -513,9 +513,10 @@ private slots:
     {
         joinFullRoom();
         QSignalSpy control(f.window.data(), &IxoMeeting::signal_controlVideo);
+        // The break arrives before the first slice's turn.
         f.engine->fire([](IClientListener* l) { l->OnPresentComplete(); });
+        f.engine->fire([](IClientListener* l) { l->OnConnect("NetConnection.Connect.Exception", getMyUserId()); });
         f.deliver();
-        f.result("NetConnection.Connect.Exception");
         QVERIFY(!f.window->isOpeningRoomVideos());
         QCoreApplication::processEvents();
         QCOMPARE(control.size(), 0);
