@@ -3,9 +3,11 @@
 #include <QString>
 
 // Load the theme once, before any window exists. A failed load leaves the
-// program running with the controls' built-in looks; neither loader logs,
-// they only report the result. Only a regular file (or a link to one) is
-// read: anything else fails the load.
+// program running with the controls' built-in looks; the loaders report
+// the result and log only what their bounds refuse: a document nested too
+// deep (not loaded) and pictures too large (left out, see themepicture.h).
+// Only a regular file (or a link to one) is read: anything else fails the
+// load.
 
 // SQLite theme database: pictures in table "pixmap" (filename, data), the
 // theme document in table "xml" (data).
