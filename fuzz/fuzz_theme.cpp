@@ -89,7 +89,7 @@ void fromDatabase(const QByteArray& xml)
     t.images[QStringLiteral("pic.png")] = smallPicture();
     t.images[QStringLiteral("btn_normal.png")] = smallPicture();
     QDomDocument doc;
-    if (!doc.setContent(xml, false))
+    if (!themeDocumentWithinBounds(xml, t.themePath) || !doc.setContent(xml, false))
         return;
     const QDomElement root = doc.documentElement();
     if (root.tagName() == QLatin1String("theme"))

@@ -71,13 +71,24 @@ void readPictures(const QSqlDatabase& db)
     }
 }
 
+bool readDocument(const QSqlDatabase& db, const QString& path, QDomDocument* doc)
+{
+    QSqlQuery query(QStringLiteral("SELECT data FROM xml"), db);
+    if (!query.next())
+        return false;
+    const QByteArray xml = query.value(0).toByteArray();
+    return themeDocumentWithinBounds(xml, path) && doc->setContent(xml, false);
+}
+
+} // namespace
+
 // Qt's document reader and the tree it builds take a call per level of
-// nesting, so a document nested deep enough overflows the stack. Its depth
-// is measured first, by a reader that keeps its levels on the heap; the
-// theme itself needs four.
-bool nestingWithinBound(const QByteArray& xml, const QString& path)
+// nesting: the depth is measured by a reader that keeps its levels on the
+// heap, and only a document it reads to the end is handed on.
+bool themeDocumentWithinBounds(const QByteArray& xml, const QString& path)
 {
     QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -91,20 +102,19 @@ bool nestingWithinBound(const QByteArray& xml, const QString& path)
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    // A document that is not well-formed is the document reader's to refuse.
+    // Qt's document reader may read further into a document that this reader
+    // refuses, deeper than it measured: such a document is not loaded either.
+    if (reader.hasError()) {
+        qWarning().noquote() << QStringLiteral("theme: %1 is not well-formed (line %2, column %3: %4); "
+                                               "it is not loaded")
+                                    .arg(path)
+                                    .arg(reader.lineNumber())
+                                    .arg(reader.columnNumber())
+                                    .arg(reader.errorString());
+        return false;
+    }
     return true;
 }
-
-bool readDocument(const QSqlDatabase& db, const QString& path, QDomDocument* doc)
-{
-    QSqlQuery query(QStringLiteral("SELECT data FROM xml"), db);
-    if (!query.next())
-        return false;
-    const QByteArray xml = query.value(0).toByteArray();
-    return nestingWithinBound(xml, path) && doc->setContent(xml, false);
-}
-
-} // namespace
 
 bool loadThemeDatabase(const QString& path)
 {
@@ -130,7 +140,7 @@ bool loadThemeFile(const QString& path)
         return false;
     const QByteArray xml = file.readAll();
     QDomDocument doc;
-    if (!nestingWithinBound(xml, path) || !doc.setContent(xml, true))
+    if (!themeDocumentWithinBounds(xml, path) || !doc.setContent(xml, true))
         return false;
     return finishLoad(doc);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Load the theme once, before any window exists. A failed load leaves the
@@ -15,3 +16,10 @@ bool loadThemeDatabase(const QString& path);
 
 // Theme document as a file; its pictures come from "GeneralControl/" beside it.
 bool loadThemeFile(const QString& path);
+
+// Qt's document reader takes a call per level of nesting, so a document
+// nested deep enough overflows the stack. False, with a log line naming
+// path, when xml nests its elements deeper than the loaders take (64 levels;
+// the theme needs four) or is not well-formed XML (where Qt's reader might
+// read on deeper than it was measured).
+bool themeDocumentWithinBounds(const QByteArray& xml, const QString& path);
