@@ -398,6 +398,9 @@ void TestThemeFormat::failedLoads_data()
     QTest::newRow("file nested 40000 deep") << "file" << themeDoc(nested(40000));
     QTest::newRow("db nested 40000 deep") << "db" << themeDoc(nested(40000));
     QTest::newRow("file nested one past the bound") << "file" << themeDoc(nested(64));
+    // Found by fuzz_theme: deep, with a wrong end tag and cut short.
+    QTest::newRow("db nested 40000 deep and cut short")
+        << "db" << QByteArray("<theme>") + QByteArray("<w>").repeated(40000) + "</w></ww></w>";
     QTest::newRow("file wrong root") << "file" << QByteArray("<Theme><tlcolor/></Theme>");
     QTest::newRow("file not well-formed") << "file" << QByteArray("<theme><tlcolor></theme>");
     QTest::newRow("file missing") << "nofile" << good;
