@@ -1,5 +1,6 @@
 #include "Utilities.h"
 
+#include "platform/SettingsFileCheck.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QUrl>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 
 #include <cmath>
@@ -36,18 +39,41 @@ int truncateToInt(double value)
     return static_cast<int>(value);
 }
 
-// Settings files hold credentials (the translation service's key, proxy
-// passwords): a new one is readable by its user only. Qt keeps the
-// permissions of an existing file when it rewrites it.
-void createPrivateFile(const QString& file)
+// A settings file that is not a plain file of its own is left alone: it is
+// read only when it is a regular file (a link to one counts), and written
+// only when it is one and no link, or missing. Each refusal is logged once
+// per file and reason.
+void logRefusal(const QString& file, const QString& what, const char* action)
 {
-    if (QFileInfo::exists(file))
-        return;
-    QFile created(file);
-    if (!created.open(QIODevice::WriteOnly))
-        return;
-    created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    created.close();
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QString entry = file + QLatin1Char('\n') + what + QLatin1Char('\n') + QLatin1String(action);
+    {
+        const QMutexLocker lock(&mutex);
+        if (logged.contains(entry))
+            return;
+        logged.insert(entry);
+    }
+    qWarning().noquote() << QStringLiteral("settings: %1 is %2, not a regular file; %3")
+                                .arg(file, what, QLatin1String(action));
+}
+
+bool mayRead(const QString& file)
+{
+    const QString why = whyNotReadable(file);
+    if (why.isEmpty())
+        return true;
+    logRefusal(file, why, "its values are not read");
+    return false;
+}
+
+bool mayWrite(const QString& file)
+{
+    const QString why = whyNotRewritable(file);
+    if (why.isEmpty())
+        return true;
+    logRefusal(file, why, "nothing is saved to it");
+    return false;
 }
 
 } // namespace
@@ -82,7 +108,7 @@ QString SettingsFilePath()
 QVariant GetConfigValue(const QString& file, const QString& group, const QString& key,
                         const QVariant& defaultValue)
 {
-    if (file.isEmpty() || key.isEmpty())
+    if (file.isEmpty() || key.isEmpty() || !mayRead(file))
         return defaultValue;
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup(group);
@@ -94,8 +120,11 @@ QVariant GetConfigValue(const QString& file, const QString& group, const QString
 void SetConfigValue(const QString& file, const QString& group, const QString& key,
                     const QVariant& value)
 {
-    if (file.isEmpty() || key.isEmpty())
+    if (file.isEmpty() || key.isEmpty() || !mayWrite(file))
         return;
+    // Settings files hold credentials (the translation service's key, proxy
+    // passwords): a new one is readable by its user only. Qt keeps the
+    // permissions of an existing file when it rewrites it.
     createPrivateFile(file);
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup(group);
@@ -105,7 +134,7 @@ void SetConfigValue(const QString& file, const QString& group, const QString& ke
 
 void RemoveConfigValue(const QString& file, const QString& group, const QString& key)
 {
-    if (file.isEmpty() || key.isEmpty())
+    if (file.isEmpty() || key.isEmpty() || !mayWrite(file))
         return;
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup(group);

@@ -5,8 +5,10 @@
 #include "FuzzSupport.h"
 #include "tlui/themeloader.h"
 #include "tlui/themeparser.h"
+#include "tlui/themepicture.h"
 #include "tlui/themetables.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -38,6 +40,45 @@ QPixmap smallPicture()
     return QPixmap::fromImage(image);
 }
 
+quint32 crc32(const QByteArray& data)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type) + data;
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(body.constData(), body.size());
+    out << crc32(body);
+    return chunk;
+}
+
+// 20000 x 20000 pixels announced, a few bytes of pixel data.
+QByteArray hugePicture()
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << quint32(20000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+           + pngChunk("IDAT", qCompress(QByteArray(16, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+void checkPictureBounds()
+{
+    for (const QPixmap& picture : ThemeTables::instance().images)
+        FUZZ_CHECK(picture.width() <= themepicture::kMaxSide && picture.height() <= themepicture::kMaxSide);
+    FUZZ_CHECK(ThemeTables::instance().picturePixels <= themepicture::kMaxTotalPixels);
+}
+
 void fromDatabase(const QByteArray& xml)
 {
     ThemeTables& t = ThemeTables::instance();
@@ -48,7 +89,7 @@ void fromDatabase(const QByteArray& xml)
     t.images[QStringLiteral("pic.png")] = smallPicture();
     t.images[QStringLiteral("btn_normal.png")] = smallPicture();
     QDomDocument doc;
-    if (!doc.setContent(xml, false))
+    if (!themeDocumentWithinBounds(xml, t.themePath) || !doc.setContent(xml, false))
         return;
     const QDomElement root = doc.documentElement();
     if (root.tagName() == QLatin1String("theme"))
@@ -64,6 +105,7 @@ void fromFile(const QByteArray& xml)
     FUZZ_CHECK(file.write(xml) == xml.size());
     file.close();
     loadThemeFile(path);
+    checkPictureBounds();
 }
 
 } // namespace
@@ -77,12 +119,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     FUZZ_CHECK(scratch->isValid());
     FUZZ_CHECK(QDir(scratch->path()).mkdir(QStringLiteral("GeneralControl")));
     FUZZ_CHECK(smallPicture().save(scratchPath(QStringLiteral("GeneralControl/pic.png"))));
+    QFile huge(scratchPath(QStringLiteral("GeneralControl/huge.png")));
+    const QByteArray hugeBytes = hugePicture();
+    FUZZ_CHECK(huge.open(QIODevice::WriteOnly) && huge.write(hugeBytes) == hugeBytes.size());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 256 * 1024)
+    // Past the nesting that once overflowed the stack (30,000 levels in
+    // 340 KB), with room to spare.
+    if (size > 512 * 1024)
         return 0;
     const QByteArray xml(reinterpret_cast<const char*>(data), static_cast<int>(size));
     fromDatabase(xml);

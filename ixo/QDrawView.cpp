@@ -78,20 +78,35 @@ ShapeMap& QDrawView::PageShapes(qint64 pageKey)
     return m_shapes[pageKey];
 }
 
-bool QDrawView::PageHasRoom(qint64 pageKey, const QString& key)
+void QDrawView::MakeRoom(qint64 pageKey, const QString& key)
 {
-    const ShapeMap& shapes = PageShapes(pageKey);
+    ShapeMap& shapes = PageShapes(pageKey);
     if (shapes.size() < kMaxShapesPerPage || shapes.contains(key))
-        return true;
+        return;
+    ShapeArrivals& arrivals = m_arrivals[pageKey];
+    while (shapes.size() >= kMaxShapesPerPage) {
+        const QString first = arrivals.first();
+        if (first.isEmpty())
+            break;
+        arrivals.remove(first);
+        delete shapes.take(first);
+    }
     if (!m_fullPagesLogged.contains(pageKey)) {
         m_fullPagesLogged.insert(pageKey);
-        qWarning().noquote() << QStringLiteral("Whiteboard page %1 of document %2 is full with %3 shapes; "
-                                               "further new shapes on it are dropped")
+        qWarning().noquote() << QStringLiteral("Whiteboard page %1 of document %2 holds %3 shapes; "
+                                               "each new shape now takes the place of the oldest")
                                     .arg(pageKeyPage(pageKey))
                                     .arg(pageKeyDocument(pageKey))
                                     .arg(kMaxShapesPerPage);
     }
-    return false;
+}
+
+void QDrawView::ShowShape(QDrawBase* shape, bool shown)
+{
+    shape->setVisible(shown);
+    const qint64 page = shape->attributes().pageKey;
+    if (m_shapes.value(page).value(shape->GetKey()) == shape)
+        m_arrivals[page].setShown(shape->GetKey(), shown);
 }
 
 UndoStack& QDrawView::PageUndo(qint64 pageKey)
@@ -283,7 +298,7 @@ void QDrawView::mouseReleaseEvent(QMouseEvent* event)
         return;
     m_tool->OnMouseRelease(event);
     m_drawing = false;
-    if (PageHasRoom(m_tool->attributes().pageKey, m_tool->GetKey()) && SendShape(m_tool))
+    if (SendShape(m_tool))
         storeSentTool();
     update();
 }
@@ -293,11 +308,13 @@ void QDrawView::storeSentTool()
     QDrawBase* shape = m_tool;
     const QString key = shape->GetKey();
     const qint64 page = shape->attributes().pageKey;
+    MakeRoom(page, key);
     ShapeMap& shapes = PageShapes(page);
     QDrawBase* old = shapes.value(key);
     if (old && old != shape)
         delete old;
     shapes.insert(key, shape);
+    m_arrivals[page].arrived(key, shape->isVisible());
     PageUndo(page).push(UndoEntry::Added, {key});
     m_tool = shape->Clone();
 }
@@ -338,6 +355,10 @@ bool QDrawView::SendSerialized(QDrawBase* shape)
     if (buffer.size() == 0)
         return false;
     SendChange(shape->GetKey(), false, buffer.data(), static_cast<int>(buffer.size()));
+    // A stored shape sent again arrives again everywhere.
+    const qint64 page = shape->attributes().pageKey;
+    if (m_shapes.value(page).value(shape->GetKey()) == shape)
+        m_arrivals[page].arrived(shape->GetKey(), shape->isVisible());
     return true;
 }
 
@@ -355,7 +376,7 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
     if (remove) {
         for (ShapeMap& page : m_shapes) {
             if (QDrawBase* shape = page.value(key)) {
-                shape->setVisible(false);
+                ShowShape(shape, false);
                 break;
             }
         }
@@ -365,8 +386,6 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
             || record.op == ShapeOpDelete)
             return;
         const qint64 page = makePageKey(record.docId, record.page);
-        if (!PageHasRoom(page, QString::fromStdString(record.key)))
-            return;
         QDrawBase* shape = createShape(record.type, this, page);
         if (!shape)
             return;
@@ -378,10 +397,12 @@ void QDrawView::OnParse(int documentId, const QString& key, bool remove, const Q
             delete shape;
             return;
         }
-        ShapeMap& shapes = PageShapes(page);
         const QString shapeKey = shape->GetKey();
+        MakeRoom(page, shapeKey);
+        ShapeMap& shapes = PageShapes(page);
         delete shapes.value(shapeKey);
         shapes.insert(shapeKey, shape);
+        m_arrivals[page].arrived(shapeKey, true);
     }
     repaintFor(documentId);
 }
@@ -414,7 +435,7 @@ void QDrawView::eraseAll(bool)
             continue;
         const QString key = shape->GetKey();
         SendChange(key, true, nullptr, 0);
-        shape->setVisible(false);
+        ShowShape(shape, false);
         erased << key;
     }
     PageUndo(page).push(UndoEntry::Erased, erased);
@@ -434,10 +455,10 @@ void QDrawView::OnUndo(bool)
         if (!shape)
             continue;
         if (entry.kind == UndoEntry::Added) {
-            shape->setVisible(false);
+            ShowShape(shape, false);
             SendChange(key, true, nullptr, 0);
         } else {
-            shape->setVisible(true);
+            ShowShape(shape, true);
             SendSerialized(shape);
         }
     }
@@ -502,6 +523,7 @@ void QDrawView::RemovePage(qint64 pageKey)
         qDeleteAll(*it);
         m_shapes.erase(it);
     }
+    m_arrivals.remove(pageKey);
     m_fullPagesLogged.remove(pageKey);
     m_pageFiles.remove(pageKey);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShapeArrivals.h"
 #include "UndoStack.h"
 
 #include <QHash>
@@ -79,15 +80,19 @@ public:
     QDrawBase* currentTool() const { return m_tool; }
     HwHandler* penBridge() const { return m_pen.get(); }
 
-    // The most shapes one page keeps. Past it a page takes no new shape
-    // (from this canvas or another client) until one is removed with its
-    // page; shapes already there may still change.
+    // The most shapes one page keeps. Past it each new shape (from this
+    // canvas or another client) takes the place of the page's hidden
+    // shapes, then of its oldest, in the order of ShapeArrivals, so drawing
+    // goes on and every client keeps the same newest shapes.
     static constexpr int kMaxShapesPerPage = 20000;
 
     ShapeMap& PageShapes(qint64 pageKey);
-    // True when the page can hold a shape of that key: it is there already,
-    // or the page is not full. A full page is logged once.
-    bool PageHasRoom(qint64 pageKey, const QString& key);
+    // Makes room on the page for a shape of that key: when the key is new
+    // and the page full, the shape that gives way first goes. The first time
+    // a page gives way is logged.
+    void MakeRoom(qint64 pageKey, const QString& key);
+    // Shows or hides a shape of the page it belongs to.
+    void ShowShape(QDrawBase* shape, bool shown);
     UndoStack& PageUndo(qint64 pageKey);
     qint64 currentPageKey() const;
 
@@ -156,6 +161,7 @@ private:
     int m_zoom = 100;
     int m_userId = 0;
     QMap<qint64, ShapeMap> m_shapes;
+    QMap<qint64, ShapeArrivals> m_arrivals;
     QSet<qint64> m_fullPagesLogged;
     QDrawBase* m_tool = nullptr;
     bool m_drawing = false;

@@ -152,7 +152,7 @@ void QSelect::selectOrErase()
             const QString key = shape->GetKey();
             canvas()->SendChange(key, true, nullptr, 0);
             erased << key;
-            shape->setVisible(false);
+            canvas()->ShowShape(shape, false);
         }
     }
     canvas()->PageUndo(page).push(UndoEntry::Erased, erased);

@@ -83,7 +83,8 @@ void FileDownLoader::response(QNetworkReply* reply)
     // it must not be taken for the running one.
     if (reply != m_currentReply) {
         if (reply->error() != QNetworkReply::NoError)
-            qDebug() << QStringLiteral("download %1 error = ").arg(reply->url().toString()) << reply->error();
+            qDebug() << QStringLiteral("download %1 error = ").arg(reply->url().toString())
+                     << static_cast<int>(reply->error());
         return;
     }
 

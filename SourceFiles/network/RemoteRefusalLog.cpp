@@ -14,15 +14,34 @@ QString RemoteRefusalLog::countLine(const QString& line, int count)
     return QStringLiteral("%1 (%2 more in the last minute)").arg(line).arg(count);
 }
 
+QString RemoteRefusalLog::othersLine(int count)
+{
+    return QStringLiteral("remote control: %1 more refusals of other peers or checks in the last minute").arg(count);
+}
+
+QString RemoteRefusalLog::noteNew(const QString& line, qint64 now)
+{
+    if (m_newLines == 0 || now - m_budgetStart >= kPeriodMs) {
+        m_budgetStart = now;
+        m_newLines = 0;
+    }
+    if (m_newLines < kMaxNewLinesPerPeriod) {
+        ++m_newLines;
+        m_entries.insert(line, Entry {now, 0});
+        return line;
+    }
+    if (m_others.pending++ == 0 && now - m_others.lastWritten >= kPeriodMs)
+        m_others.lastWritten = now; // the first count is due a minute on
+    return QString();
+}
+
 QString RemoteRefusalLog::note(const QString& line)
 {
     const qint64 now = m_clock();
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_entries.find(line);
-    if (it == m_entries.end()) {
-        m_entries.insert(line, Entry {now, 0});
-        return line;
-    }
+    if (it == m_entries.end())
+        return noteNew(line, now);
     ++it->pending;
     if (now - it->lastWritten < kPeriodMs)
         return QString();
@@ -53,6 +72,15 @@ QStringList RemoteRefusalLog::takeCounts(bool all)
     if (all)
         m_entries.clear();
     lines.sort();
+    if (m_others.pending > 0 && (all || now - m_others.lastWritten >= kPeriodMs)) {
+        lines << othersLine(m_others.pending);
+        m_others.pending = 0;
+        m_others.lastWritten = now;
+    }
+    if (all) {
+        m_others = Entry();
+        m_newLines = 0;
+    }
     return lines;
 }
 

@@ -11,12 +11,17 @@
 // refusal of each line (peer address and failed check) is written at once;
 // its repeats are counted and written as one line per minute, "LINE (N more
 // in the last minute)". A line quiet for a whole minute is forgotten, so it
-// is written again when it recurs. Time comes from an injectable clock.
+// is written again when it recurs. Many peers at once cannot flood it
+// either: at most kMaxNewLinesPerPeriod new lines are written in a minute,
+// and the refusals past them are counted together, without keeping their
+// lines, and written as one count a minute. Time comes from an injectable
+// clock.
 // Thread-safe: the page server refuses on its own threads.
 class RemoteRefusalLog
 {
 public:
     static constexpr qint64 kPeriodMs = 60000;
+    static constexpr int kMaxNewLinesPerPeriod = 20;
 
     // Milliseconds of a clock that never goes back; the default is the
     // process's monotonic clock.
@@ -47,9 +52,17 @@ private:
     };
 
     static QString countLine(const QString& line, int count);
+    static QString othersLine(int count);
     QStringList takeCounts(bool all);
+    // A line not yet known: written when the minute's budget allows.
+    QString noteNew(const QString& line, qint64 now);
 
     Clock m_clock;
     std::mutex m_lock;
     QHash<QString, Entry> m_entries;
+    // The minute in which new lines are counted against the budget.
+    qint64 m_budgetStart = 0;
+    int m_newLines = 0;
+    // Refusals past the budget, whatever their line.
+    Entry m_others;
 };

@@ -16,6 +16,19 @@ WebKitPageView::WebKitPageView(QWidget* parent) : WebPageView(parent), m_view(ne
     installPage();
 }
 
+// A page that is still loading reports the end of its load as it goes. Left
+// to QWidget's destructor, the web view and its page would go when this is no
+// longer a WebPageView, and that report would be emitted on what remains of
+// it; so they go first, and without a word to this view.
+WebKitPageView::~WebKitPageView()
+{
+    if (QWebPage* page = m_view->page()) {
+        page->disconnect(this);
+        page->mainFrame()->disconnect(this);
+    }
+    delete m_view;
+}
+
 void WebKitPageView::installPage()
 {
     // The view deletes the page it owned before.

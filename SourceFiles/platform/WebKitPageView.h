@@ -14,6 +14,7 @@ class WebKitPageView : public WebPageView
 
 public:
     explicit WebKitPageView(QWidget* parent);
+    ~WebKitPageView() override;
 
     void load(const QUrl& url) override;
     void back() override;

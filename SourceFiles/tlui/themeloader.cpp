@@ -1,8 +1,11 @@
 #include "themeloader.h"
 
 #include "themeparser.h"
+#include "themepicture.h"
 #include "themetables.h"
 
+#include <QBuffer>
+#include <QDebug>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +13,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QXmlStreamReader>
 
 namespace {
+
+constexpr int kMaxNesting = 64;
 
 // Common first steps of both loaders; false when a theme is already loaded.
 bool beginLoad(const QString& path)
@@ -57,21 +63,58 @@ void readPictures(const QSqlDatabase& db)
     QSqlQuery query(QStringLiteral("SELECT filename,data FROM pixmap"), db);
     ThemeTables& t = ThemeTables::instance();
     while (query.next()) {
-        QPixmap picture;
-        picture.loadFromData(query.value(1).toByteArray());
-        t.images[query.value(0).toString()] = picture;
+        QByteArray data = query.value(1).toByteArray();
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        const QString name = query.value(0).toString();
+        t.images[name] = themepicture::read(&buffer, name);
     }
 }
 
-bool readDocument(const QSqlDatabase& db, QDomDocument* doc)
+bool readDocument(const QSqlDatabase& db, const QString& path, QDomDocument* doc)
 {
     QSqlQuery query(QStringLiteral("SELECT data FROM xml"), db);
     if (!query.next())
         return false;
-    return doc->setContent(query.value(0).toByteArray(), false);
+    const QByteArray xml = query.value(0).toByteArray();
+    return themeDocumentWithinBounds(xml, path) && doc->setContent(xml, false);
 }
 
 } // namespace
+
+// Qt's document reader and the tree it builds take a call per level of
+// nesting: the depth is measured by a reader that keeps its levels on the
+// heap, and only a document it reads to the end is handed on.
+bool themeDocumentWithinBounds(const QByteArray& xml, const QString& path)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxNesting) {
+            qWarning().noquote() << QStringLiteral("theme: %1 nests its elements deeper than %2 levels; "
+                                                   "it is not loaded")
+                                        .arg(path)
+                                        .arg(kMaxNesting);
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    // Qt's document reader may read further into a document that this reader
+    // refuses, deeper than it measured: such a document is not loaded either.
+    if (reader.hasError()) {
+        qWarning().noquote() << QStringLiteral("theme: %1 is not well-formed (line %2, column %3: %4); "
+                                               "it is not loaded")
+                                    .arg(path)
+                                    .arg(reader.lineNumber())
+                                    .arg(reader.columnNumber())
+                                    .arg(reader.errorString());
+        return false;
+    }
+    return true;
+}
 
 bool loadThemeDatabase(const QString& path)
 {
@@ -83,7 +126,7 @@ bool loadThemeDatabase(const QString& path)
     const QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
     readPictures(db);
     QDomDocument doc;
-    if (!readDocument(db, &doc))
+    if (!readDocument(db, path, &doc))
         return false;
     return finishLoad(doc);
 }
@@ -95,8 +138,9 @@ bool loadThemeFile(const QString& path)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray xml = file.readAll();
     QDomDocument doc;
-    if (!doc.setContent(&file, true))
+    if (!themeDocumentWithinBounds(xml, path) || !doc.setContent(xml, true))
         return false;
     return finishLoad(doc);
 }

@@ -1,6 +1,7 @@
 #include "themeparser.h"
 
 #include "stylelookup.h"
+#include "themepicture.h"
 #include "themetables.h"
 
 #include <QDomElement>
@@ -79,7 +80,7 @@ void parseImage(const QDomElement& e)
         t.images[id] = picture;
         return;
     }
-    t.images[id] = QPixmap(t.themeFolder + QStringLiteral("GeneralControl/") + file);
+    t.images[id] = themepicture::read(t.themeFolder + QStringLiteral("GeneralControl/") + file);
 }
 
 void applyButton(TLButtonStyle& s, const QDomElement& c)

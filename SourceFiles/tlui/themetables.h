@@ -31,6 +31,8 @@ struct ThemeTables
     QString themePath;
     QString themeFolder;
     bool loaded = false;
+    // Pixels of the pictures decoded so far, against their bound.
+    qint64 picturePixels = 0;
 
     QMap<QString, QColor> colors;
     QMap<QString, TLFontStyle> fonts;

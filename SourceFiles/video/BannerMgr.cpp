@@ -4,6 +4,7 @@
 #include "CMeetingSession.h"
 #include "CUser.h"
 #include "MeetingVocabulary.h"
+#include "UserProperties.h"
 #include "Utilities.h"
 
 #include <climits>
@@ -202,6 +203,12 @@ void BannerMgr::publish(int userId, int index, TLVariant body)
     CMeetingSession* session = getMeetingSession();
     if (!session)
         return;
+    // Another user's caption is the chairman's to set; a record this client
+    // stored while it held the chair is not sent again once it has lost it.
+    if (userId != getMyUserId() && !isChairman(getSelfUser())) {
+        qWarning("caption of user %d not published: only the chairman sets another user's caption", userId);
+        return;
+    }
     body["index"] = index;
     session->PubRoomMsg(RoomMsg::AddBanner, userId, userId, RoomMsg::AddBanner, "", &body);
 }

@@ -2,12 +2,42 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "Utilities.h"
 
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What is at path, without following a link: its kind, and for a link where
+// it leads.
+QString describe(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("pipe");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder of %1").arg(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(','));
+    if (S_ISREG(st.st_mode)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QStringLiteral("file ") + QString::fromUtf8(file.readAll());
+    }
+    return QStringLiteral("device");
+}
+
+} // namespace
 
 class TestUtilities : public QObject
 {
@@ -24,6 +54,8 @@ private slots:
     void noProgramFolderTouchesNoFile();
     void setDefaultDirWritesOnlyChanges();
     void programFolderIsTheExecutablesNotTheCurrentDirectory();
+    void settingsAreSavedOnlyToARegularFile_data();
+    void settingsAreSavedOnlyToARegularFile();
 
     void variantToInt_data();
     void variantToInt();
@@ -161,6 +193,95 @@ void TestUtilities::programFolderIsTheExecutablesNotTheCurrentDirectory()
     QVERIFY(QFileInfo(dir).canonicalFilePath() != QFileInfo(m_dir->path()).canonicalFilePath());
     QCOMPARE(Utilities::InitAppDirPath(), dir);
     QCOMPARE(appDirPath, dir);
+}
+
+// settings.ini is rewritten by moving a new file into its place: through a
+// link that would replace the link's target, whatever it is. Only a regular
+// file of its own is written; anything else stays as it is, and the client
+// goes on without saving. Every target is in the test's own folder: a link
+// to a real device would let a regression replace that device when the
+// tests run as root.
+void TestUtilities::settingsAreSavedOnlyToARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing yet") << "none" << true;
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a file") << "link file" << false;
+    QTest::newRow("link to a pipe") << "link pipe" << false;
+    QTest::newRow("link to a folder") << "link folder" << false;
+    QTest::newRow("link that leads nowhere") << "link nowhere" << false;
+    QTest::newRow("link to a link to a file") << "link link" << false;
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void TestUtilities::settingsAreSavedOnlyToARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saved);
+    const QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir("program") && dir.mkdir("elsewhere"));
+    appDirPath = dir.filePath("program/");
+    const QString settings = Utilities::SettingsFilePath();
+    const QString target = dir.filePath(kind.contains("folder") ? "elsewhere/folder" : "elsewhere/target");
+    const QByteArray before = "[g]\nk=old\n";
+    const auto writeTarget = [&](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(before) == before.size();
+    };
+    // A pipe is held open both ways, so that a reader or writer of it would
+    // not wait for the other end: a client that read or wrote it would
+    // not hang the test before it fails.
+    int pipeEnd = -1;
+    const auto makePipe = [&](const QString& path) {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            return false;
+        pipeEnd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        return pipeEnd >= 0;
+    };
+    if (kind == "file")
+        QVERIFY(writeTarget(settings));
+    else if (kind == "link file")
+        QVERIFY(writeTarget(target) && QFile::link(target, settings));
+    else if (kind == "link pipe")
+        QVERIFY(makePipe(target) && QFile::link(target, settings));
+    else if (kind == "link folder")
+        QVERIFY(QDir().mkdir(target) && QFile::link(target, settings));
+    else if (kind == "link nowhere")
+        QVERIFY(QFile::link(target, settings));
+    else if (kind == "link link")
+        QVERIFY(writeTarget(target) && QFile::link(target, dir.filePath("elsewhere/via"))
+                && QFile::link(dir.filePath("elsewhere/via"), settings));
+    else if (kind == "pipe")
+        QVERIFY(makePipe(settings));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkdir(settings));
+    const auto closePipe = qScopeGuard([&] {
+        if (pipeEnd >= 0)
+            ::close(pipeEnd);
+    });
+    const QString settingsBefore = describe(settings);
+    const QString targetBefore = describe(target);
+
+    if (!saved)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^settings: .*settings.ini is .*, not a regular "
+                                                              "file; nothing is saved to it$"));
+    Utilities::SetConfigValue(QStringLiteral("g"), QStringLiteral("k"), QStringLiteral("new"));
+    Utilities::RemoveConfigValue(QStringLiteral("g"), QStringLiteral("gone"));
+    const QString read = Utilities::GetConfigValue(QStringLiteral("g"), QStringLiteral("k"), "default").toString();
+
+    QCOMPARE(describe(target), targetBefore);
+    if (saved) {
+        QCOMPARE(describe(settings), QStringLiteral("file [g]\nk=new\n"));
+        if (kind == "none")
+            QCOMPARE(QFile::permissions(settings) & 0xF0FF, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(read, QStringLiteral("new"));
+        return;
+    }
+    QCOMPARE(describe(settings), settingsBefore);
+    // A link to a regular file is still read; nothing else is.
+    QCOMPARE(read, kind == "link file" || kind == "link link" ? QStringLiteral("old") : QStringLiteral("default"));
 }
 
 void TestUtilities::variantToInt_data()

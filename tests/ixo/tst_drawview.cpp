@@ -34,7 +34,7 @@ private slots:
     void receivedShapesOfOtherPagesWaitForTheirPage();
     void paintOrderFollowsKeys();
     void hostileMessagesChangeNothing();
-    void fullPageTakesNoNewShapes();
+    void fullPageGivesWayOldestFirst();
     void noDrawingWithoutWorkMode();
     void noticeWithoutPageFile_data();
     void noticeWithoutPageFile();
@@ -403,36 +403,79 @@ void TestDrawView::hostileMessagesChangeNothing()
     QCOMPARE(canvas->PageShapes(makePageKey(0, 1)).size(), 1);
 }
 
-void TestDrawView::fullPageTakesNoNewShapes()
+// A full page gives way: hidden shapes first, then the oldest, in the order
+// of their last arrival. A client that was there all along and one that
+// joins late and gets the server's store (shapes in the order of their last
+// arrival there, removed ones gone) keep the same newest shapes, and drawing
+// goes on.
+void TestDrawView::fullPageGivesWayOldestFirst()
 {
     QDrawView* canvas = m_board->canvas();
     const qint64 page = makePageKey(0, 1);
+    const int full = QDrawView::kMaxShapesPerPage;
     const auto keyOf = [](int i) { return QStringLiteral("Eve:%1").arg(i, 8, 16, QLatin1Char('0')).toUpper(); };
+    QStringList server; // what the server keeps, in its order
+    QHash<QString, QByteArray> bytes;
     const auto receive = [&](const QString& key, double x, int onPage = 1) {
         const QByteArray k = key.toUtf8();
-        canvas->OnParse(0, key, false, shapeMessage(ShapeTypeLine, k.constData(), x, 1, 9, 9, 0x000000ffu, 0, onPage));
+        const QByteArray message = shapeMessage(ShapeTypeLine, k.constData(), x, 1, 9, 9, 0x000000ffu, 0, onPage);
+        canvas->OnParse(0, key, false, message);
+        if (onPage == 1) {
+            server.removeOne(key);
+            server << key;
+            bytes.insert(key, message);
+        }
     };
-    for (int i = 0; i < QDrawView::kMaxShapesPerPage; ++i)
+    for (int i = 0; i < full; ++i)
         receive(keyOf(i), 1);
-    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
+    QCOMPARE(canvas->PageShapes(page).size(), full);
 
-    // One line for the full page, however many shapes then come.
-    QTest::ignoreMessage(QtWarningMsg, "Whiteboard page 1 of document 0 is full with 20000 shapes; "
-                                       "further new shapes on it are dropped");
-    receive(keyOf(QDrawView::kMaxShapesPerPage), 1);
-    receive(keyOf(QDrawView::kMaxShapesPerPage + 1), 1);
-    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
-    QVERIFY(!canvas->PageShapes(page).contains(keyOf(QDrawView::kMaxShapesPerPage)));
-    // A shape already there still changes; another page still fills.
-    receive(keyOf(7), 50);
-    QCOMPARE(canvas->PageShapes(page).value(keyOf(7))->attributes().start.x(), 50.0);
-    receive(keyOf(QDrawView::kMaxShapesPerPage), 1, 2);
+    // One line when the page first gives way, however many shapes then come.
+    QTest::ignoreMessage(QtWarningMsg, "Whiteboard page 1 of document 0 holds 20000 shapes; "
+                                       "each new shape now takes the place of the oldest");
+    receive(keyOf(full), 1);
+    QCOMPARE(canvas->PageShapes(page).size(), full);
+    QVERIFY(!canvas->PageShapes(page).contains(keyOf(0)));
+    QVERIFY(canvas->PageShapes(page).contains(keyOf(full)));
+    // A changed shape arrives anew; a hidden one gives way before any other.
+    receive(keyOf(1), 50);
+    canvas->OnParse(0, keyOf(5), true, QByteArray());
+    server.removeOne(keyOf(5));
+    receive(keyOf(full + 1), 1);
+    QVERIFY(!canvas->PageShapes(page).contains(keyOf(5)));
+    receive(keyOf(full + 2), 1);
+    QVERIFY(!canvas->PageShapes(page).contains(keyOf(2)));
+    QCOMPARE(canvas->PageShapes(page).value(keyOf(1))->attributes().start.x(), 50.0);
+    // Another page has room of its own.
+    receive(keyOf(full + 3), 1, 2);
     QCOMPARE(canvas->PageShapes(makePageKey(0, 2)).size(), 1);
-    // Nor does the user's own drawing go out to a full page.
+    // The user's own drawing is drawn and sent, in place of the oldest.
     canvas->OnTool(QDrawView::ToolLine);
     m_board->drag(m_board->atPercent(10, 10), m_board->atPercent(50, 50));
-    QVERIFY(m_board->sentShapes().isEmpty());
-    QCOMPARE(canvas->PageShapes(page).size(), QDrawView::kMaxShapesPerPage);
+    const QList<ShapeRecord> sent = m_board->sentShapes();
+    QCOMPARE(sent.size(), 1);
+    const QString own = QString::fromStdString(sent.first().key);
+    QVERIFY(canvas->PageShapes(page).value(own) && canvas->PageShapes(page).value(own)->isVisible());
+    QVERIFY(!canvas->PageShapes(page).contains(keyOf(3)));
+    QCOMPARE(canvas->PageShapes(page).size(), full);
+    server << own;
+    const msgpack::sbuffer ownBytes = ShapeMessage::encode(sent.first());
+    bytes.insert(own, QByteArray(ownBytes.data(), int(ownBytes.size())));
+
+    // A late joiner gets the server's store in its order and keeps the same.
+    BoardFixture late("Bo");
+    for (const QString& key : server)
+        late.canvas()->OnParse(0, key, false, bytes.value(key));
+    QStringList shownHere;
+    QStringList shownThere;
+    for (QDrawBase* shape : canvas->PageShapes(page))
+        if (shape->isVisible())
+            shownHere << shape->GetKey();
+    for (QDrawBase* shape : late.canvas()->PageShapes(page))
+        if (shape->isVisible())
+            shownThere << shape->GetKey();
+    QCOMPARE(shownThere.size(), full);
+    QCOMPARE(shownThere, shownHere);
 }
 
 void TestDrawView::noDrawingWithoutWorkMode()

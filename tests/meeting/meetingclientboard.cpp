@@ -6,6 +6,7 @@
 #include "QDrawView.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
@@ -52,6 +53,19 @@ bool MeetingClientBoard::command(const QString& line)
     const QStringList words = line.simplified().split(QLatin1Char(' '));
     if (words.value(0) == QLatin1String("undo")) {
         m_frame->canvas()->OnUndo();
+        return true;
+    }
+    if (words.value(0) == QLatin1String("boardshapes")) {
+        QDrawView* canvas = m_frame->canvas();
+        QCryptographicHash digest(QCryptographicHash::Md5);
+        int shown = 0;
+        for (QDrawBase* shape : canvas->PageShapes(canvas->currentPageKey())) {
+            if (!shape->isVisible())
+                continue;
+            ++shown;
+            digest.addData(shape->GetKey().toUtf8() + '\n');
+        }
+        m_say(QStringLiteral("boardshapes %1 %2").arg(shown).arg(QString::fromLatin1(digest.result().toHex())));
         return true;
     }
     if (words.value(0) == QLatin1String("draw") && words.size() == 6 && words.at(1) == QLatin1String("line")) {

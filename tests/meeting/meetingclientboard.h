@@ -5,10 +5,12 @@
 // canvas holds. It listens in front of the data area and passes every
 // report on.
 //
-// Input:  "draw line X1 Y1 X2 Y2" (canvas percent), "undo".
+// Input:  "draw line X1 Y1 X2 Y2" (canvas percent), "undo", "boardshapes".
 // Output: "drawn KEY" for a shape this client sent, "shape KEY shown" and
 //         "shape KEY hidden" whenever a shape of the current page appears or
-//         changes visibility (own and received alike).
+//         changes visibility (own and received alike); for "boardshapes",
+//         "boardshapes COUNT DIGEST": how many shapes the current page shows
+//         and the MD5 of their keys, to compare boards across clients.
 
 #include <QHash>
 #include <QObject>

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,8 @@ private slots:
     void failuresGiveReasonOneAndNoFile_data();
     void failuresGiveReasonOneAndNoFile();
     void cancelRules();
+    void errorsAreLoggedByTheirCode_data();
+    void errorsAreLoggedByTheirCode();
     void progressCarriesTheRunningId();
 
 private:
@@ -143,6 +147,41 @@ void FileDownLoaderTest::cancelRules()
     QCOMPARE(ready.size(), 1);
     QVERIFY(!QFile::exists(path("three")));
     QVERIFY(!QFile::exists(path("held")));
+}
+
+// The log names a failed transfer by the network error's number, the
+// running one and a cancelled one alike.
+void FileDownLoaderTest::errorsAreLoggedByTheirCode_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("code");
+    QTest::newRow("http 404") << "missing" << false << int(QNetworkReply::ContentNotFoundError);
+    QTest::newRow("cancelled") << "hold" << true << int(QNetworkReply::OperationCanceledError);
+}
+
+void FileDownLoaderTest::errorsAreLoggedByTheirCode()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, cancel);
+    QFETCH(int, code);
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    FileDownLoader loader;
+    QSignalSpy failed(&loader, &FileDownLoader::downloadFailed);
+    loader.download(RemoteFile(31, url(source), path(source + ".logged")));
+    if (cancel) {
+        QTRY_VERIFY(m_server.requestedPaths.contains("/" + source));
+        loader.cancel(31);
+    }
+    // As the debug stream writes it: the quoted text, a blank, the number.
+    const QString expected = QStringLiteral("\"download %1 error = \" %2").arg(url(source)).arg(code);
+    QTRY_VERIFY2(lines.contains(expected), qPrintable(lines.join('|')));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first(), (QVariantList{31, cancel ? 0 : 1}));
 }
 
 void FileDownLoaderTest::progressCarriesTheRunningId()

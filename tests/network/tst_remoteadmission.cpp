@@ -157,6 +157,38 @@ private slots:
         QCOMPARE(log.drain(), QStringList{other + " (1 more in the last minute)"});
         QCOMPARE(log.note(other), other);
     }
+
+    // A thousand peers refused within a minute write a bounded number of
+    // lines, not one each.
+    void manyPeersShareOneBudget()
+    {
+        qint64 now = 0;
+        RemoteRefusalLog log([&now] { return now; });
+        const auto peer = [](int i) {
+            return QStringLiteral("remote control: refused 10.0.%1.%2 (token)").arg(i / 250).arg(i % 250);
+        };
+        const int budget = RemoteRefusalLog::kMaxNewLinesPerPeriod;
+        QStringList written;
+        for (int i = 0; i < 1000; ++i, now += 50) {
+            const QString text = log.note(peer(i));
+            if (!text.isEmpty())
+                written << text;
+        }
+        QCOMPARE(written.size(), budget);
+        QCOMPARE(written.last(), peer(budget - 1));
+        // A written line's repeats are still its own.
+        QVERIFY(log.note(peer(0)).isEmpty());
+        now = RemoteRefusalLog::kPeriodMs + 1000;
+        QCOMPARE(log.due(), (QStringList{peer(0) + " (1 more in the last minute)",
+                                         "remote control: 980 more refusals of other peers or checks in the last minute"}));
+        QVERIFY(log.due().isEmpty());
+        // The next minute has a budget of its own.
+        QCOMPARE(log.note(peer(999)), peer(999));
+        for (int i = 0; i < 2 * budget; ++i)
+            log.note(peer(i + 1000));
+        QCOMPARE(log.drain().size(), 1);
+        QCOMPARE(log.note(peer(5000)), peer(5000));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRemoteAdmission)

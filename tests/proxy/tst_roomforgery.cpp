@@ -80,10 +80,11 @@ public:
     // password), B is a plain attendee, C another one.
     enum Action {
         ClaimChair, GiveChairAway, SpeakModeOn, LockRoom, LayoutImposed, SyncVideoOn, GrantOwnSpeak, GrantOtherControl,
-        CancelOthersSpeak, UnlockRoom, RenameOtherByMessage, RenameOtherByProperty, OwnControlStatus, OwnUserType,
-        OthersAudioStatus,
+        CancelOthersSpeak, UnlockRoom, RenameOtherByMessage, RenameOtherByProperty, CaptionOther, OwnControlStatus,
+        OwnUserType, OthersAudioStatus,
         // legitimate
-        HandOver, ApprovedClaim, ChairmanReclaims, OwnRequest, OwnCancel, ChairmanGrant, OwnNickname,
+        HandOver, ApprovedClaim, ChairmanReclaims, OwnRequest, OwnCancel, ChairmanGrant, OwnNickname, OwnCaption,
+        ChairmanCaptionsOther,
     };
     Q_ENUM(Action)
 
@@ -219,6 +220,17 @@ void tst_RoomForgery::act(Action action, Client* a, Client* b, Client* c)
         bs->PubRoomMsg("ChangeName", 0, c->id, "ChangeName", "", &body);
         break;
     }
+    case CaptionOther:
+    case OwnCaption:
+    case ChairmanCaptionsOther: {
+        TLVariant body;
+        body["index"] = 0;
+        body["text"] = utf8("Mallory");
+        Client* by = action == ChairmanCaptionsOther ? a : b;
+        const int target = action == OwnCaption ? b->id : c->id;
+        by->session->PubRoomMsg("AddBanner", target, target, "AddBanner", "", &body);
+        break;
+    }
     case RenameOtherByProperty:
         properties["m_NickName"] = utf8("Mallory");
         bs->SetUserProperty(properties, c->id);
@@ -269,6 +281,7 @@ void tst_RoomForgery::attempts_data()
     QTest::newRow("attendee unlocks the room") << UnlockRoom << QString();
     QTest::newRow("attendee renames another by message") << RenameOtherByMessage << QString();
     QTest::newRow("attendee renames another by property") << RenameOtherByProperty << QString();
+    QTest::newRow("attendee captions another") << CaptionOther << QString();
     QTest::newRow("attendee sets itself in control") << OwnControlStatus << QString();
     QTest::newRow("attendee sets itself chairman type") << OwnUserType << QString();
     QTest::newRow("attendee sets another speaking") << OthersAudioStatus << QString();
@@ -280,6 +293,8 @@ void tst_RoomForgery::attempts_data()
     QTest::newRow("own cancel") << OwnCancel << QStringLiteral("OnSpeakChange(%B,0)");
     QTest::newRow("chairman grants the floor") << ChairmanGrant << QStringLiteral("OnSpeakChange(%B,1)");
     QTest::newRow("own nickname") << OwnNickname << QStringLiteral("OnUserPropertyChange(%B,");
+    QTest::newRow("own caption") << OwnCaption << QStringLiteral("OnRemotePubMsg(AddBanner,%B,%B,");
+    QTest::newRow("chairman captions another") << ChairmanCaptionsOther << QStringLiteral("OnRemotePubMsg(AddBanner,%C,%C,");
 }
 
 void tst_RoomForgery::attempts()

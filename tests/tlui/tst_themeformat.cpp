@@ -3,6 +3,8 @@
 #include "tlui/themetables.h"
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +23,44 @@ QByteArray png(int w, int h)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray body = QByteArray(type) + data;
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(body.constData(), body.size());
+    out << crc32(body);
+    return chunk;
+}
+
+// A PNG that announces its size but carries almost no pixels: what it costs
+// to decode is all in its header.
+QByteArray announcedPng(quint32 w, quint32 h)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << w << h << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+           + pngChunk("IDAT", qCompress(QByteArray(16, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray nested(int levels)
+{
+    return QByteArray("<w>").repeated(levels) + QByteArray("</w>").repeated(levels);
 }
 
 QByteArray themeDoc(const QByteArray& sections)
@@ -92,6 +132,8 @@ private slots:
     void backslashPathFindsFolder();
     void childElementsResetWhatTheyRead();
     void styleReferences();
+    void picturesPastTheirBoundsAreLeftOut_data();
+    void picturesPastTheirBoundsAreLeftOut();
     void failedLoads_data();
     void failedLoads();
     void secondLoadAfterSuccess();
@@ -296,11 +338,69 @@ void TestThemeFormat::styleReferences()
     QCOMPARE(scrollAreaStyle("#area").barstyle.barwidth, 10);
 }
 
+// Each picture is measured before it is decoded: too large a side, or too
+// many pixels for the theme's pictures together, and it is left out, with a
+// log line, from a database and from a file alike.
+void TestThemeFormat::picturesPastTheirBoundsAreLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("small") << png(3, 6) << 1 << 1 << QString();
+    QTest::newRow("one pixel too wide") << png(1025, 1) << 1 << 0 << "1025x1 pixels, more than 1024 a side";
+    QTest::newRow("one pixel too tall") << png(1, 1025) << 1 << 0 << "1x1025 pixels, more than 1024 a side";
+    QTest::newRow("20000x20000 announced") << announcedPng(20000, 20000) << 1 << 0
+                                           << "20000x20000 pixels, more than 1024 a side";
+    QTest::newRow("17 of the largest") << png(1024, 1024) << 17 << 16
+                                       << "the theme's pictures would take more than 16777216 pixels together";
+}
+
+void TestThemeFormat::picturesPastTheirBoundsAreLeftOut()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(int, copies);
+    QFETCH(int, kept);
+    QFETCH(QString, log);
+    QByteArray images;
+    Pictures rows;
+    const QString dir = m_dir.filePath(QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(dir + "/GeneralControl"));
+    for (int i = 0; i < copies; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        images += QStringLiteral("<image id=\"p%1\" value=\"%2\"/>").arg(i).arg(name).toUtf8();
+        rows << qMakePair(name, picture);
+        QVERIFY(writeFile(dir + "/GeneralControl/" + name, picture));
+    }
+    const QByteArray doc = themeDoc("<tlimage>" + images + "</tlimage>");
+    QVERIFY(writeFile(dir + "/theme.xml", doc));
+    QVERIFY(writeDatabase(dir + "/skins.db", rows, doc));
+    for (const bool fromDatabase : {true, false}) {
+        ThemeTables::instance().clear();
+        if (!log.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^theme: picture .*p\\d+.png left out: "
+                                                                  + QRegularExpression::escape(log) + "$"));
+        QVERIFY(fromDatabase ? loadThemeDatabase(dir + "/skins.db") : loadThemeFile(dir + "/theme.xml"));
+        int shown = 0;
+        for (int i = 0; i < copies; ++i)
+            shown += themePixmap(QStringLiteral("#p%1").arg(i)).isNull() ? 0 : 1;
+        QCOMPARE(shown, kept);
+    }
+}
+
 void TestThemeFormat::failedLoads_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("xml");
     const QByteArray good = themeDoc("<tlcolor><color id=\"c\" value=\"rgba(1,2,3,255)\"/></tlcolor>");
+    // Nested past the bound: not loaded, with a log line. Deep enough, the
+    // document reader would overflow the stack.
+    QTest::newRow("file nested 40000 deep") << "file" << themeDoc(nested(40000));
+    QTest::newRow("db nested 40000 deep") << "db" << themeDoc(nested(40000));
+    QTest::newRow("file nested one past the bound") << "file" << themeDoc(nested(64));
+    // Found by fuzz_theme: deep, with a wrong end tag and cut short.
+    QTest::newRow("db nested 40000 deep and cut short")
+        << "db" << QByteArray("<theme>") + QByteArray("<w>").repeated(40000) + "</w></ww></w>";
     QTest::newRow("file wrong root") << "file" << QByteArray("<Theme><tlcolor/></Theme>");
     QTest::newRow("file not well-formed") << "file" << QByteArray("<theme><tlcolor></theme>");
     QTest::newRow("file missing") << "nofile" << good;
@@ -315,6 +415,9 @@ void TestThemeFormat::failedLoads()
     QFETCH(QString, kind);
     QFETCH(QByteArray, xml);
     const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+    if (QByteArray(QTest::currentDataTag()).contains("nested"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^theme: .*" + tag + "\\.(xml|db) nests its elements "
+                                                              "deeper than 64 levels; it is not loaded$"));
     if (kind == "file") {
         QVERIFY(writeFile(m_dir.filePath(tag + ".xml"), xml));
         QVERIFY(!loadThemeFile(m_dir.filePath(tag + ".xml")));

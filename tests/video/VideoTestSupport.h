@@ -68,6 +68,14 @@ protected:
         engine().users.add(new MeetingUser(5, "Guest", 0));
         engine().users.add(new MeetingUser(7, bobName, 123));
     }
+
+    // The local user (5) holds the chair: another user's caption is its to set.
+    void takeTheChair()
+    {
+        engine().users.remove(5);
+        engine().users.add(new MeetingUser(5, "Guest", 0, 1));
+        engine().calls.clear();
+    }
 };
 
 inline QVariant setting(const QString& group, const QString& key)

@@ -176,6 +176,7 @@ private slots:
 
     void applyPublishesToTheOwnerAndStores()
     {
+        takeTheChair(); // the editor of another user's caption is the chairman's
         QPointer<bannerDialog> dialog = new bannerDialog(7u, 1, nullptr);
         dialog->show();
         bannerWidget* editor = dialog->editor();

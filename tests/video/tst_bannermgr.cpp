@@ -216,11 +216,47 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, body);
+        takeTheChair(); // another user's caption is the chairman's to send
         Utilities::SetConfigValue(QStringLiteral("banner"), QStringLiteral("123_0"), stored);
         m_mgr->republishBanner(7, 0);
         const QStringList published = callsOf(engine(), QStringLiteral("PubMsg"));
         QCOMPARE(published.size(), 1);
         QCOMPARE(published[0], QStringLiteral("PubMsg(AddBanner,7,7,AddBanner,,%1)").arg(body));
+    }
+
+    // Only the chairman sets another user's caption; everybody sets its own.
+    void captionsOfOthersAreTheChairmans_data()
+    {
+        QTest::addColumn<bool>("chairman");
+        QTest::addColumn<int>("user");
+        QTest::addColumn<bool>("republish");
+        QTest::addColumn<bool>("published");
+        QTest::newRow("attendee, own caption") << false << 5 << false << true;
+        QTest::newRow("attendee, another's caption") << false << 7 << false << false;
+        QTest::newRow("attendee, another's stored caption again") << false << 7 << true << false;
+        QTest::newRow("chairman, another's caption") << true << 7 << false << true;
+        QTest::newRow("chairman, another's stored caption again") << true << 7 << true << true;
+    }
+
+    void captionsOfOthersAreTheChairmans()
+    {
+        QFETCH(bool, chairman);
+        QFETCH(int, user);
+        QFETCH(bool, republish);
+        QFETCH(bool, published);
+        if (chairman)
+            takeTheChair();
+        if (!published)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral(
+                "caption of user %1 not published: only the chairman sets another user's caption").arg(user)));
+        if (republish) {
+            Utilities::SetConfigValue(QStringLiteral("banner"), BannerMgr::bannerKey(user, 2),
+                                      QStringLiteral("{\"banner\":{\"text\":\"A\"}}"));
+            m_mgr->republishBanner(user, 2);
+        } else {
+            BannerMgr::publishAndStore(user, 2, titled(QStringLiteral("A"), QString()));
+        }
+        QCOMPARE(callsOf(engine(), QStringLiteral("PubMsg")).size(), published ? 1 : 0);
     }
 
     void republishWithoutARecordSendsNothing()

@@ -90,6 +90,8 @@ RoomAuthority::Verdict RoomAuthority::checkPublish(int sender, const Message& me
         return checkRequest(sender, message);
     if (message.name == "ChangeName" && message.userId != sender && !isChairman(sender))
         return refuse("renames another user without the chair");
+    if (message.name == "AddBanner" && message.userId != sender && !isChairman(sender))
+        return refuse("sets another user's caption without the chair");
     return allow("open to every user");
 }
 

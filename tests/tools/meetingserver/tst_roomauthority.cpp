@@ -127,6 +127,11 @@ void tst_RoomAuthority::rules_data()
     row("rename of oneself", "pub", true, true, false, A, "ChangeName", A, false, "", true);
     row("rename of another", "pub", true, true, false, A, "ChangeName", B, false, "", false);
     row("chairman renames another", "pub", true, true, false, C, "ChangeName", B, false, "", true);
+    row("own caption", "pub", true, true, false, A, "AddBanner", A, false, "", true);
+    row("caption of another", "pub", true, true, false, A, "AddBanner", B, false, "", false);
+    row("caption of another over its own", "pub", true, true, false, A, "AddBanner", B, false,
+        "AddBanner,2,2,2", false);
+    row("chairman captions another", "pub", true, true, false, C, "AddBanner", B, false, "", true);
     row("deletion of another's message", "del", true, true, false, A, "DataCurSel", A, false, "DataCurSel,0,3,3",
         false);
     row("deletion naming another user", "del", true, true, false, A, "Unknown", B, false, "", false);
