@@ -19,14 +19,6 @@ bool asBool(const TLVariant& value)
     return static_cast<bool>(copy);
 }
 
-int memberAsInt(const TLVariant& object, const char* key)
-{
-    TLVariant copy(object);
-    if (!copy.HasKey(key))
-        return 0;
-    return static_cast<int>(copy[key]);
-}
-
 } // namespace
 
 using namespace meetingsession;
@@ -193,7 +185,7 @@ void CMeetingSession::handlePublished(const QString& name, int scope, int userId
         break;
     case RoomMessage::SyncWatchVideo: {
         debugTrace("~UlqMeeting~session OnPublish SyncWatchVideo,user id: %d.\n", userId);
-        const int video = memberAsInt(body, "videoID");
+        const int video = Utilities::VariantMemberAsInt(body, "videoID");
         if (m_room.syncVideoOn) {
             if (userId == m_ownUserId)
                 OpenLocalVideo(video);
@@ -275,7 +267,7 @@ void CMeetingSession::handleDeleted(const QString& name, int scope, int userId, 
         break;
     case RoomMessage::SyncWatchVideo: {
         debugTrace("~UlqMeeting~session OnDelete SyncWatchVideo,user id: %d.\n", userId);
-        const int video = memberAsInt(body, "videoID");
+        const int video = Utilities::VariantMemberAsInt(body, "videoID");
         if (m_room.syncVideoOn && m_sink)
             m_sink->OnSyncWatchVideo(userId, video, false);
         m_room.removeWatchedVideo(userId, video);

@@ -1,5 +1,7 @@
 #include "RoomState.h"
 
+#include "Utilities.h"
+
 #include <algorithm>
 
 bool RoomState::contains(const std::vector<int>& list, int user)
@@ -94,16 +96,6 @@ void RoomState::dropController(int user)
     removeAll(controlRequests, user);
 }
 
-namespace {
-int memberAsInt(const TLVariant& object, const char* key)
-{
-    TLVariant copy(object);
-    if (!copy.HasKey(key))
-        return 0;
-    return static_cast<int>(copy[key]);
-}
-} // namespace
-
 void RoomState::addWatchedVideo(const TLVariant& entry)
 {
     watchedVideos.push_back(entry);
@@ -112,7 +104,7 @@ void RoomState::addWatchedVideo(const TLVariant& entry)
 bool RoomState::removeWatchedVideo(int user, int video)
 {
     for (auto it = watchedVideos.begin(); it != watchedVideos.end(); ++it) {
-        if (memberAsInt(*it, "userID") == user && memberAsInt(*it, "videoID") == video) {
+        if (Utilities::VariantMemberAsInt(*it, "userID") == user && Utilities::VariantMemberAsInt(*it, "videoID") == video) {
             watchedVideos.erase(it);
             return true;
         }

@@ -176,6 +176,14 @@ int VariantToInt(const TLVariant& value)
     return 0;
 }
 
+int VariantMemberAsInt(const TLVariant& object, const char* key)
+{
+    TLVariant copy(object);
+    if (!copy.HasKey(key))
+        return 0;
+    return static_cast<int>(copy[key]);
+}
+
 QString VariantToQString(const TLVariant& value)
 {
     TLVariant v(value);

@@ -53,6 +53,8 @@ void SetDefaultDir(const QString& dir);
 
 // Numbers (truncated toward zero) and decimal text as int; 0 otherwise.
 int VariantToInt(const TLVariant& value);
+// An object's member as the variant converts it to int; 0 when it has no such member.
+int VariantMemberAsInt(const TLVariant& object, const char* key);
 // Numbers as decimal integer text, strings as UTF-8 text; empty otherwise.
 QString VariantToQString(const TLVariant& value);
 

@@ -2,13 +2,13 @@
 // already in the image table, re-keyed by the document; no namespace
 // processing) and from a file (pictures loaded from "GeneralControl/" beside
 // it; namespace processing). The tables are cleared before each input.
+#include "AnnouncedPng.h"
 #include "FuzzSupport.h"
 #include "tlui/themeloader.h"
 #include "tlui/themeparser.h"
 #include "tlui/themepicture.h"
 #include "tlui/themetables.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -40,36 +40,10 @@ QPixmap smallPicture()
     return QPixmap::fromImage(image);
 }
 
-quint32 crc32(const QByteArray& data)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data)
-{
-    const QByteArray body = QByteArray(type) + data;
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    out.writeRawData(body.constData(), body.size());
-    out << crc32(body);
-    return chunk;
-}
-
 // 20000 x 20000 pixels announced, a few bytes of pixel data.
 QByteArray hugePicture()
 {
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << quint32(20000) << quint32(20000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
-           + pngChunk("IDAT", qCompress(QByteArray(16, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
+    return announcedpng::png(20000, 20000);
 }
 
 void checkPictureBounds()

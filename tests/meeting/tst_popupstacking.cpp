@@ -38,6 +38,17 @@ class TestPopUpStacking : public QObject
 private:
     MeetingFixture f;
 
+    // The meeting window and another window to take the activation from.
+    void showWindowBeside(QWidget& elsewhere)
+    {
+        f.window->setGeometry(50, 50, 1200, 760);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        elsewhere.setGeometry(0, 0, 100, 100);
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -52,13 +63,10 @@ private slots:
     {
         f.reset();
         f.join(1);
-        f.window->setGeometry(50, 50, 1200, 760);
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
         QWidget elsewhere;
-        elsewhere.setGeometry(0, 0, 100, 100);
-        elsewhere.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        showWindowBeside(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
         menuArea* panel = f.window->getMenuArea();
         for (int click = 1; click <= 3; ++click) {
             elsewhere.activateWindow();
@@ -96,13 +104,10 @@ private slots:
         f.reset();
         // The summary's button shows with the last of the long switches.
         f.join(1, QStringLiteral("111111101101111111000000000000001"));
-        f.window->setGeometry(50, 50, 1200, 760);
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
         QWidget elsewhere;
-        elsewhere.setGeometry(0, 0, 100, 100);
-        elsewhere.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        showWindowBeside(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
         TitleWidget* title = f.window->getTitleWidget();
         QWidget* button = dialog == 0 ? static_cast<QWidget*>(title->settingsButton())
                                       : static_cast<QWidget*>(title->summaryButton());

@@ -1,9 +1,9 @@
+#include "AnnouncedPng.h"
 #include "tlui/stylelookup.h"
 #include "tlui/themeloader.h"
 #include "tlui/themetables.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,39 +23,6 @@ QByteArray png(int w, int h)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
-}
-
-quint32 crc32(const QByteArray& data)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
-QByteArray pngChunk(const char* type, const QByteArray& data)
-{
-    QByteArray body = QByteArray(type) + data;
-    QByteArray chunk;
-    QDataStream out(&chunk, QIODevice::WriteOnly);
-    out << quint32(data.size());
-    out.writeRawData(body.constData(), body.size());
-    out << crc32(body);
-    return chunk;
-}
-
-// A PNG that announces its size but carries almost no pixels: what it costs
-// to decode is all in its header.
-QByteArray announcedPng(quint32 w, quint32 h)
-{
-    QByteArray header;
-    QDataStream out(&header, QIODevice::WriteOnly);
-    out << w << h << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
-           + pngChunk("IDAT", qCompress(QByteArray(16, '\0')).mid(4)) + pngChunk("IEND", QByteArray());
 }
 
 QByteArray nested(int levels)
@@ -350,7 +317,7 @@ void TestThemeFormat::picturesPastTheirBoundsAreLeftOut_data()
     QTest::newRow("small") << png(3, 6) << 1 << 1 << QString();
     QTest::newRow("one pixel too wide") << png(1025, 1) << 1 << 0 << "1025x1 pixels, more than 1024 a side";
     QTest::newRow("one pixel too tall") << png(1, 1025) << 1 << 0 << "1x1025 pixels, more than 1024 a side";
-    QTest::newRow("20000x20000 announced") << announcedPng(20000, 20000) << 1 << 0
+    QTest::newRow("20000x20000 announced") << announcedpng::png(20000, 20000) << 1 << 0
                                            << "20000x20000 pixels, more than 1024 a side";
     QTest::newRow("17 of the largest") << png(1024, 1024) << 17 << 16
                                        << "the theme's pictures would take more than 16777216 pixels together";
