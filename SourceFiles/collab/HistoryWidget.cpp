@@ -306,6 +306,7 @@ void HistoryWidget::dropOldest(int count)
     const int gone = count < m_laidOut ? m_rows[count].top - 20 : m_contentHeight - 20;
     m_rows.remove(0, count);
     m_laidOut = qMax(0, m_laidOut - count);
+    m_shownRows = qMax(0, m_shownRows - count);
     for (int index = 0; index < m_laidOut; ++index)
         m_rows[index].top -= gone;
     m_contentHeight -= gone;

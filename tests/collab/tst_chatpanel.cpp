@@ -207,13 +207,26 @@ private slots:
 
     // The history keeps the newest rows, within its bound, laid out from
     // the top and read to its end.
+    void historyKeepsTheNewestRows_data()
+    {
+        QTest::addColumn<int>("past");
+        QTest::newRow("one past the bound") << 1;
+        QTest::newRow("past a whole drop") << ChatTextBounds::kDroppedAtOnce + 1;
+    }
+
     void historyKeepsTheNewestRows()
     {
+        QFETCH(int, past);
         HistoryWidget* history = f.chat()->history();
+        QSignalSpy laidOut(history, &HistoryWidget::rowsLaidOut);
         const int before = history->rowCount();
-        const int sent = ChatTextBounds::kMaxHistoryRows + ChatTextBounds::kDroppedAtOnce + 1;
-        for (int i = 0; i < sent; ++i)
+        const int sent = ChatTextBounds::kMaxHistoryRows - before + past;
+        for (int i = 0; i < sent; ++i) {
             emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+            // The history full and shown before the rows past its bound come.
+            if (i == sent - past - 1)
+                QVERIFY(history->rowWidget(0));
+        }
         QVERIFY(history->rowCount() <= ChatTextBounds::kMaxHistoryRows);
         QCOMPARE(history->rowCount() + history->droppedRows(), before + sent);
         QCOMPARE(lastMessage(f.chat())->text(), QStringLiteral("line %1").arg(sent - 1));
@@ -224,6 +237,9 @@ private slots:
         QCOMPARE(history->height(), history->contentHeight());
         QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
         QTRY_COMPARE(bar->value(), bar->maximum());
+        // The rows laid out after a drop are reported too.
+        QVERIFY(!laidOut.isEmpty());
+        QCOMPARE(laidOut.last().at(0).toInt(), history->rowCount());
     }
 
     void letterPicture()
