@@ -40,6 +40,8 @@ public:
     void escapePressed();
     void setSubScreen(bool on) { m_subScreen = on; }
     bool isSubScreen() const { return m_subScreen; }
+    // The window that holds the area in full screen; null before the first.
+    QWidget* fullScreenWindow() const { return m_fullScreenHolder; }
     void adaptToSubScreen(bool toSub);
     void showFullScreenButton(bool show);
     QWidget* getBarWidget(int bar);

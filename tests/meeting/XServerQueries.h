@@ -4,7 +4,10 @@
 
 #pragma once
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
+#include <QSet>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -25,5 +28,32 @@ bool windowManagerRunning();
 
 // True when both windows are known and the first is above the second.
 bool isAbove(QWidget* upper, QWidget* lower);
+
+// A window the X server shows (mapped, and its frame too under a window
+// manager), with its place on the screen.
+struct ShownWindow
+{
+    xcb_window_t id = 0;
+    QRect place;
+    bool overrideRedirect = false;
+};
+
+// The windows shown that belong to the process pid (by _NET_WM_PID) or are
+// among known: the root window's children, and their children where a
+// window manager framed them.
+QVector<ShownWindow> shownWindowsOf(qint64 pid, const QSet<xcb_window_t>& known);
+
+// Where the window's top left corner is on the screen; (-1, -1) when the X
+// server does not know the window.
+QPoint windowOrigin(xcb_window_t window);
+
+// Where the pointer is on the screen.
+QPoint pointerPlace();
+
+// The first screen's area.
+QRect screenArea();
+
+// The screen's pixels in area, as the X server has them.
+QImage screenPixels(const QRect& area);
 
 } // namespace XServerQueries

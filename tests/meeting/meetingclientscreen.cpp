@@ -41,25 +41,6 @@ void countingHandler(QtMsgType type, const QMessageLogContext& context, const QS
         g_previousHandler(type, context, message);
 }
 
-// Runs check every 50 ms until it holds or the time is up, then reports.
-void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report)
-{
-    auto* poll = new QTimer(context);
-    auto* deadline = new QTimer(poll);
-    deadline->setSingleShot(true);
-    auto finish = [poll, report](bool held) {
-        poll->stop();
-        poll->deleteLater();
-        report(held);
-    };
-    QObject::connect(poll, &QTimer::timeout, poll, [check, finish] {
-        if (check())
-            finish(true);
-    });
-    QObject::connect(deadline, &QTimer::timeout, poll, [finish] { finish(false); });
-    poll->start(50);
-    deadline->start(timeoutMs);
-}
 
 QImage screenPixels(QWidget* widget)
 {
@@ -311,9 +292,33 @@ void reportFullState(IxoMeeting* window, void (*say)(const QString&))
 
 } // namespace
 
+void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report)
+{
+    auto* poll = new QTimer(context);
+    auto* deadline = new QTimer(poll);
+    deadline->setSingleShot(true);
+    auto finish = [poll, report](bool held) {
+        poll->stop();
+        poll->deleteLater();
+        report(held);
+    };
+    QObject::connect(poll, &QTimer::timeout, poll, [check, finish] {
+        if (check())
+            finish(true);
+    });
+    QObject::connect(deadline, &QTimer::timeout, poll, [finish] { finish(false); });
+    poll->start(50);
+    deadline->start(timeoutMs);
+}
+
 void countXErrors()
 {
     g_previousHandler = qInstallMessageHandler(countingHandler);
+}
+
+int xErrorCount()
+{
+    return g_xErrors;
 }
 
 bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QString&))

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class IxoMeeting;
 
 // The meeting client's commands for a client on a real X display, where
@@ -42,3 +46,9 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
 
 // Counts Qt's reports of X errors from then on; call before the window shows.
 void countXErrors();
+// The X errors Qt reported since countXErrors.
+int xErrorCount();
+
+// Runs check every 50 ms until it holds or the time is up, then reports
+// whether it held; the polling belongs to context.
+void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report);
