@@ -25,7 +25,9 @@
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
+#include "platform/WindowManagerPresence.h"
 #include "tlui/tlbutton.h"
+#include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 #include "video/VideoBtnWidget.h"
 
@@ -293,17 +295,32 @@ void IxoMeeting::storeNormalPlace()
 
 // A maximised window stays maximised: showing it normal first would let
 // the window manager put back its own idea of the normal size, and a
-// geometry set meanwhile is lost.
+// geometry set meanwhile is lost. Without a window manager nothing moves
+// the window but the window itself, maximised or not.
 void IxoMeeting::restoreNormalPlace()
 {
+    const QRect saved(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
+                      QPoint(m_normalGeometry[2], m_normalGeometry[3]));
     if (m_normalMaximised) {
         showMaximized();
+        if (saved.isValid() && !windowManagerRunning())
+            setGeometry(saved);
         return;
     }
     showNormal();
-    if (m_normalGeometry[2] >= m_normalGeometry[0])
-        setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
-                          QPoint(m_normalGeometry[2], m_normalGeometry[3])));
+    if (saved.isValid())
+        setGeometry(saved);
+}
+
+// Maximised on a screen without panels is the whole screen; without a window
+// manager showing it maximised changes nothing, and the window takes the
+// screen itself.
+void IxoMeeting::coverScreen()
+{
+    showMaximized();
+    if (!windowManagerRunning())
+        if (QScreen* here = screen())
+            setGeometry(here->geometry());
 }
 
 // ---------------------------------------------------------------------------
