@@ -68,6 +68,9 @@ public:
     bool isIntegratedOnPrimaryScreen() const;
     void setVideoFullScreenBar(bool attach);
     void attachDataControlsToFullScreenBar(bool attach);
+    // Shows the full-screen bar's holder of the board's bars while the board
+    // is on the screen, hides it while it is not.
+    void showBoardBarsHolder();
     dockfullwidget* getFullScreenBar() const { return m_dockFullWidget; }
     TLButton* getFullScreenButton() const { return m_fullScreenButton; }
     HideActionWidget* getHideActionWidget() const { return m_hideAction; }

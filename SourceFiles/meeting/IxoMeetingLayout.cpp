@@ -384,7 +384,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
         }
         m_leaveFullScreenKey->setEnabled(true);
         storeNormalPlace();
-        showMaximized();
+        coverScreen();
         if (m_dockFullWidget)
             m_dockFullWidget->raiseOver();
     } else {
@@ -426,7 +426,10 @@ QRect IxoMeeting::boardRoom(QWidget* area) const
 
 void IxoMeeting::escapeInFullScreen()
 {
-    if (m_dataArea->isFullScreen())
+    // The innermost full screen goes first: a tile's lies over the others.
+    if (uservideowidget* tile = m_videoArea->fullScreenVideo())
+        tile->fullScreen();
+    else if (m_dataArea->isFullScreen())
         m_dataArea->escapePressed();
     else if (m_videoArea->isFullScreen())
         m_videoArea->fullScreenClicked(false);
@@ -457,6 +460,16 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
     if (m_dockFullWidget)
         m_dockFullWidget->setBarWidget(nullptr);
     lendTabStrip();
+}
+
+void IxoMeeting::showBoardBarsHolder()
+{
+    if (!m_dockFullWidget)
+        return;
+    // The board's bars float over the board only: a tile that covers the
+    // screen hides the window and the board with it.
+    QWidget* page = m_dataArea->getCurrentWidget();
+    m_dockFullWidget->showHolder(page && page->isVisible() && !dataShowsVideoTile());
 }
 
 void IxoMeeting::setVideoFullScreenBar(bool on)

@@ -22,11 +22,25 @@ QWidget* MenuWidget::slotWidget(int slot) const
     return slot >= 0 && slot <= 2 ? m_slots[slot].data() : nullptr;
 }
 
+// The slot's widget while it is still held here: the data area takes its
+// bars back without telling the holder, and places them itself.
+QWidget* MenuWidget::carried(int slot) const
+{
+    QWidget* widget = m_slots[slot].data();
+    return widget && widget->parentWidget() == this ? widget : nullptr;
+}
+
+bool MenuWidget::carriesWidgets() const
+{
+    return carried(0) || carried(1) || carried(2);
+}
+
 void MenuWidget::relayout()
 {
     int height = 0;
     int width = 2;
-    for (const QPointer<QWidget>& widget : m_slots) {
+    for (int slot = 0; slot < 3; ++slot) {
+        QWidget* widget = carried(slot);
         if (!widget)
             continue;
         if (height == 0)
@@ -40,7 +54,8 @@ void MenuWidget::relayout()
 void MenuWidget::resizeEvent(QResizeEvent*)
 {
     int x = 1;
-    for (const QPointer<QWidget>& widget : m_slots) {
+    for (int slot = 0; slot < 3; ++slot) {
+        QWidget* widget = carried(slot);
         if (!widget)
             continue;
         widget->move(x, 0);

@@ -17,6 +17,8 @@ public:
     // Slot 0, 1 or 2; the widget becomes the holder's child.
     void setSlot(int slot, QWidget* widget);
     QWidget* slotWidget(int slot) const;
+    // Whether a widget put into a slot is still held here.
+    bool carriesWidgets() const;
     // Lays the present widgets out and sizes the holder to them.
     void relayout();
 
@@ -27,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* carried(int slot) const;
+
     QPointer<QWidget> m_slots[3];
     bool m_dragging = false;
     QPoint m_pressPosition;

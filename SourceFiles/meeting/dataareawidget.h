@@ -125,13 +125,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // A double click's full-screen toggle.
-    void toggleFullScreen();
     // The frameless window that holds the area in full screen.
     QWidget* holder();
     void enterHolder(const QRect& screen);
     void leaveHolder(QWidget* main);
-    void keepBarAbove(QWidget* window);
     void connectMainWindow();
     void setUpBoard();
     bool isFollower() const;

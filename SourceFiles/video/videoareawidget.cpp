@@ -1019,6 +1019,9 @@ void videoareawidget::enterAreaFullScreen()
     setGeometry(QRect(QPoint(0, 0), screenGeometry.size()));
     m_popWindow->show();
     show();
+    // Shown before the window that covers the screen, the bar stays above it.
+    if (dockfullwidget* bar = m_main->getFullScreenBar())
+        bar->keepAbove(m_popWindow);
     m_fullScreenBtn->hide();
     m_startWidget->hide();
     setFocus();
@@ -1089,19 +1092,23 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
     QWidget* host = hostWindow();
     if (tile->isFullScreen()) {
         tile->setListFullScreen(false);
+        // The holder goes before the host shows (see the data area's full
+        // screen).
+        leaveTileFullScreen(tile, listed);
         if (host && !(m_main && m_main->isDockWidgetVisible()))
             host->show();
-        leaveTileFullScreen(tile, listed);
         relayout();
         m_fullScreenVideo = nullptr;
-        return;
+    } else {
+        if (listed)
+            tile->setListFullScreen(true);
+        if (host)
+            host->hide();
+        enterTileFullScreen(tile);
+        m_fullScreenVideo = tile;
     }
-    if (listed)
-        tile->setListFullScreen(true);
-    if (host)
-        host->hide();
-    enterTileFullScreen(tile);
-    m_fullScreenVideo = tile;
+    if (m_main)
+        m_main->showBoardBarsHolder();
 }
 
 // A tile never becomes a top-level window itself: going top-level and back
@@ -1135,6 +1142,9 @@ void videoareawidget::enterTileFullScreen(uservideowidget* tile)
     holder->setGeometry(screenGeometry);
     holder->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
     holder->show();
+    // Inside another full screen its bar stays reachable over the tile.
+    if (dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr)
+        bar->keepAbove(holder);
     holder->activateWindow();
     tile->setFocus();
 }

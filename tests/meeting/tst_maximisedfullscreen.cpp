@@ -1,7 +1,7 @@
 // A chairman's maximised window under a window manager (openbox, started by
 // the test on its own X display) goes full screen and leaves it by Esc, by
-// a double click and by the full-screen bar's exit button: each time it
-// comes back maximised, at the geometry it had.
+// double clicks on the board and by the full-screen bar's exit button: each
+// time it comes back maximised, at the geometry it had.
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -48,17 +48,19 @@ private slots:
         }
     }
 
+    // A double click on the board first gives the board the screen; the
+    // next one leaves both full screens.
     void comesBackMaximised_data()
     {
-        QTest::addColumn<QString>("leave");
-        QTest::newRow("escape") << QStringLiteral("key escape");
-        QTest::newRow("double click") << QStringLiteral("doubleclick");
-        QTest::newRow("exit bar") << QStringLiteral("exitbar");
+        QTest::addColumn<QStringList>("leave");
+        QTest::newRow("escape") << QStringList{QStringLiteral("key escape")};
+        QTest::newRow("double click") << QStringList{QStringLiteral("doubleclick"), QStringLiteral("doubleclick")};
+        QTest::newRow("exit bar") << QStringList{QStringLiteral("exitbar")};
     }
 
     void comesBackMaximised()
     {
-        QFETCH(QString, leave);
+        QFETCH(QStringList, leave);
         ServerProcess server;
         const QString base = startMeeting(server);
         QVERIFY(!base.isEmpty());
@@ -69,7 +71,8 @@ private slots:
 
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(answerTo(chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
-            QVERIFY(!answerTo(chair, leave, leave.section(QLatin1Char(' '), 0, 0)).isEmpty());
+            for (const QString& command : leave)
+                QVERIFY(!answerTo(chair, command, command.section(QLatin1Char(' '), 0, 0)).isEmpty());
             QCOMPARE(answerTo(chair, QStringLiteral("geometry ") + maximised, QStringLiteral("geometry")), maximised);
         }
         QVERIFY(leaveAll({&chair}));
