@@ -80,8 +80,8 @@ int layoutOf(Step step)
 
 } // namespace
 
-FullScreenDriver::FullScreenDriver(ClientProcess& client, const QString& webPage)
-    : m_client(client), m_webPage(webPage), m_screen(XServerQueries::screenArea())
+FullScreenDriver::FullScreenDriver(ClientProcess& client, const QString& webPage, const QString& row)
+    : m_client(client), m_webPage(webPage), m_row(row), m_screen(XServerQueries::screenArea())
 {
 }
 
@@ -422,8 +422,11 @@ QString FullScreenDriver::checkPictures(const State& state, const Scene& now)
         if (!r.isEmpty())
             places << r;
     }
+    // Pictures under another full screen stay unseen.
+    if (!state.tilesShown())
+        return QString();
     if (places.isEmpty())
-        return state.tilesShown() ? QStringLiteral("no video picture on the screen") : QString();
+        return QStringLiteral("no video picture on the screen");
     QVector<QImage> first;
     for (const QRect& r : places)
         first << XServerQueries::screenPixels(r);
@@ -496,6 +499,20 @@ QString FullScreenDriver::reset(int layout)
     return check(FullScreenModel::start(layout));
 }
 
+// TALVO_ORDERS_SHOTS=DIR: the screen after each step, as
+// DIR/ROW-NUMBER-STEP.png, for a look by eye.
+void FullScreenDriver::takeScreenshot(int number, Step step) const
+{
+    const QString folder = qEnvironmentVariable("TALVO_ORDERS_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QString row = m_row;
+    row.replace(QLatin1Char(' '), QLatin1Char('_'));
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"),
+                       QStringLiteral("%1/%2-%3-%4.png").arg(folder, row).arg(number).arg(FullScreenModel::name(step))});
+}
+
 QString FullScreenDriver::run(int layout, const QVector<Step>& steps)
 {
     QString problem = reset(layout);
@@ -530,6 +547,7 @@ QString FullScreenDriver::run(int layout, const QVector<Step>& steps)
         const bool taken = problem.isEmpty();
         if (taken)
             problem = check(next);
+        takeScreenshot(i + 1, step);
         if (!problem.isEmpty())
             found << QStringLiteral("step %1 (%2): %3").arg(i + 1).arg(FullScreenModel::name(step), problem);
         if (!taken)

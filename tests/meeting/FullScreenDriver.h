@@ -19,8 +19,9 @@ class ClientProcess;
 class FullScreenDriver
 {
 public:
-    // webPage: the address a web share shows.
-    FullScreenDriver(ClientProcess& client, const QString& webPage);
+    // webPage: the address a web share shows; row: the sequence's name, for
+    // screenshots.
+    FullScreenDriver(ClientProcess& client, const QString& webPage, const QString& row = QString());
 
     // Back to the plain window in layout, at the reset place, checked.
     QString reset(int layout);
@@ -46,6 +47,7 @@ private:
     QString checkBars(const FullScreenModel::State& state, const Scene& now);
     QString checkOverflow(const Scene& now);
     QString checkPictures(const FullScreenModel::State& state, const Scene& now);
+    void takeScreenshot(int number, FullScreenModel::Step step) const;
 
     // Pointer and keys through the X server.
     QString clickControl(const char* name, int button = 1, int repeat = 1);
@@ -57,6 +59,7 @@ private:
 
     ClientProcess& m_client;
     QString m_webPage;
+    QString m_row;
     QRect m_screen;
     // Where the window stands when it is not full screen.
     QRect m_normalPlace;

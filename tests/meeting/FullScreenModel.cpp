@@ -46,9 +46,11 @@ bool State::operator==(const State& o) const
            && webView == o.webView;
 }
 
+// The data area's full screen over the window's own leaves the window
+// under it.
 bool State::windowShown() const
 {
-    return !share && !videoFull && !dataFull && !tileFull;
+    return !share && !videoFull && !tileFull && (!dataFull || windowFull);
 }
 
 bool State::boardShown() const

@@ -13,7 +13,8 @@
 // the seeded walks of three to six; or one row's name ("EN L2 videobutton
 // dbltile esc"), to replay it or to try any other sequence.
 // TALVO_ORDERS_SHARD=K/N keeps every Nth row from the Kth (counting from
-// 0), for runs side by side.
+// 0), for runs side by side; TALVO_ORDERS_SHOTS=DIR keeps a screenshot of
+// every step there.
 // scripts/fullscreen-orders runs them by hand.
 
 #include <QProcess>
@@ -181,19 +182,20 @@ private slots:
         const QVector<FullScreenModel::Step> sequence = FullScreenModel::sequenceFromText(steps);
         QVERIFY(!sequence.isEmpty());
         QVERIFY(clientFor(language));
-        QString problem = FullScreenDriver(*m_client, webPage()).run(layout, sequence);
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        QString problem = FullScreenDriver(*m_client, webPage(), row).run(layout, sequence);
         // A client that cannot even get back to the plain window was left so
         // by the sequence before; a fresh one takes this sequence.
         if (problem.startsWith(QLatin1String("reset:"))) {
             qWarning().noquote() << "the client did not come back to the plain window:" << problem;
             closeClient();
             QVERIFY(clientFor(language));
-            problem = FullScreenDriver(*m_client, webPage()).run(layout, sequence);
+            problem = FullScreenDriver(*m_client, webPage(), row).run(layout, sequence);
         }
         QVERIFY2(problem.isEmpty(),
-                 qPrintable(QStringLiteral("%1\n   replay: TALVO_ORDERS_WM=%2 scripts/fullscreen-orders '%3'")
+                 qPrintable(QStringLiteral("%1\n   replay: scripts/fullscreen-orders --wm %2 '%3'")
                                 .arg(problem, withWindowManager() ? QStringLiteral("openbox") : QStringLiteral("none"),
-                                     QString::fromUtf8(QTest::currentDataTag()))));
+                                     row)));
     }
 
 private:
