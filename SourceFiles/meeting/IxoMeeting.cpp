@@ -351,8 +351,11 @@ void IxoMeeting::showConnectedMeeting()
     if (!m_dockWidget)
         m_dockWidget = new dockWidget();
     m_dockWidget->hide();
-    if (!m_dockFullWidget)
+    if (!m_dockFullWidget) {
         m_dockFullWidget = new dockfullwidget();
+        if (WhiteBroad* board = m_dataArea->getWhiteBroad())
+            m_dockFullWidget->followBoard(QWidget::find(board->GetWnd()));
+    }
     m_dockFullWidget->hide();
     emit MeetingWebApi::instance()->getStreamUsers();
     // The invitees who have not joined, for the attendee list and the

@@ -15,6 +15,7 @@
 #include "gui/LngTexts.h"
 #include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
+#include "meeting/BoardBarsPlacement.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/DataBtnWidget.h"
 #include "meeting/dockfullwidget.h"
@@ -22,6 +23,7 @@
 #include "meeting/Frame.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/MaskWidget.h"
+#include "meeting/MenuWidget.h"
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
@@ -177,6 +179,9 @@ void IxoMeeting::layoutBody()
         }
     }
     m_mask->raise();
+    // The board's floating bars keep to the board as it changes its place.
+    if (isFullScreen() && m_dockFullWidget)
+        m_dockFullWidget->holder()->fitInto(boardRoom(m_dataArea));
 }
 
 void IxoMeeting::placeFrames()
@@ -356,8 +361,9 @@ void IxoMeeting::onIxoFullScreen(bool full)
         if (m_dockFullWidget) {
             handOverDataControls();
             m_dockFullWidget->show();
-            QWidget* page = m_dataArea->getCurrentWidget();
-            if (dataShowsVideoTile() || (page && page->isHidden()))
+            // Over another view the bar keeps the board's bars back by
+            // itself until the board shows.
+            if (dataShowsVideoTile())
                 m_dockFullWidget->showHolder(false);
         }
         m_fullScreenButton->hide();
@@ -401,10 +407,9 @@ QRect IxoMeeting::boardRoom(QWidget* area) const
 {
     QScreen* here = screen();
     const QRect screenArea = here ? here->geometry() : QRect();
-    if (!area || !area->isVisible())
-        return screenArea;
-    const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
-    return screenArea.isEmpty() ? shown : shown & screenArea;
+    const bool shown = area && area->isVisible();
+    return BoardBarsPlacement::boardRoom(shown ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : QRect(),
+                                         screenArea);
 }
 
 void IxoMeeting::escapeInFullScreen()
@@ -423,9 +428,8 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
         if (!m_dockFullWidget)
             return;
         handOverDataControls();
-        QWidget* page = m_dataArea->getCurrentWidget();
         m_dockFullWidget->show();
-        if (page && page->isHidden())
+        if (dataShowsVideoTile())
             m_dockFullWidget->showHolder(false);
         // The data area is about to cover the screen.
         m_dockFullWidget->placeHolder(boardRoom(nullptr));

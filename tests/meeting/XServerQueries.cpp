@@ -66,6 +66,24 @@ QPoint placeOnScreen(QWidget* widget)
     return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
+QRect windowOnScreen(xcb_window_t window)
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return QRect();
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr);
+    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+        connection.get(),
+        xcb_translate_coordinates(connection.get(), window, firstScreen(connection.get())->root, 0, 0), nullptr);
+    QRect place;
+    if (geometry && corner)
+        place = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+    free(geometry);
+    free(corner);
+    return place;
+}
+
 bool windowManagerRunning()
 {
     Connection connection = connectToServer();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -19,6 +20,10 @@ QVector<xcb_window_t> stackingOrder();
 // Where the X server has the widget's top left corner on the screen;
 // (-1, -1) when it cannot tell.
 QPoint placeOnScreen(QWidget* widget);
+
+// Where the X server has that window on the screen; empty when it cannot
+// tell.
+QRect windowOnScreen(xcb_window_t window);
 
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();

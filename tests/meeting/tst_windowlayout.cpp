@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include "AppAccessors.h"
 #include "Application.h"
@@ -387,6 +388,55 @@ private slots:
         bar.setHolderWidgets(nullptr, nullptr);
         first.setParent(nullptr);
         second.setParent(nullptr);
+    }
+
+    // The holder gives the bars it carries the width they ask for, as far
+    // as the board leaves room, the last bar giving way first, also when a
+    // bar's tools change; it shows only while the board does, and keeps to
+    // the board's room when it comes back.
+    void holderFitsItsBarsAndFollowsTheBoard()
+    {
+        dockfullwidget bar;
+        QWidget board;
+        board.resize(400, 300);
+        QToolBar tools;
+        QToolBar pages;
+        for (int i = 0; i < 6; ++i)
+            tools.addWidget(new QPushButton(QStringLiteral("tool %1").arg(i)));
+        pages.addWidget(new QPushButton(QStringLiteral("page")));
+        pages.addWidget(new QPushButton(QStringLiteral("zoom")));
+        // As the board's bar row squeezed them.
+        tools.resize(60, 30);
+        pages.resize(40, 30);
+        bar.followBoard(&board);
+        board.show();
+        bar.show();
+        bar.setHolderWidgets(&tools, &pages);
+        const QRect room(0, 0, 1199, 900);
+        bar.placeHolder(room);
+        QVERIFY(bar.holder()->isVisible());
+        QCOMPARE(tools.width(), tools.sizeHint().width());
+        QCOMPARE(pages.width(), pages.sizeHint().width());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+        tools.addWidget(new QPushButton(QStringLiteral("one more")));
+        QTRY_COMPARE(tools.width(), tools.sizeHint().width());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+
+        board.hide();
+        QVERIFY(bar.holder()->isHidden());
+        bar.holder()->move(1500, 880);
+        board.show();
+        QTRY_VERIFY(bar.holder()->isVisible());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+
+        const int least = pages.minimumSizeHint().width();
+        QVERIFY(least < pages.sizeHint().width());
+        bar.placeHolder(QRect(0, 0, tools.sizeHint().width() + least + 2, 900));
+        QCOMPARE(tools.width(), tools.sizeHint().width());
+        QCOMPARE(pages.width(), least);
+        bar.setHolderWidgets(nullptr, nullptr);
+        tools.setParent(nullptr);
+        pages.setParent(nullptr);
     }
 
     void fullScreenBarParts()
