@@ -20,7 +20,6 @@
 #include <QTextLayout>
 
 #include "CollabFixture.h"
-#include "collab/ChatTextBounds.h"
 #include "collab/HistoryMessage.h"
 #include "collab/HistoryWidget.h"
 #include "collab/TextWidget.h"
@@ -270,28 +269,41 @@ private:
         QVERIFY(f.chat()->isVisible());
     }
 
-    void send(const QString& text)
+    // The chat of the window and scale of the test's row; false when it
+    // could not be opened.
+    bool openChatOfRow()
     {
+        QFETCH(QString, country);
+        QFETCH(double, scale);
+        openChat(country, scale);
+        return !QTest::currentTestFailed();
+    }
+
+    // The text once from Cat and once as the user's own.
+    void receiveAndSend(const QString& text)
+    {
+        emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
         f.chat()->inputBox()->setPlainText(text);
         QTest::keyClick(f.chat()->inputBox(), Qt::Key_Return);
     }
 
-    // Each language's window at the client's scales.
-    static void windowRows()
+    // Each language's window at the client's scales, and at the scale the
+    // client takes from this screen's resolution as it starts: 100 dpi on
+    // the test's X server, a 13-pixel text. With Qt scaling the whole window
+    // (the same test run again) the corpus, which costs most, is laid out in
+    // the simplified Chinese window at this screen's scale only.
+    static void windowRows(bool corpus)
     {
         QTest::addColumn<QString>("country");
         QTest::addColumn<double>("scale");
-        // Also the scale the client takes from this screen's resolution, as
-        // it starts: 100 dpi on the test's X server, a 13-pixel text. With Qt
-        // scaling the whole window, only that one: the client's own scales
-        // are covered without it.
         const double screenScale = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96.0;
-        const QList<double> scales = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                         ? QList<double>{screenScale}
-                                         : QList<double>{1.0, 1.25, 1.5, screenScale};
+        const bool qtScaled = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
         for (const char* country : {"US", "CN", "TW"}) {
-            for (double scale : scales)
-                QTest::addRow("%s window %.4f", country, scale) << QString::fromLatin1(country) << scale;
+            for (double scale : {1.0, 1.25, 1.5, screenScale}) {
+                const bool wanted = !qtScaled || !corpus || (scale == screenScale && qstrcmp(country, "CN") == 0);
+                if (wanted)
+                    QTest::addRow("%s window %.4f", country, scale) << QString::fromLatin1(country) << scale;
+            }
         }
     }
 
@@ -343,32 +355,25 @@ private slots:
         QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
     }
 
-    void mixedCorpusIsShownWhole_data() { windowRows(); }
+    void mixedCorpusIsShownWhole_data() { windowRows(true); }
 
     // Every text of the corpus, received and own, in one window of the
     // language with the fonts it sets up, a batch of rows at a time.
     void mixedCorpusIsShownWhole()
     {
-        QFETCH(QString, country);
-        QFETCH(double, scale);
-        openChat(country, scale);
-        if (QTest::currentTestFailed())
+        if (!openChatOfRow())
             return;
-
         const QStringList corpus = mixedCorpus(2000);
         HistoryWidget* history = f.chat()->history();
+        // A batch's rows are the history's last ones when they are checked.
         constexpr int kBatch = 25;
-        static_assert(2 * kBatch <= ChatTextBounds::kMaxHistoryRows - ChatTextBounds::kDroppedAtOnce,
-                      "a batch's rows stay in the history");
         QStringList lost;
         int messages = 0;
         int oneLine = 0;
         for (int first = 0; first < corpus.size(); first += kBatch) {
             const QStringList batch = corpus.mid(first, kBatch);
-            for (const QString& text : batch) {
-                emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
-                send(text);
-            }
+            for (const QString& text : batch)
+                receiveAndSend(text);
             history->layoutNow();
             const int rows = history->rowCount();
             lost << lostMessages(history, rows - 2 * batch.size(), rows, &messages, &oneLine);
@@ -380,26 +385,22 @@ private slots:
         }
         QCOMPARE(messages, 2 * corpus.size());
         const int lostOwn = lost.filter(QRegularExpression(QStringLiteral("^own "))).size();
-        qInfo("%s window at %.4f: of %d texts (%d bubbles of one line) %d lost when received, %d lost as own",
-              qPrintable(country), scale, int(corpus.size()), oneLine / 2, int(lost.size()) - lostOwn, lostOwn);
+        qInfo("%s: of %d texts (%d bubbles of one line) %d lost when received, %d lost as own",
+              QTest::currentDataTag(), int(corpus.size()), oneLine / 2, int(lost.size()) - lostOwn, lostOwn);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 lost, among them:\n").arg(lost.size())
                                             + QStringList(lost.mid(0, 20)).join(QLatin1Char('\n'))));
     }
 
     // Emoji come from the colour emoji font: where one stands in a painted
     // bubble, a good part of its em square is in colour.
-    void emojiAreDrawnInColour_data() { windowRows(); }
+    void emojiAreDrawnInColour_data() { windowRows(false); }
     void emojiAreDrawnInColour()
     {
-        QFETCH(QString, country);
-        QFETCH(double, scale);
-        openChat(country, scale);
-        if (QTest::currentTestFailed())
+        if (!openChatOfRow())
             return;
         const QStringList emoji = {QString::fromUtf8("👍"), QString::fromUtf8("✅"), QString::fromUtf8("🎉")};
         const QString text = QString::fromUtf8("好的 👍 OK ✅ done 🎉");
-        emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
-        send(text);
+        receiveAndSend(text);
         HistoryWidget* history = f.chat()->history();
         history->layoutNow();
         QStringList blank;

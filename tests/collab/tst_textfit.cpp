@@ -35,6 +35,14 @@ class TestTextFit : public QObject
         f.join(1);
     }
 
+    // The window shown on the X server.
+    void showIn(const QString& languageFile, double scale)
+    {
+        openIn(languageFile, scale);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+    }
+
     static void rows()
     {
         QTest::addColumn<QString>("language");
@@ -126,9 +134,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(double, scale);
-        openIn(language, scale);
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        showIn(language, scale);
         menuArea* panel = f.window->getMenuArea();
         emit f.window->signal_doChat(0);
         chatMenuBar* bar = f.chat()->menuBar();
@@ -151,9 +157,7 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(double, scale);
-        openIn(language, scale);
-        f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        showIn(language, scale);
         menuArea* panel = f.window->getMenuArea();
         moderatorCtlWidget* moderator = panel->getModeratorCtlWidget();
         panel->showPopupWidget(moderator);

@@ -159,6 +159,18 @@ private:
         return area()->getVideoWidget(userId, videoId);
     }
 
+    // Alice's, Bob's and Carol's tiles in video in video: Bob's is the
+    // first small one.
+    uservideowidget* bobSmallInVideoInVideo()
+    {
+        joined();
+        open(1);
+        uservideowidget* bob = open(2);
+        open(3);
+        area()->onVideoInVideo(true);
+        return area()->videoList().at(1) == bob ? bob : nullptr;
+    }
+
     void close(int userId, int videoId = 0) { emit f.window->signal_controlVideo(userId, videoId, false); }
 
     void setOwnProperty(const char* name, bool value)
@@ -592,12 +604,8 @@ private slots:
 
     void smallTileResizedInVideoInVideoKeepsItsSizeUntilTheModeChanges()
     {
-        joined();
-        open(1);
-        uservideowidget* bob = open(2);
-        open(3);
-        area()->onVideoInVideo(true);
-        QCOMPARE(area()->videoList().at(1), bob);
+        uservideowidget* bob = bobSmallInVideoInVideo();
+        QVERIFY(bob);
         const QRect laidOut = bob->geometry();
         const QPoint corner(bob->width() - 5, bob->height() - 5);
         QHoverEvent hover(QEvent::HoverMove, corner, corner);
@@ -631,12 +639,8 @@ private slots:
     void closeButtonStaysOnTheShownPartOfATile()
     {
         QFETCH(QPoint, beyond);
-        joined();
-        open(1);
-        uservideowidget* bob = open(2);
-        open(3);
-        area()->onVideoInVideo(true);
-        QCOMPARE(area()->videoList().at(1), bob);
+        uservideowidget* bob = bobSmallInVideoInVideo();
+        QVERIFY(bob);
         // Dragged by its middle so that its top-right corner lies that far
         // outside the area.
         const QPoint middle(bob->width() / 2, bob->height() / 2);
