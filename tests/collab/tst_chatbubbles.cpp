@@ -255,18 +255,25 @@ class TestChatBubbles : public QObject
 private:
     CollabFixture f;
 
-    // The chat of a window in the language of that country, with the fonts
-    // it sets up, at that client scale.
-    void openChat(const QString& country, double scale)
+    // A joined window with Cat present and its chat in front, made with the
+    // application's font and scale as they stand.
+    void openChatWindow()
     {
-        scaleFactor = scale;
-        initLanguage(country, QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
         f.reset();
         f.join();
         f.userIn(new ListUser(2, "Cat"));
         f.window->resize(1200, 800);
         emit f.window->signal_doChat(0);
         QVERIFY(f.chat()->isVisible());
+    }
+
+    // The chat of a window in the language of that country, with the fonts
+    // it sets up, at that client scale.
+    void openChat(const QString& country, double scale)
+    {
+        scaleFactor = scale;
+        initLanguage(country, QStringLiteral(TALVO_TEST_DATA_DIR "/../"));
+        openChatWindow();
     }
 
     // The chat of the window and scale of the test's row; false when it
@@ -335,18 +342,11 @@ private slots:
         QCOMPARE(QFontInfo(font).family(), family);
         QApplication::setFont(font);
         scaleFactor = scale;
-        f.reset();
-        f.join();
-        f.userIn(new ListUser(2, "Cat"));
-        f.window->resize(1200, 800);
-        emit f.window->signal_doChat(0);
-        QVERIFY(f.chat()->isVisible());
-
-        for (const QString& text : sentences()) {
-            emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
-            f.chat()->inputBox()->setPlainText(text);
-            QTest::keyClick(f.chat()->inputBox(), Qt::Key_Return);
-        }
+        openChatWindow();
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString& text : sentences())
+            receiveAndSend(text);
         HistoryWidget* history = f.chat()->history();
         int messages = 0;
         int oneLine = 0;
