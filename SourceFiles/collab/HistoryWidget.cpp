@@ -14,10 +14,8 @@
 #include "network/WebApiClient.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -163,13 +161,12 @@ int HistoryWidget::bubbleHeight(const QString& text)
         m_measure->measureText(text);
         return m_measure->bubbleHeight();
     }
-    const QFontMetrics metrics = m_measure->label()->fontMetrics();
+    const QFont font = m_measure->label()->font();
     const int messageWidth = ChatWidget::chatMessageWidth();
-    // Measured as the bubble measures it, to the pixel above.
-    const QFontMetricsF exact(m_measure->label()->font(), m_measure->label());
-    const int lines = qCeil(exact.horizontalAdvance(text)) <= messageWidth - 100
+    // Measured as the bubble measures it.
+    const int lines = ChatLineBreaker::laidOutWidth(text, font) <= messageWidth - 100
                           ? 1
-                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
+                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), font).size();
     int& height = m_latin1Heights[lines];
     if (height <= 0) {
         m_measure->measureText(text);
