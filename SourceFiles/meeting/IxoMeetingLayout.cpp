@@ -617,6 +617,21 @@ void IxoMeeting::placeOnScreen(QScreen* screen, bool centre)
 void IxoMeeting::followScreens()
 {
     connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
+    m_dataArea->installEventFilter(this);
+    m_videoArea->installEventFilter(this);
+}
+
+// An area keeps the native window it had on the other screen when it comes
+// back into ours, and a window manager that moved that window for the
+// screen that went away may report the move after it came back: Qt then
+// takes the area for moved and resized inside ours, to the other screen's
+// place and size. In the window only the layout places the areas.
+bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && event->spontaneous() && (watched == m_dataArea || watched == m_videoArea)
+        && static_cast<QWidget*>(watched)->parentWidget() == this)
+        QTimer::singleShot(0, this, &IxoMeeting::layoutBody);
+    return TLWidget::eventFilter(watched, event);
 }
 
 // Called before Qt hands the windows of the screen that went to another

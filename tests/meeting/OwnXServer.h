@@ -23,7 +23,9 @@ public:
     // Xorg with the dummy video driver, whose screens are RandR outputs that
     // can be switched off while clients run (Xvfb's cannot): the outputs
     // are set to the sizes given, left to right, the first one primary.
-    // Needs the dummy driver and, for its configuration file, root.
+    // Needs the dummy driver; Xorg behind a set-user-id wrapper (package
+    // xserver-xorg-legacy) takes a configuration file of ours only from
+    // root.
     bool startDummyOutputs(const QList<QSize>& outputs);
     // Openbox on this display, once it announces itself.
     bool startWindowManager();
