@@ -146,7 +146,8 @@ IxoMeeting::IxoMeeting()
         session->SetEventSink(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
-    setMinimumSize(scaledPixels(1190), scaledPixels(741));
+    setMinimumSize(ownMinimumSize());
+    followScreens();
     slotOnLayoutChange(MeetingLayout::VideoOnly);
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<TLVariant>("TLVariant");

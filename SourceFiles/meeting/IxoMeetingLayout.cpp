@@ -27,6 +27,7 @@
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
+#include "meeting/WindowPlacement.h"
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 #include "video/VideoBtnWidget.h"
@@ -34,7 +35,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -593,4 +596,70 @@ void IxoMeeting::onShowDataToPrimerScreen()
     slotOnLayoutChange(m_layout);
     if (!isDockWidgetVisible())
         restoreWindowState();
+}
+
+// ---------------------------------------------------------------------------
+// The window on the screens
+
+QSize IxoMeeting::ownMinimumSize()
+{
+    return QSize(scaledPixels(1190), scaledPixels(741));
+}
+
+// A frameless window is moved, closed and restored by its own title bar
+// only: on a screen smaller than the window's minimum, the minimum gives way
+// so that the window fits, title bar included.
+void IxoMeeting::placeOnScreen(QScreen* screen, bool centre)
+{
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    setMinimumSize(WindowPlacement::minimumSize(ownMinimumSize(), room.size()));
+    setGeometry(centre ? WindowPlacement::centred(size(), room) : WindowPlacement::fitted(geometry(), room));
+}
+
+void IxoMeeting::followScreens()
+{
+    connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
+    m_dataArea->installEventFilter(this);
+    m_videoArea->installEventFilter(this);
+}
+
+// An area keeps the native window it had on the other screen when it comes
+// back into ours, and a window manager that moved that window for the
+// screen that went away may report the move after it came back: Qt then
+// takes the area for moved and resized inside ours, to the other screen's
+// place and size. In the window only the layout places the areas.
+bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && event->spontaneous() && (watched == m_dataArea || watched == m_videoArea)
+        && static_cast<QWidget*>(watched)->parentWidget() == this)
+        QTimer::singleShot(0, this, &IxoMeeting::layoutBody);
+    return TLWidget::eventFilter(watched, event);
+}
+
+// Called before Qt hands the windows of the screen that went to another
+// one: an area shown there is still known to be on it. With no second screen
+// left for it, or without its own, it comes back into the window, where the
+// user can see it and has the way to send it out again.
+void IxoMeeting::onScreenRemoved(QScreen* gone)
+{
+    const bool alone = QGuiApplication::screens().size() < 2;
+    auto wasOnIt = [gone](QWidget* area) { return area->windowHandle() && area->windowHandle()->screen() == gone; };
+    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget() && (alone || wasOnIt(m_videoArea)))
+        onShowVideoToPrimerScreen();
+    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget() && (alone || wasOnIt(m_dataArea)))
+        onShowDataToPrimerScreen();
+    // The window itself may have stood on the screen that went; the X
+    // server leaves it where it was, outside every screen now.
+    QTimer::singleShot(0, this, &IxoMeeting::keepTitleBarOnScreen);
+}
+
+void IxoMeeting::keepTitleBarOnScreen()
+{
+    QScreen* here = screen();
+    if (!here || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    if (!WindowPlacement::titleBarInside(geometry(), m_title->height(), here->availableGeometry()))
+        placeOnScreen(here, false);
 }

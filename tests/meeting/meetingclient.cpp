@@ -52,7 +52,8 @@
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
 // MeetingClientCommands.h; the checks on a real X display:
-// meetingclientscreen.h and, for the board's bars, meetingclientbars.h.
+// meetingclientscreen.h; for the board's bars, meetingclientbars.h; where
+// the windows are, for the X server's view: meetingclientplacement.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -104,6 +105,7 @@
 #include "meetingclientbars.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclientplacement.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
 
@@ -306,7 +308,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
     } else if (titleCommand(window, line, say) || screenCommand(window, line, say)
-               || barsCommand(window, line, say)) {
+               || barsCommand(window, line, say) || placementCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {

@@ -32,6 +32,7 @@
 #include "meeting/MenuWidget.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
+#include "meeting/WindowPlacement.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/dockWidget.h"
 #include "meeting/dockfullwidget.h"
@@ -184,6 +185,41 @@ private slots:
         QCOMPARE(r.mask, QRect(0, int(50 * in.scale + 1), in.width, int(in.height - 1 - 50 * in.scale)));
         if (in.titleVisible)
             QCOMPARE(r.title.height(), s50);
+    }
+
+    // The window on a screen's free room: its own minimum where the room
+    // has it, never larger than the room, its title bar on it.
+    void placementOnTheRoom_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("placed");
+        const QSize own(1239, 771);
+        QTest::newRow("room enough, on it") << QRect(180, 64, 1239, 771) << QRect(0, 0, 1600, 900) << own
+                                            << QRect(180, 64, 1239, 771);
+        QTest::newRow("room enough, past its corner") << QRect(1000, 500, 1239, 771) << QRect(0, 0, 1600, 900) << own
+                                                      << QRect(361, 129, 1239, 771);
+        QTest::newRow("lower than the window") << QRect(63, -2, 1239, 771) << QRect(0, 0, 1366, 768)
+                                               << QSize(1239, 768) << QRect(63, 0, 1239, 768);
+        QTest::newRow("scaled by Qt, above the top") << QRect(20, -26, 1239, 771) << QRect(0, 0, 1280, 720)
+                                                     << QSize(1239, 720) << QRect(20, 0, 1239, 720);
+        QTest::newRow("narrower and lower, with a panel, second screen")
+            << QRect(0, 0, 1239, 771) << QRect(1600, 30, 1024, 738) << QSize(1024, 738) << QRect(1600, 30, 1024, 738);
+        QTest::newRow("no room known") << QRect(-50, -50, 1239, 771) << QRect() << own << QRect(-50, -50, 1239, 771);
+    }
+
+    void placementOnTheRoom()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, room);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::minimumSize(QSize(1239, 771), room.size()), minimum);
+        const QRect fitted = WindowPlacement::fitted(frame, room);
+        QCOMPARE(fitted, placed);
+        QCOMPARE(WindowPlacement::titleBarInside(fitted, 52, room), !room.isEmpty());
+        QCOMPARE(WindowPlacement::titleBarInside(frame, 52, room), !room.isEmpty() && frame == placed);
     }
 
     void windowPlacesItsAreasAsComputed()
