@@ -36,6 +36,9 @@ public:
     // Items this large or larger go to the heap on their own: a block holds
     // many items, and one large item left behind would keep little else.
     static constexpr size_t kMaxItemBytes = 4096;
+    // Just below 64 KiB: glibc consolidates all its free lists whenever a
+    // chunk of 64 KiB or more is freed, and maps blocks from 128 KiB on
+    // (page faults on every read); below both, a block is an ordinary chunk.
     static constexpr size_t kMaxBlockBytes = 64 * 1024 - 64;
 
     // `textBytes`: how much text the read may look at, which sizes the first

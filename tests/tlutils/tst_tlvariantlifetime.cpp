@@ -219,14 +219,21 @@ void TestTLVariantLifetime::partOutlivesItsDocument()
         at(document, path).Reset();
     churnHeap();
 
-    if (keep == "copy")
-        QCOMPARE(json(copy), kept);
-    else if (keep == "string")
-        QCOMPARE(toQt(string), kept);
-    else
-        QCOMPARE(json(other), kept);
+    const auto keptText = [&] {
+        if (keep == "copy")
+            return json(copy);
+        if (keep == "string")
+            return toQt(string);
+        return json(other);
+    };
+    QCOMPARE(keptText(), kept);
     if (!rest.isEmpty())
         QCOMPARE(json(document), rest);
+
+    // The rest of the document goes too, the kept part stays.
+    inMember ? void(outer["doc"] = 0) : standalone.Reset();
+    churnHeap();
+    QCOMPARE(keptText(), kept);
     QCOMPARE(json(outer["before"]), QByteArray("\"outer\""));
 }
 
