@@ -215,17 +215,15 @@ private:
         // Room for n more bytes at the end, to be kept with resize().
         char* reserveEnd(size_t n)
         {
+            // Sixteen spare bytes past the end: a short key is copied out
+            // of here as one fixed-size block.
             if (m_bytes.size() - m_size < n + 16)
                 m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
             return m_bytes.data() + m_size;
         }
         void append(const char* p, size_t n)
         {
-            // Sixteen spare bytes past the end: a short key is copied out
-            // of here as one fixed-size block.
-            if (m_bytes.size() - m_size < n + 16)
-                m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
-            char* to = m_bytes.data() + m_size;
+            char* to = reserveEnd(n);
             for (size_t i = 0; i < n; ++i)
                 to[i] = p[i];
             m_size += n;

@@ -9,6 +9,7 @@
 
 #include "TLVariant.h"
 #include "stdoutcapture.h"
+#include "varianttext.h"
 
 #include <QtTest>
 
@@ -28,43 +29,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-TLString bytes(const QByteArray& b)
-{
-    return TLString(b.constData(), b.size());
-}
-
-QByteArray toQt(const TLString& s)
-{
-    return QByteArray(s.c_str(), int(s.length()));
-}
-
-QByteArray json(TLVariant& v)
-{
-    TLString out;
-    return v.SerializeToJSON(out) ? toQt(out) : QByteArray("<failed>");
-}
-
 // Reads without the reader's messages on the test's output.
 bool read(const QByteArray& text, TLVariant& out)
 {
     StdoutCapture quiet;
     unsigned int pos = 0;
     return TLVariant::DeserializeFromJSON(bytes(text), out, pos);
-}
-
-// The member at a path such as "a/#3/b": "#n" indexes an array.
-TLVariant& at(TLVariant& root, const QByteArray& path)
-{
-    TLVariant* v = &root;
-    if (path.isEmpty())
-        return *v;
-    for (const QByteArray& segment : path.split('/')) {
-        if (segment.startsWith('#'))
-            v = &(*v)[segment.mid(1).toUInt()];
-        else
-            v = &(*v)[segment.constData()];
-    }
-    return *v;
 }
 
 // Bytes the heap has handed out and not taken back.
