@@ -2,12 +2,12 @@
 
 // Library-internal: the blocks a document read from JSON is built in.
 //
-// Reading a document used to cost one trip to the heap per container and per
-// string, and how long those trips take depends on what the rest of the
-// process did to the heap before (a heap full of small holes left by another
-// library is much slower to allocate from than a clean one). The reader
-// therefore takes its containers and strings from a few blocks of up to
-// kMaxBlockBytes, cut off one after another.
+// A trip to the heap for every container and string of a document would
+// make reading cost whatever the rest of the process left the heap like (a
+// heap full of small holes left by another library is much slower to
+// allocate from, and scatters the document, than a clean one). The reader
+// therefore cuts its containers and strings off a few blocks of up to
+// kMaxBlockBytes, one after another.
 //
 // No one object owns a block: every container and string placed in it holds
 // one share of it, and the block is freed when the last of them is released,

@@ -270,7 +270,9 @@ void TestTLVariantLifetime::copiesReleasedOnOtherThreads()
 void TestTLVariantLifetime::editedDocumentStaysBounded()
 {
     const QByteArray text = meetingText(600, "kept");
-    const QByteArray part = meetingText(20, "part");
+    // Each user's repeated key drops a value while it is read: that value's
+    // share of its block is given back before the block is handed over.
+    const QByteArray part = meetingText(20, "part").replace("{\"id\":", "{\"note\":\"dropped\",\"id\":");
     TLVariant warmUp;
     read(text, warmUp);
     warmUp.Reset();
