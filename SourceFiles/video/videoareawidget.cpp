@@ -1107,8 +1107,6 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
         enterTileFullScreen(tile);
         m_fullScreenVideo = tile;
     }
-    if (m_main)
-        m_main->showBoardBarsHolder();
 }
 
 // A tile never becomes a top-level window itself: going top-level and back

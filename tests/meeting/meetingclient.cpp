@@ -52,8 +52,10 @@
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
 // MeetingClientCommands.h; the checks on a real X display:
-// meetingclientscreen.h; the whole scene for a test that clicks through the
-// X server: meetingclientscene.h.
+// meetingclientscreen.h; for the board's bars, meetingclientbars.h; where
+// the windows are, for the X server's view: meetingclientplacement.h; the
+// whole scene for a test that clicks through the X server:
+// meetingclientscene.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -102,9 +104,11 @@
 #include "video/VideoBtnWidget.h"
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
+#include "meetingclientbars.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
 #include "meetingclientscene.h"
+#include "meetingclientplacement.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
 
@@ -307,6 +311,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
     } else if (titleCommand(window, line, say) || screenCommand(window, line, say)
+               || barsCommand(window, line, say) || placementCommand(window, line, say)
                || sceneCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();

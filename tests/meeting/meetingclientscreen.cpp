@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -41,6 +40,28 @@ void countingHandler(QtMsgType type, const QMessageLogContext& context, const QS
         g_previousHandler(type, context, message);
 }
 
+} // namespace
+
+void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report)
+{
+    auto* poll = new QTimer(context);
+    auto* deadline = new QTimer(poll);
+    deadline->setSingleShot(true);
+    auto finish = [poll, report](bool held) {
+        poll->stop();
+        poll->deleteLater();
+        report(held);
+    };
+    QObject::connect(poll, &QTimer::timeout, poll, [check, finish] {
+        if (check())
+            finish(true);
+    });
+    QObject::connect(deadline, &QTimer::timeout, poll, [finish] { finish(false); });
+    poll->start(50);
+    deadline->start(timeoutMs);
+}
+
+namespace {
 
 QImage screenPixels(QWidget* widget)
 {
@@ -263,21 +284,6 @@ void minimumSize(IxoMeeting* window, void (*say)(const QString&))
              [window, say](bool) { say(QStringLiteral("minsize %1 %2").arg(window->width()).arg(window->height())); });
 }
 
-// Where the board's shown "››" buttons are on the screen ("overflow X,Y
-// ..."; "overflow none" without one), for a click from outside.
-void reportOverflow(IxoMeeting* window, void (*say)(const QString&))
-{
-    QStringList places;
-    for (QToolButton* button : window->getDataAreaWidget()->findChildren<QToolButton*>(
-             QStringLiteral("qt_toolbar_ext_button"))) {
-        if (!button->isVisible())
-            continue;
-        const QPoint at = button->mapToGlobal(button->rect().center());
-        places << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
-    }
-    say(QStringLiteral("overflow ") + (places.isEmpty() ? QStringLiteral("none") : places.join(QLatin1Char(' '))));
-}
-
 void reportFullState(IxoMeeting* window, void (*say)(const QString&))
 {
     dataareawidget* area = window->getDataAreaWidget();
@@ -291,25 +297,6 @@ void reportFullState(IxoMeeting* window, void (*say)(const QString&))
 }
 
 } // namespace
-
-void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report)
-{
-    auto* poll = new QTimer(context);
-    auto* deadline = new QTimer(poll);
-    deadline->setSingleShot(true);
-    auto finish = [poll, report](bool held) {
-        poll->stop();
-        poll->deleteLater();
-        report(held);
-    };
-    QObject::connect(poll, &QTimer::timeout, poll, [check, finish] {
-        if (check())
-            finish(true);
-    });
-    QObject::connect(deadline, &QTimer::timeout, poll, [finish] { finish(false); });
-    poll->start(50);
-    deadline->start(timeoutMs);
-}
 
 void countXErrors()
 {
@@ -353,8 +340,6 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
         reportGeometry(window, line.mid(9), say);
     } else if (line == QLatin1String("datafull")) {
         dataFullScreen(window, say);
-    } else if (line == QLatin1String("overflow")) {
-        reportOverflow(window, say);
     } else if (line == QLatin1String("minsize")) {
         minimumSize(window, say);
     } else if (line == QLatin1String("exitbar")) {

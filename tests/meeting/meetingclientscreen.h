@@ -34,8 +34,6 @@ class IxoMeeting;
 //   exitbar         the full-screen bar's exit button ("exitbar done")
 //   datafull        the data area's own full screen ("datafull 1")
 //   minsize         the window normal at its minimum size ("minsize W H")
-//   overflow        "overflow X,Y ...": the screen places of the board's
-//                   shown "››" buttons ("overflow none")
 //   fullstate       "fullstate WINDOW AREA PAGE BAR TITLE": 1 or 0 for the
 //                   window's and the data area's full screen, whether the
 //                   data area's page, the full-screen bar and the title bar
