@@ -81,7 +81,7 @@ int layoutOf(Step step)
 } // namespace
 
 FullScreenDriver::FullScreenDriver(ClientProcess& client, const QString& webPage, const QString& row)
-    : m_client(client), m_webPage(webPage), m_row(row), m_screen(XServerQueries::screenArea())
+    : m_client(client), m_webPage(webPage), m_row(row), m_screen(XServerQueries::rootArea())
 {
 }
 
@@ -90,10 +90,10 @@ QRect FullScreenDriver::Scene::onScreen(const QJsonValue& place) const
     const QJsonArray a = place.toArray();
     if (a.size() < 5)
         return QRect();
-    const QPoint origin = XServerQueries::windowOrigin(xcb_window_t(a[0].toVariant().toLongLong()));
-    if (origin == QPoint(-1, -1))
+    const QRect window = XServerQueries::windowArea(xcb_window_t(a[0].toVariant().toLongLong()));
+    if (window.isNull())
         return QRect();
-    return QRect(origin + QPoint(a[1].toInt(), a[2].toInt()), QSize(a[3].toInt(), a[4].toInt()));
+    return QRect(window.topLeft() + QPoint(a[1].toInt(), a[2].toInt()), QSize(a[3].toInt(), a[4].toInt()));
 }
 
 QRect FullScreenDriver::Scene::control(const char* name) const

@@ -124,24 +124,6 @@ QPoint placeOnScreen(QWidget* widget)
     return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
-QRect windowOnScreen(xcb_window_t window)
-{
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QRect();
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr);
-    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
-        connection.get(),
-        xcb_translate_coordinates(connection.get(), window, firstScreen(connection.get())->root, 0, 0), nullptr);
-    QRect place;
-    if (geometry && corner)
-        place = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
-    free(geometry);
-    free(corner);
-    return place;
-}
-
 bool windowManagerRunning()
 {
     Connection connection = connectToServer();
@@ -204,15 +186,6 @@ QVector<ShownWindow> shownWindowsOf(qint64 pid, const QSet<xcb_window_t>& known)
     return shown;
 }
 
-QPoint windowOrigin(xcb_window_t window)
-{
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QPoint(-1, -1);
-    const QRect place = placeOf(connection.get(), window, firstScreen(connection.get())->root);
-    return place.isNull() ? QPoint(-1, -1) : place.topLeft();
-}
-
 QPoint pointerPlace()
 {
     Connection connection = connectToServer();
@@ -223,15 +196,6 @@ QPoint pointerPlace()
     const QPoint at = pointer ? QPoint(pointer->root_x, pointer->root_y) : QPoint(-1, -1);
     free(pointer);
     return at;
-}
-
-QRect screenArea()
-{
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QRect();
-    const xcb_screen_t* screen = firstScreen(connection.get());
-    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
 }
 
 QImage screenPixels(const QRect& area)
@@ -260,16 +224,7 @@ QRect windowArea(xcb_window_t window)
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
         return QRect();
-    xcb_connection_t* c = connection.get();
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, firstScreen(c)->root, 0, 0), nullptr);
-    QRect area;
-    if (geometry && corner)
-        area = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
-    free(geometry);
-    free(corner);
-    return area;
+    return placeOf(connection.get(), window, firstScreen(connection.get())->root);
 }
 
 bool isViewable(xcb_window_t window)

@@ -23,10 +23,6 @@ QVector<xcb_window_t> stackingOrder();
 // (-1, -1) when it cannot tell.
 QPoint placeOnScreen(QWidget* widget);
 
-// Where the X server has that window on the screen; empty when it cannot
-// tell.
-QRect windowOnScreen(xcb_window_t window);
-
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();
 
@@ -47,18 +43,12 @@ struct ShownWindow
 // window manager framed them.
 QVector<ShownWindow> shownWindowsOf(qint64 pid, const QSet<xcb_window_t>& known);
 
-// Where the window's top left corner is on the screen; (-1, -1) when the X
-// server does not know the window.
-QPoint windowOrigin(xcb_window_t window);
-
 // Where the pointer is on the screen.
 QPoint pointerPlace();
 
-// The first screen's area.
-QRect screenArea();
-
 // The screen's pixels in area, as the X server has them.
 QImage screenPixels(const QRect& area);
+
 // For windows of another process, by their X id (a client reports its
 // windows' ids): where the window is on the root window, an empty
 // rectangle when the server does not know it; and whether it can be seen,

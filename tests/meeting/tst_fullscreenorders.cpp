@@ -27,6 +27,7 @@
 #include "ClientMeeting.h"
 #include "FullScreenDriver.h"
 #include "FullScreenModel.h"
+#include "OpenboxProcess.h"
 #include "XServerQueries.h"
 
 namespace {
@@ -98,17 +99,8 @@ private slots:
         // A window manager here already would be another test's: xvfb-run
         // gave two of them one display.
         QVERIFY2(!XServerQueries::windowManagerRunning(), "the X display is not the test's own");
-        if (withWindowManager()) {
-            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-            if (openbox.isEmpty())
-                QSKIP("openbox is not installed (scripts/packages.txt)");
-            m_windowManager.setProgram(openbox);
-            m_windowManager.setArguments({QStringLiteral("--sm-disable")});
-            m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            m_windowManager.start();
-            QVERIFY(m_windowManager.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(XServerQueries::windowManagerRunning(), 15000);
-        }
+        if (withWindowManager() && !m_windowManager.start())
+            QSKIP("openbox does not start (scripts/packages.txt)");
         m_base = startMeeting(m_server);
         QVERIFY(!m_base.isEmpty());
     }
@@ -117,10 +109,6 @@ private slots:
     {
         closeClient();
         m_server.stop();
-        if (m_windowManager.state() != QProcess::NotRunning) {
-            m_windowManager.terminate();
-            m_windowManager.waitForFinished(5000);
-        }
     }
 
     void orders_data()
@@ -228,7 +216,7 @@ private:
         m_client.reset();
     }
 
-    QProcess m_windowManager;
+    OpenboxProcess m_windowManager;
     ServerProcess m_server;
     QString m_base;
     std::unique_ptr<ClientProcess> m_client;

@@ -8,19 +8,7 @@
 #include <QTest>
 
 #include "ClientMeeting.h"
-
-namespace {
-
-// True once a window manager announces itself on the root window.
-bool windowManagerRunning()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    xprop.waitForFinished(5000);
-    return xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id");
-}
-
-} // namespace
+#include "OpenboxProcess.h"
 
 class TestMaximisedFullScreen : public QObject
 {
@@ -29,23 +17,8 @@ class TestMaximisedFullScreen : public QObject
 private slots:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
-            QSKIP("openbox is not installed (scripts/packages.txt)");
-        m_windowManager.setProgram(openbox);
-        m_windowManager.setArguments({QStringLiteral("--sm-disable")});
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start();
-        QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 15000);
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_windowManager.state() != QProcess::NotRunning) {
-            m_windowManager.terminate();
-            m_windowManager.waitForFinished(5000);
-        }
+        if (!m_windowManager.start())
+            QSKIP("openbox does not start (scripts/packages.txt)");
     }
 
     // A double click on the board first gives the board the screen; the
@@ -80,7 +53,7 @@ private slots:
     }
 
 private:
-    QProcess m_windowManager;
+    OpenboxProcess m_windowManager;
 };
 
 QTEST_GUILESS_MAIN(TestMaximisedFullScreen)
