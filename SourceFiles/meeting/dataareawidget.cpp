@@ -781,6 +781,9 @@ void dataareawidget::enterHolder(const QRect& screen)
     show();
     m_fullScreenHolder->setGeometry(screen);
     m_fullScreenHolder->show();
+    // A window mapped again keeps its old place in the stacking order, under
+    // the meeting window, where no window manager raises it.
+    m_fullScreenHolder->raise();
 }
 
 void dataareawidget::leaveHolder(QWidget* main)

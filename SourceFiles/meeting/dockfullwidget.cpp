@@ -121,13 +121,12 @@ bool dockfullwidget::eventFilter(QObject* watched, QEvent* event)
         fitBarHolder();
         layoutParts();
     }
-    if (watched == m_board && event->type() == QEvent::Hide) {
-        m_holder->hide();
-    } else if (watched == m_board && event->type() == QEvent::Show) {
-        // Shown again with the window or its view: once the window's
-        // full screen is settled, which may also end it.
+    // Shown again with the window or its view: once the window's full screen
+    // is settled, which may also end it. Hidden only then too: a window
+    // hidden and shown again at once may stay unmapped under a window
+    // manager that withdraws it late.
+    if (watched == m_board && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &dockfullwidget::updateHolder);
-    }
     return TLWidget::eventFilter(watched, event);
 }
 

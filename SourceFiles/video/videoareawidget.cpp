@@ -1013,15 +1013,21 @@ void videoareawidget::enterAreaFullScreen()
     buttons->setParent(this);
     buttons->setVisible(!isFixedProfileMeetingType());
     m_bFullScreen = true;
+    dockfullwidget* bar = m_main->getFullScreenBar();
+    // Tied before it shows: tied while shown, the bar is shown again, and a
+    // window manager's frame of the bar goes and comes under Qt's feet.
+    if (bar)
+        bar->keepAbove(m_popWindow);
     m_main->setVideoFullScreenBar(true);
     m_popWindow->setCentralWidget(this);
     m_popWindow->setGeometry(screenGeometry);
     setGeometry(QRect(QPoint(0, 0), screenGeometry.size()));
     m_popWindow->show();
     show();
-    // Shown before the window that covers the screen, the bar stays above it.
-    if (dockfullwidget* bar = m_main->getFullScreenBar())
-        bar->keepAbove(m_popWindow);
+    // Shown after the bar, the window would cover it where no window
+    // manager keeps the bar on top.
+    if (bar)
+        bar->raiseOver();
     m_fullScreenBtn->hide();
     m_startWidget->hide();
     setFocus();
