@@ -1018,14 +1018,14 @@ void videoareawidget::enterAreaFullScreen()
     // window manager's frame of the bar goes and comes under Qt's feet.
     if (bar)
         bar->keepAbove(m_popWindow);
-    m_main->setVideoFullScreenBar(true);
     m_popWindow->setCentralWidget(this);
     m_popWindow->setGeometry(screenGeometry);
     setGeometry(QRect(QPoint(0, 0), screenGeometry.size()));
     m_popWindow->show();
     show();
-    // Shown after the bar, the window would cover it where no window
-    // manager keeps the bar on top.
+    // The bar after the window it is tied to, which a window manager then
+    // knows already; raised, as no window manager keeps it on top.
+    m_main->setVideoFullScreenBar(true);
     if (bar)
         bar->raiseOver();
     m_fullScreenBtn->hide();

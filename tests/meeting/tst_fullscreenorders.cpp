@@ -57,6 +57,8 @@ const struct
     // The board's bars after a tile's full screen inside the window's.
     {"EN", 1, "webshare fsbutton dbltile esc", "openbox"},
     {"EN", 1, "maximise fsbutton dbltile esc", "openbox"},
+    // The exit bar of the videos' full screen entered a second time.
+    {"EN", 2, "videobutton esc videobutton exitbar", ""},
     // The videos' full-screen control after a tile's full screen inside.
     {"EN", 2, "videobutton dbltile esc esc videobutton esc", "openbox"},
     // The board's "››" at the least size and after it.
