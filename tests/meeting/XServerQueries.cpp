@@ -10,16 +10,24 @@ namespace {
 
 using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)>;
 
-// One connection for the whole process, kept open: an X server resets
-// itself when its last client leaves, and a connection asked for during that
-// reset may never be answered.
+// One connection to each display the process names, kept open: an X server
+// resets itself when its last client leaves, and a connection asked for
+// during that reset may never be answered. A test that starts X servers of
+// its own gets a connection to each.
 Connection connectToServer()
 {
     static xcb_connection_t* shared = nullptr;
-    if (!shared || xcb_connection_has_error(shared)) {
+    static QByteArray sharedDisplay;
+    const QByteArray display = qgetenv("DISPLAY");
+    // A server that ended shows on the connection at the next round trip;
+    // its successor may take the same display name.
+    if (shared && display == sharedDisplay)
+        free(xcb_get_input_focus_reply(shared, xcb_get_input_focus(shared), nullptr));
+    if (!shared || xcb_connection_has_error(shared) || display != sharedDisplay) {
         if (shared)
             xcb_disconnect(shared);
         shared = xcb_connect(nullptr, nullptr);
+        sharedDisplay = display;
     }
     return Connection(shared, [](xcb_connection_t*) {});
 }
