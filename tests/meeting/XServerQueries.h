@@ -4,8 +4,10 @@
 
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -21,15 +23,31 @@ QVector<xcb_window_t> stackingOrder();
 // (-1, -1) when it cannot tell.
 QPoint placeOnScreen(QWidget* widget);
 
-// Where the X server has that window on the screen; empty when it cannot
-// tell.
-QRect windowOnScreen(xcb_window_t window);
-
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();
 
 // True when both windows are known and the first is above the second.
 bool isAbove(QWidget* upper, QWidget* lower);
+
+// A window the X server shows (mapped, and its frame too under a window
+// manager), with its place on the screen.
+struct ShownWindow
+{
+    xcb_window_t id = 0;
+    QRect place;
+    bool overrideRedirect = false;
+};
+
+// The windows shown that belong to the process pid (by _NET_WM_PID) or are
+// among known: the root window's children, and their children where a
+// window manager framed them.
+QVector<ShownWindow> shownWindowsOf(qint64 pid, const QSet<xcb_window_t>& known);
+
+// Where the pointer is on the screen.
+QPoint pointerPlace();
+
+// The screen's pixels in area, as the X server has them.
+QImage screenPixels(const QRect& area);
 
 // For windows of another process, by their X id (a client reports its
 // windows' ids): where the window is on the root window, an empty

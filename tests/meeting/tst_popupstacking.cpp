@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -24,6 +25,7 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
 #include "meeting/TitleWidget.h"
+#include "meeting/dataareawidget.h"
 #include "meeting/menuArea.h"
 #include "collab/SummaryWidget.h"
 #include "tlui/tlbutton.h"
@@ -82,6 +84,58 @@ private slots:
             if (chooser->isVisible())
                 QVERIFY2(isAbove(chooser, f.window), qPrintable(QStringLiteral("click %1").arg(click)));
         }
+    }
+
+    // Nothing takes the focus from an open chooser without a window manager:
+    // a click elsewhere in the window, or on the record button whose dialog
+    // then opens, closes it as losing the focus does under one.
+    void layoutChooserClosesOnTheNextClick_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("record button") << true;
+        QTest::newRow("the board") << false;
+    }
+
+    void layoutChooserClosesOnTheNextClick()
+    {
+        QFETCH(bool, record);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("needs xdotool");
+        f.reset();
+        f.join(1);
+        QWidget elsewhere;
+        showWindowBeside(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
+        menuArea* panel = f.window->getMenuArea();
+        QTest::mouseClick(panel->layoutButton(), Qt::LeftButton);
+        LayoutWidget* chooser = panel->layoutChooser();
+        QVERIFY(chooser && chooser->isVisible());
+        // The record button's save dialog runs an event loop of its own:
+        // what the screen shows is read while it is open, then it is closed.
+        bool dialogSeen = false;
+        bool chooserShownWithDialog = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogSeen = true;
+                chooserShownWithDialog = chooser->isVisible();
+                dialog->close();
+            }
+        });
+        watch.start(50);
+        QWidget* target = record ? static_cast<QWidget*>(panel->recordButton())
+                                 : static_cast<QWidget*>(f.window->getDataAreaWidget());
+        const QPoint at = target->mapToGlobal(target->rect().center());
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                 0);
+        if (record) {
+            QTRY_VERIFY(dialogSeen);
+            QVERIFY(!chooserShownWithDialog);
+        }
+        QTRY_VERIFY(chooser->isHidden());
     }
 
     // The modal dialogs of the title bar, opened by a click of the X server's
