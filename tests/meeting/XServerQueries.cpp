@@ -26,25 +26,115 @@ void flushOwnRequests()
     (void)QCursor::pos();
 }
 
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return value;
+}
+
+QVector<xcb_window_t> children(xcb_connection_t* connection, xcb_window_t window)
+{
+    QVector<xcb_window_t> found;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+    if (!tree)
+        return found;
+    const xcb_window_t* list = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        found << list[i];
+    free(tree);
+    return found;
+}
+
+uint processOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pidAtom)
+{
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    uint pid = 0;
+    if (property && xcb_get_property_value_length(property) == 4)
+        pid = *static_cast<const uint32_t*>(xcb_get_property_value(property));
+    free(property);
+    return pid;
+}
+
+// The window's place in the root's pixels.
+QRect placeInRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    QRect place;
+    if (geometry && corner)
+        place = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+    free(geometry);
+    free(corner);
+    return place;
+}
+
+// The program's window in a top-level one: itself without a window
+// manager, a window a level or two down in a manager's frame.
+xcb_window_t innerWindow(xcb_connection_t* connection, xcb_window_t outer, xcb_atom_t pidAtom, int depth = 2)
+{
+    if (processOf(connection, outer, pidAtom))
+        return outer;
+    if (depth == 0)
+        return 0;
+    for (xcb_window_t child : children(connection, outer))
+        if (xcb_window_t inner = innerWindow(connection, child, pidAtom, depth - 1))
+            return inner;
+    return 0;
+}
+
 } // namespace
 
 namespace XServerQueries {
 
-QVector<xcb_window_t> stackingOrder()
+QRect screenArea()
 {
-    QVector<xcb_window_t> order;
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
-        return order;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-        connection.get(), xcb_query_tree(connection.get(), firstScreen(connection.get())->root), nullptr);
-    if (!tree)
-        return order;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-        order << children[i];
-    free(tree);
-    return order;
+        return QRect();
+    const xcb_screen_t* screen = firstScreen(connection.get());
+    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+}
+
+QVector<TopLevel> topLevels()
+{
+    QVector<TopLevel> windows;
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return windows;
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t root = firstScreen(c)->root;
+    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    for (xcb_window_t outer : children(c, root)) {
+        TopLevel window;
+        window.outer = outer;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, outer), nullptr);
+        window.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        window.outerRect = placeInRoot(c, root, outer);
+        window.inner = innerWindow(c, outer, pidAtom);
+        if (window.inner) {
+            window.pid = processOf(c, window.inner, pidAtom);
+            window.innerRect = placeInRoot(c, root, window.inner);
+        }
+        windows << window;
+    }
+    return windows;
+}
+
+
+QVector<xcb_window_t> stackingOrder()
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    return children(connection.get(), firstScreen(connection.get())->root);
 }
 
 QPoint placeOnScreen(QWidget* widget)
@@ -71,20 +161,15 @@ bool windowManagerRunning()
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
         return false;
-    const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection.get(), xcb_intern_atom(connection.get(), 1, sizeof name - 1, name), nullptr);
-    bool running = false;
-    if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t* property = xcb_get_property_reply(
-            connection.get(),
-            xcb_get_property(connection.get(), 0, firstScreen(connection.get())->root, atom->atom, XCB_ATOM_WINDOW,
-                             0, 1),
-            nullptr);
-        running = property && xcb_get_property_value_length(property) > 0;
-        free(property);
-    }
-    free(atom);
+    const xcb_atom_t check = atom(connection.get(), "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection.get(),
+        xcb_get_property(connection.get(), 0, firstScreen(connection.get())->root, check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool running = property && xcb_get_property_value_length(property) > 0;
+    free(property);
     return running;
 }
 

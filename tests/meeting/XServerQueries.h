@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -15,6 +16,26 @@ namespace XServerQueries {
 
 // The top-level windows from bottom to top.
 QVector<xcb_window_t> stackingOrder();
+
+// A top-level window as the X server has it: the window the root holds (a
+// window manager's frame, or the program's own window without one) and the
+// program's window inside it, which names its process; places in the root's
+// pixels.
+struct TopLevel
+{
+    xcb_window_t outer = 0;
+    xcb_window_t inner = 0; // 0 when no window in it names a process
+    QRect outerRect;
+    QRect innerRect;
+    uint pid = 0;
+    bool viewable = false;
+};
+
+// Every top-level window from bottom to top.
+QVector<TopLevel> topLevels();
+
+// The root window's area: the whole screen.
+QRect screenArea();
 
 // Where the X server has the widget's top left corner on the screen;
 // (-1, -1) when it cannot tell.

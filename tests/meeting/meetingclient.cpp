@@ -52,7 +52,9 @@
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
 // MeetingClientCommands.h; the checks on a real X display:
-// meetingclientscreen.h.
+// meetingclientscreen.h; what a walk from outside can click:
+// meetingclientwalk.h (addresses handed to the desktop are reported as
+// "openurl ADDRESS", never opened).
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -105,6 +107,7 @@
 #include "meetingclientdocs.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
+#include "meetingclientwalk.h"
 
 namespace {
 
@@ -304,7 +307,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (titleCommand(window, line, say) || screenCommand(window, line, say)) {
+    } else if (titleCommand(window, line, say) || screenCommand(window, line, say) || walkCommand(line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -403,6 +406,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(code);
     });
     countXErrors();
+    reportOpenedAddresses(say);
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
     auto takeShot = [window, shot] {
