@@ -46,7 +46,8 @@ bool wide(const QString& kind)
     return kinds.contains(kind);
 }
 
-// Kinds whose drag moves their window.
+// Kinds whose drag moves their window: a dialog by its face, the main
+// window by its title bar and the logo beside it.
 bool movesWindow(const QString& kind)
 {
     return kind == QLatin1String("window") || kind == QLatin1String("titlebar");
@@ -426,17 +427,19 @@ QStringList RandomWalk::checkWindows(const Scene& scene) const
     return broken;
 }
 
-// Within the screen, but for the main window's shadow strips and the
-// full-screen bar, which slides up over the screen's top edge and leaves a
-// strip for the pointer to bring it down again.
+// Within the screen, but for the main window's shadow strips and the bars
+// of the full screen and the desktop share, which slide up over the
+// screen's top edge and leave a strip for the pointer to bring them down.
 bool RandomWalk::onScreen(const Scene& scene, const TopLevel& window) const
 {
     const int r = kShadowReach;
     if (m_screen.adjusted(-r, -r, r, r).contains(window.outerRect))
         return true;
+    const QString name = scene.windowNames.value(window.inner);
+    const bool slides = name.startsWith(QLatin1String("dockfullwidget")) || name.startsWith(QLatin1String("dockWidget"));
     const QRect place = window.outerRect;
-    return scene.windowNames.value(window.inner).startsWith(QLatin1String("dockfullwidget"))
-           && place.bottom() >= m_screen.top() && place.left() >= m_screen.left() && place.right() <= m_screen.right();
+    return slides && place.bottom() >= m_screen.top() && place.left() >= m_screen.left()
+           && place.right() <= m_screen.right();
 }
 
 // What takes a client's clicks now (its modal dialog, its open pop-up) is

@@ -28,7 +28,7 @@ namespace {
 // special classes come first.
 const std::pair<const char*, const char*> kKinds[] = {
     {"QActionEx", "menuitem"},      {"TLButton", "button"},         {"QAbstractButton", "button"},
-    {"QButtonIconEx", "button"},    {"WindowTitleLogo", "button"},  {"TLListWidgetItem", "row"},
+    {"QButtonIconEx", "button"},    {"WindowTitleLogo", "titlebar"}, {"TLListWidgetItem", "row"},
     {"AttendeeItem", "row"},        {"WidgetItem", "row"},          {"uservideowidget", "tile"},
     {"QComboBox", "combo"},         {"QLineEdit", "field"},         {"QTextEdit", "field"},
     {"QPlainTextEdit", "field"},    {"TitleWidget", "titlebar"},    {"HSplitterBar", "splitter"},
@@ -142,11 +142,11 @@ public:
         walk(m_top);
     }
 
-    // Only the buttons that cancel: a file dialog that picks or saves would
-    // reach into the files of the machine, not the client.
+    // Only the buttons that cancel, and not the dialog's face either: a
+    // file dialog that picks or saves, or whose list takes a drag, reaches
+    // into the files of the machine, not the client.
     void cancelButtons()
     {
-        add("window", m_top->rect(), describe(m_top, m_top->windowTitle()), m_top);
         for (QDialogButtonBox* box : m_top->findChildren<QDialogButtonBox*>())
             for (QAbstractButton* button : box->buttons())
                 if (box->buttonRole(button) == QDialogButtonBox::RejectRole && button->isVisible())

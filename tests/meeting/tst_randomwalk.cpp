@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ClientMeeting.h"
@@ -65,9 +67,8 @@ int stepCount()
     return setting("TALVO_WALK_STEPS", "20").toInt();
 }
 
-void saveScreen(const QString& name)
+void saveScreen(const QString& folder, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("TALVO_WALK_SHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
@@ -98,6 +99,14 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool (scripts/packages.txt)");
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // Read before the clients' file dialogs are given a folder of their
+        // own to open in, not among the files of the checkout the test was
+        // started in.
+        m_replay = replaySteps();
+        if (!qEnvironmentVariableIsEmpty("TALVO_WALK_SHOTS"))
+            m_shots = QFileInfo(qEnvironmentVariable("TALVO_WALK_SHOTS")).absoluteFilePath();
+        QVERIFY(m_workFolder.isValid());
+        QVERIFY(QDir::setCurrent(m_workFolder.path()));
         // The moderator panel's control code may be clicked: its page
         // server then listens on this machine alone.
         qputenv("TALVO_REMOTE_LOOPBACK", "1");
@@ -133,8 +142,11 @@ private slots:
             if (program.isEmpty())
                 QSKIP("needs openbox (scripts/packages.txt)");
             QVERIFY2(startWindowManager(program),
-                     m_manager.state() == QProcess::Running ? "openbox runs but does not announce itself"
-                                                            : "openbox did not start or ended");
+                     qPrintable(m_manager.state() == QProcess::Running
+                                    ? QStringLiteral("openbox runs but does not announce itself")
+                                    : QStringLiteral("openbox ended (%1, code %2)")
+                                          .arg(m_manager.errorString())
+                                          .arg(m_manager.exitCode())));
         } else {
             QTRY_VERIFY(!XServerQueries::windowManagerRunning());
         }
@@ -158,9 +170,8 @@ private slots:
 
         RandomWalk walk(seed, {{QStringLiteral("Ann"), &ann}, {QStringLiteral("Bob"), &bob}, {QStringLiteral("Cat"), &cat}},
                         openbox);
-        const QStringList replay = replaySteps();
-        walk.replay(replay);
-        const int steps = replay.isEmpty() ? stepCount() : replay.size();
+        walk.replay(m_replay);
+        const int steps = m_replay.isEmpty() ? stepCount() : m_replay.size();
         QElapsedTimer clock;
         clock.start();
         const bool keepGoing = !qEnvironmentVariableIsEmpty("TALVO_WALK_KEEP_GOING");
@@ -170,7 +181,7 @@ private slots:
         qInfo().noquote() << row << ":" << walk.steps().size() << "steps in" << clock.elapsed() / 1000 << "s";
         if (walk.failures().isEmpty())
             return;
-        saveScreen(row);
+        saveScreen(m_shots, row);
         const QString report = QStringLiteral("%1:\n%2\nsteps:\n%3\nagain: TALVO_WALK_SEEDS=%4 TALVO_WALK_STEPS=%5 "
                                               "TALVO_WALK_MANAGERS=%6")
                                    .arg(row, walk.failures().join(QLatin1Char('\n')),
@@ -193,6 +204,9 @@ private:
     }
 
     QProcess m_manager;
+    QTemporaryDir m_workFolder;
+    QStringList m_replay;
+    QString m_shots;
 };
 
 QTEST_GUILESS_MAIN(TestRandomWalk)
