@@ -469,7 +469,7 @@ QStringList RandomWalk::checkCovered(const Scene& scene) const
 QString RandomWalk::checkTitleBar(int participant, const Scene& scene)
 {
     ClientProcess& client = *m_participants[participant].client;
-    const QStringList words = answerTo(client, QStringLiteral("titlebar"), QStringLiteral("titlebar"))
+    const QStringList words = answerTo(client, QStringLiteral("titlearea"), QStringLiteral("titlearea"))
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const TopLevel* main = topLevelOf(scene, words.value(0).toUInt());
     if (!main || main->innerRect == m_screen)

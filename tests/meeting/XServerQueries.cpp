@@ -94,11 +94,7 @@ namespace XServerQueries {
 
 QRect screenArea()
 {
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QRect();
-    const xcb_screen_t* screen = firstScreen(connection.get());
-    return QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    return rootArea();
 }
 
 QVector<TopLevel> topLevels()
@@ -158,20 +154,7 @@ QPoint placeOnScreen(QWidget* widget)
 
 QRect windowOnScreen(xcb_window_t window)
 {
-    Connection connection = connectToServer();
-    if (xcb_connection_has_error(connection.get()))
-        return QRect();
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr);
-    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
-        connection.get(),
-        xcb_translate_coordinates(connection.get(), window, firstScreen(connection.get())->root, 0, 0), nullptr);
-    QRect place;
-    if (geometry && corner)
-        place = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
-    free(geometry);
-    free(corner);
-    return place;
+    return windowArea(window);
 }
 
 bool windowManagerRunning()
@@ -205,16 +188,7 @@ QRect windowArea(xcb_window_t window)
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
         return QRect();
-    xcb_connection_t* c = connection.get();
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, window, firstScreen(c)->root, 0, 0), nullptr);
-    QRect area;
-    if (geometry && corner)
-        area = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
-    free(geometry);
-    free(corner);
-    return area;
+    return placeInRoot(connection.get(), firstScreen(connection.get())->root, window);
 }
 
 bool isViewable(xcb_window_t window)

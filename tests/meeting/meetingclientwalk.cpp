@@ -322,23 +322,23 @@ private:
     void (*m_say)(const QString&);
 };
 
-// "titlebar WINDOW X Y W H", the main window's title bar in that window's
-// pixels, or "titlebar WINDOW hidden".
+// "titlearea WINDOW X Y W H", the main window's title bar in that window's
+// pixels, or "titlearea WINDOW hidden".
 void reportTitleBar(void (*say)(const QString&))
 {
     IxoMeeting* main = getMainWindow();
     if (!main) {
-        say(QStringLiteral("titlebar none"));
+        say(QStringLiteral("titlearea none"));
         return;
     }
     TitleWidget* title = main->getTitleWidget();
     if (!title->isVisible()) {
-        say(QStringLiteral("titlebar %1 hidden").arg(main->winId()));
+        say(QStringLiteral("titlearea %1 hidden").arg(main->winId()));
         return;
     }
     const qreal ratio = main->windowHandle() ? main->windowHandle()->devicePixelRatio() : 1.0;
     const QRect place(title->mapTo(main, QPoint(0, 0)), title->size());
-    say(QStringLiteral("titlebar %1 %2 %3 %4 %5")
+    say(QStringLiteral("titlearea %1 %2 %3 %4 %5")
             .arg(main->winId())
             .arg(qRound(place.x() * ratio))
             .arg(qRound(place.y() * ratio))
@@ -354,7 +354,7 @@ bool walkCommand(const QString& line, void (*say)(const QString&))
         say(QStringLiteral("pong ") + line.mid(5));
     } else if (line == QLatin1String("clickables")) {
         listClickables(say);
-    } else if (line == QLatin1String("titlebar")) {
+    } else if (line == QLatin1String("titlearea")) {
         reportTitleBar(say);
     } else {
         return false;

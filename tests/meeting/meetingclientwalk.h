@@ -23,9 +23,10 @@
 //                   tests the client (the window's minimise button, which
 //                   nothing on a bare X server brings back; the attendee
 //                   menu's "kick out"; the leave question's sure button).
-//   titlebar        "titlebar WINDOW X Y W H", the main window's title bar in
-//                   the pixels of its X window WINDOW, or "titlebar WINDOW
-//                   hidden"
+//   titlearea       "titlearea WINDOW X Y W H", the main window's title bar
+//                   in the pixels of its X window WINDOW, or "titlearea
+//                   WINDOW hidden" (placementCommand's "titlebar" lists its
+//                   buttons)
 //
 // False for a line that is not one of them.
 bool walkCommand(const QString& line, void (*say)(const QString&));
