@@ -430,12 +430,16 @@ QStringList RandomWalk::checkWindows(const Scene& scene) const
 // Within the screen, but for the main window's shadow strips and the bars
 // of the full screen and the desktop share, which slide up over the
 // screen's top edge and leave a strip for the pointer to bring them down.
+// A window manager may push a strip of a window at the screen's edge
+// aside, a little further out: it is shade, nothing to reach.
 bool RandomWalk::onScreen(const Scene& scene, const TopLevel& window) const
 {
     const int r = kShadowReach;
     if (m_screen.adjusted(-r, -r, r, r).contains(window.outerRect))
         return true;
     const QString name = scene.windowNames.value(window.inner);
+    if (name.startsWith(QLatin1String("Frame")))
+        return window.outerRect.intersects(m_screen);
     const bool slides = name.startsWith(QLatin1String("dockfullwidget")) || name.startsWith(QLatin1String("dockWidget"));
     const QRect place = window.outerRect;
     return slides && place.bottom() >= m_screen.top() && place.left() >= m_screen.left()

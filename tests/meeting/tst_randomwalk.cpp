@@ -1,8 +1,9 @@
 // A seeded random walk over three whole clients on one X display: the
 // chairman Ann, the attendee Bob and the attendee Cat, whose window is in
-// Chinese, against the stand-in server, once with openbox (started here)
-// and once without a window manager. RandomWalk.h says how steps are drawn
-// and what is checked after each.
+// Chinese, against the stand-in server, on a virtual X server of the
+// test's own (1600 x 900), once with openbox and once without a window
+// manager. RandomWalk.h says how steps are drawn and what is checked after
+// each.
 //
 // The suite walks a few steps of one seed. Longer walks by hand, through
 // the environment:
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include "ClientMeeting.h"
+#include "OwnXServer.h"
 #include "RandomWalk.h"
 
 namespace {
@@ -94,11 +96,8 @@ public:
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X display");
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool (scripts/packages.txt)");
-        qputenv("QT_QPA_PLATFORM", "xcb");
         // Read before the clients' file dialogs are given a folder of their
         // own to open in, not among the files of the checkout the test was
         // started in.
@@ -110,14 +109,6 @@ private slots:
         // The moderator panel's control code may be clicked: its page
         // server then listens on this machine alone.
         qputenv("TALVO_REMOTE_LOOPBACK", "1");
-    }
-
-    void cleanup()
-    {
-        if (m_manager.state() != QProcess::NotRunning) {
-            m_manager.terminate();
-            m_manager.waitForFinished(5000);
-        }
     }
 
     void walk_data()
@@ -137,19 +128,12 @@ private slots:
     {
         QFETCH(uint, seed);
         QFETCH(bool, openbox);
-        if (openbox) {
-            const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-            if (program.isEmpty())
-                QSKIP("needs openbox (scripts/packages.txt)");
-            QVERIFY2(startWindowManager(program),
-                     qPrintable(m_manager.state() == QProcess::Running
-                                    ? QStringLiteral("openbox runs but does not announce itself")
-                                    : QStringLiteral("openbox ended (%1, code %2)")
-                                          .arg(m_manager.errorString())
-                                          .arg(m_manager.exitCode())));
-        } else {
-            QTRY_VERIFY(!XServerQueries::windowManagerRunning());
-        }
+        // A display of its own for each walk: nothing a walk left behind
+        // (windows, the window manager's memory of them) meets the next.
+        OwnXServer x;
+        QVERIFY2(x.startVirtual(QSize(1600, 900)), qPrintable(x.error()));
+        if (openbox)
+            QVERIFY2(x.startWindowManager(), qPrintable(x.error()));
         ServerProcess server;
         const QString base = startMeeting(server);
         QVERIFY(!base.isEmpty());
@@ -193,17 +177,6 @@ private slots:
     }
 
 private:
-    bool startWindowManager(const QString& program)
-    {
-        m_manager.setProgram(program);
-        m_manager.setArguments({QStringLiteral("--sm-disable")});
-        m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_manager.start();
-        return m_manager.waitForStarted()
-               && QTest::qWaitFor([] { return XServerQueries::windowManagerRunning(); }, 60000);
-    }
-
-    QProcess m_manager;
     QTemporaryDir m_workFolder;
     QStringList m_replay;
     QString m_shots;
