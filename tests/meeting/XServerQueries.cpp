@@ -124,7 +124,6 @@ QVector<TopLevel> topLevels()
     return windows;
 }
 
-
 QVector<xcb_window_t> stackingOrder()
 {
     Connection connection = connectToServer();
@@ -177,9 +176,17 @@ bool windowManagerRunning()
 bool isAbove(QWidget* upper, QWidget* lower)
 {
     flushOwnRequests();
-    const QVector<xcb_window_t> order = stackingOrder();
-    const int up = order.indexOf(xcb_window_t(upper->winId()));
-    const int down = order.indexOf(xcb_window_t(lower->winId()));
+    // Under a window manager the root holds its frames, not our windows.
+    const QVector<TopLevel> order = topLevels();
+    auto place = [&order](QWidget* widget) {
+        const xcb_window_t id = xcb_window_t(widget->winId());
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i].outer == id || order[i].inner == id)
+                return i;
+        return -1;
+    };
+    const int up = place(upper);
+    const int down = place(lower);
     return up >= 0 && down >= 0 && up > down;
 }
 

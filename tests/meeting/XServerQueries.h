@@ -48,7 +48,8 @@ QRect windowOnScreen(xcb_window_t window);
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();
 
-// True when both windows are known and the first is above the second.
+// True when both windows are known and the first is above the second (a
+// window manager's frames stand for the windows in them).
 bool isAbove(QWidget* upper, QWidget* lower);
 
 // For windows of another process, by their X id (a client reports its
