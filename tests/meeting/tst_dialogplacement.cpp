@@ -1,6 +1,7 @@
 // Dialogs of the meeting window under a window manager (openbox, started
 // here), clicked through the X server as a user would: what Qt places by a
-// dialog, its drop-down lists, must open where the dialog really is.
+// dialog, its drop-down lists, must open where the dialog really is, and a
+// modal dialog stays above the window it blocks.
 
 #include <QAbstractItemView>
 #include <QApplication>
