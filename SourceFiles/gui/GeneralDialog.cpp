@@ -216,6 +216,11 @@ void GeneralDialog::showEvent(QShowEvent*)
         move(centredPosition(screen->geometry(), size()));
     delete findChild<QObject*>(QString::fromLatin1(kPlaceKeeperName), Qt::FindDirectChildrenOnly);
     new PlaceKeeper(this, pos());
+    // Shown again, a window is mapped where it was in the stacking order;
+    // without a window manager to raise it, that is under every window
+    // raised since it was hidden.
+    if (isWindow())
+        raise();
 }
 
 void GeneralDialog::createCloseButton(const QString& normalPicture, const QString& overPicture)
