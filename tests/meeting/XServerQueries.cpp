@@ -92,25 +92,62 @@ void flushOwnRequests()
     (void)QCursor::pos();
 }
 
+// The program's window in a top-level one: itself without a window
+// manager, a window a level or two down in a manager's frame.
+xcb_window_t innerWindow(xcb_connection_t* connection, xcb_window_t outer, xcb_atom_t pidAtom, int depth = 2)
+{
+    if (processOf(connection, outer, pidAtom) > 0)
+        return outer;
+    if (depth == 0)
+        return 0;
+    for (xcb_window_t child : childrenOf(connection, outer))
+        if (xcb_window_t inner = innerWindow(connection, child, pidAtom, depth - 1))
+            return inner;
+    return 0;
+}
+
 } // namespace
 
 namespace XServerQueries {
 
-QVector<xcb_window_t> stackingOrder()
+QRect screenArea()
 {
-    QVector<xcb_window_t> order;
+    return rootArea();
+}
+
+QVector<TopLevel> topLevels()
+{
+    QVector<TopLevel> windows;
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
-        return order;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-        connection.get(), xcb_query_tree(connection.get(), firstScreen(connection.get())->root), nullptr);
-    if (!tree)
-        return order;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
-        order << children[i];
-    free(tree);
-    return order;
+        return windows;
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t root = firstScreen(c)->root;
+    const xcb_atom_t pidAtom = atomNamed(c, "_NET_WM_PID");
+    for (xcb_window_t outer : childrenOf(c, root)) {
+        TopLevel window;
+        window.outer = outer;
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, outer), nullptr);
+        window.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        window.outerRect = placeOf(c, outer, root);
+        window.inner = innerWindow(c, outer, pidAtom);
+        if (window.inner) {
+            window.pid = uint(qMax<qint64>(0, processOf(c, window.inner, pidAtom)));
+            window.innerRect = placeOf(c, window.inner, root);
+        }
+        windows << window;
+    }
+    return windows;
+}
+
+QVector<xcb_window_t> stackingOrder()
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    return childrenOf(connection.get(), firstScreen(connection.get())->root);
 }
 
 QPoint placeOnScreen(QWidget* widget)
@@ -132,34 +169,42 @@ QPoint placeOnScreen(QWidget* widget)
     return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
+QRect windowOnScreen(xcb_window_t window)
+{
+    return windowArea(window);
+}
+
 bool windowManagerRunning()
 {
     Connection connection = connectToServer();
     if (xcb_connection_has_error(connection.get()))
         return false;
-    const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection.get(), xcb_intern_atom(connection.get(), 1, sizeof name - 1, name), nullptr);
-    bool running = false;
-    if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t* property = xcb_get_property_reply(
-            connection.get(),
-            xcb_get_property(connection.get(), 0, firstScreen(connection.get())->root, atom->atom, XCB_ATOM_WINDOW,
-                             0, 1),
-            nullptr);
-        running = property && xcb_get_property_value_length(property) > 0;
-        free(property);
-    }
-    free(atom);
+    const xcb_atom_t check = atomNamed(connection.get(), "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection.get(),
+        xcb_get_property(connection.get(), 0, firstScreen(connection.get())->root, check, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool running = property && xcb_get_property_value_length(property) > 0;
+    free(property);
     return running;
 }
 
 bool isAbove(QWidget* upper, QWidget* lower)
 {
     flushOwnRequests();
-    const QVector<xcb_window_t> order = stackingOrder();
-    const int up = order.indexOf(xcb_window_t(upper->winId()));
-    const int down = order.indexOf(xcb_window_t(lower->winId()));
+    // Under a window manager the root holds its frames, not our windows.
+    const QVector<TopLevel> order = topLevels();
+    auto place = [&order](QWidget* widget) {
+        const xcb_window_t id = xcb_window_t(widget->winId());
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i].outer == id || order[i].inner == id)
+                return i;
+        return -1;
+    };
+    const int up = place(upper);
+    const int down = place(lower);
     return up >= 0 && down >= 0 && up > down;
 }
 

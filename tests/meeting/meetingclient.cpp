@@ -55,7 +55,9 @@
 // meetingclientscreen.h; for the board's bars, meetingclientbars.h; where
 // the windows are, for the X server's view: meetingclientplacement.h; the
 // whole scene for a test that clicks through the X server:
-// meetingclientscene.h.
+// meetingclientscene.h; what a walk from outside can click:
+// meetingclientwalk.h (addresses handed to the desktop are reported as
+// "openurl ADDRESS", never opened).
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -111,6 +113,7 @@
 #include "meetingclientplacement.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
+#include "meetingclientwalk.h"
 
 namespace {
 
@@ -312,7 +315,7 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
     } else if (titleCommand(window, line, say) || screenCommand(window, line, say)
                || barsCommand(window, line, say) || placementCommand(window, line, say)
-               || sceneCommand(window, line, say)) {
+               || sceneCommand(window, line, say) || walkCommand(line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -411,6 +414,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(code);
     });
     countXErrors();
+    reportOpenedAddresses(say);
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
     auto takeShot = [window, shot] {

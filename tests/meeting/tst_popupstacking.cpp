@@ -4,6 +4,7 @@
 // and the shadow frames around it below it.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QProcess>
@@ -141,17 +142,26 @@ private slots:
     // The modal dialogs of the title bar, opened by a click of the X server's
     // own (the press activates the window, whose activation arrives after
     // the release showed the dialog): a dialog left under the window would
-    // block it for good.
+    // block it for good. Or the window was active and raised itself before
+    // the click: a dialog shown again is mapped where it was in the stacking
+    // order, which is under the window now.
     void modalDialogOpensAbove_data()
     {
         QTest::addColumn<int>("dialog");
-        QTest::newRow("settings") << 0;
-        QTest::newRow("summary") << 1;
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("settings") << 0 << false;
+        QTest::newRow("summary") << 1 << false;
+        QTest::newRow("settings, window raised before") << 0 << true;
+        QTest::newRow("summary, window raised before") << 1 << true;
     }
 
     void modalDialogOpensAbove()
     {
         QFETCH(int, dialog);
+        QFETCH(bool, windowFirst);
+        // What a failed row left open would block the windows.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
             QSKIP("needs xdotool");
@@ -169,6 +179,11 @@ private slots:
         for (int round = 1; round <= 2; ++round) {
             elsewhere.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            if (windowFirst) {
+                f.window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(f.window));
+                QTRY_VERIFY(isAbove(f.window, &elsewhere));
+            }
             const QPoint at = button->mapToGlobal(button->rect().center());
             QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
                                                  QString::number(at.y()), QStringLiteral("click"),
@@ -179,8 +194,10 @@ private slots:
                                               : static_cast<QWidget*>(title->getSummaryWidget()))
                         && opened->isVisible());
             // The window's activation has been handled once the focus left
-            // the other window.
+            // the other window; the dialog is where the server maps it once
+            // exposed.
             QTRY_VERIFY(!elsewhere.isActiveWindow());
+            QVERIFY(QTest::qWaitForWindowExposed(opened));
             QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
             opened->hide();
         }
