@@ -1,5 +1,8 @@
 #pragma once
 
+// Whole, not only declared: a caller that lets one of the handles below go
+// may be the one that deletes its user.
+#include "CUser.h"
 #include "SharedRef.h"
 
 #include <QColor>
@@ -11,7 +14,6 @@
 
 class Application;
 class CMeetingSession;
-class CUser;
 class IxoMeeting;
 class WebSocketManger;
 

@@ -98,9 +98,7 @@ void Application::showMeeting()
     if (proxyApplied)
         applyStoredProxy();
     m_mainWindow = new IxoMeeting();
-    const QRect available = primaryScreen()->availableGeometry();
-    m_mainWindow->move(available.width() / 2 - m_mainWindow->width() / 2,
-                       available.height() / 2 - m_mainWindow->height() / 2);
+    m_mainWindow->placeOnScreen(primaryScreen(), true);
     m_mainWindow->showMaximized();
     if (!m_webSocketManager)
         m_webSocketManager = new WebSocketManger();

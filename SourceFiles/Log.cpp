@@ -4,6 +4,7 @@
 #include "platform/AppendOnlyFile.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
@@ -21,6 +22,10 @@ std::mutex logMutex;
 static_assert(std::is_trivially_destructible<std::mutex>::value,
               "the log lock must outlive every thread that may still log");
 QFile* logFile = nullptr;
+// Until the log is open: Qt's own handler, which messages still go to, and
+// the lines kept for the log.
+QtMessageHandler handlerBeforeLog = nullptr;
+QStringList keptLines;
 
 QString levelText(QtMsgType type)
 {
@@ -51,9 +56,11 @@ QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const Q
     return QStringLiteral("%1 %2 %3 %4").arg(levelText(type), location, message, time);
 }
 
-void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+namespace {
+
+// With the writers' lock held.
+void writeLine(const QString& line)
 {
-    std::lock_guard<std::mutex> lock(logMutex);
     if (!logStream)
         return;
     // A file that never opened would only make Qt warn about every line on
@@ -61,9 +68,39 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
     QIODevice* device = logStream->device();
     if (device && !device->isWritable())
         return;
-    *logStream << formatLogLine(type, context, message, QDateTime::currentDateTime())
-               << QStringLiteral("\r\n");
+    *logStream << line << QStringLiteral("\r\n");
     logStream->flush();
+}
+
+void keepingMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        keptLines << formatLogLine(type, context, message, QDateTime::currentDateTime());
+    }
+    if (handlerBeforeLog)
+        handlerBeforeLog(type, context, message);
+}
+
+} // namespace
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    writeLine(formatLogLine(type, context, message, QDateTime::currentDateTime()));
+}
+
+void keepMessagesUntilTheLogOpens()
+{
+    handlerBeforeLog = qInstallMessageHandler(keepingMessageHandler);
+}
+
+void writeKeptMessages()
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const QString& line : qAsConst(keptLines))
+        writeLine(line);
+    keptLines.clear();
 }
 
 bool openLog(const QString& filePath)

@@ -26,6 +26,14 @@ QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const Q
 // on. Returns whether it opened.
 bool openLog(const QString& filePath = QString());
 
+// Until the log is open, messages go to standard error as Qt writes them
+// and are kept as log lines, stamped when they came; writeKeptMessages()
+// puts them into the log once it is open, so that what start-up said before
+// it (a settings file left alone) is in the log too.
+void keepMessagesUntilTheLogOpens();
+// Writes the kept lines to the log, or drops them when it did not open.
+void writeKeptMessages();
+
 // Drops logStream under the writers' lock, so a late message from another
 // thread either completes first or writes nothing, then closes the file.
 void closeLog();

@@ -84,6 +84,9 @@ public:
             pthread_mutex_unlock(mutex);
         if (left != 0)
             return;
+        // Deleting through a merely declared type would skip the object's
+        // destructor: wherever a handle is let go, its class must be whole.
+        static_assert(sizeof(T) > 0, "SharedRef<T> released where T is incomplete: include T's header");
         delete object;
         del_int(count);
         if (mutex) {

@@ -96,6 +96,9 @@ int showErrorBox(const QString& text)
 int main(int argc, char** argv)
 {
     installCrashHandler();
+    // What start-up says before the log is open (a settings file left
+    // alone) reaches the log too.
+    keepMessagesUntilTheLogOpens();
     // The program folder is the real executable's, never the current
     // directory, so a start from elsewhere cannot load foreign code.
     Utilities::InitAppDirPath();
@@ -106,6 +109,7 @@ int main(int argc, char** argv)
     openLog();
     qInstallMessageHandler(logMessageHandler);
     qDebug("%s", kStartBanner);
+    writeKeptMessages();
     crashForTest(qgetenv("TALVO_CRASH_TEST").constData());
 
     loadMultiStreamSetting();

@@ -462,8 +462,8 @@ int main(int argc, char** argv)
     std::printf("%d senders x %d messages/s x %d s = %d messages to one client, %d round(s)\n", c.senders, c.rate,
                 c.seconds, c.total(), c.rounds);
 
-    std::vector<double> firstShow, lastShow, showRatio, slope, perMessage, basePerMessage, answer, baseAnswer,
-        caughtUp, endRss, answerRatio, lostServer;
+    std::vector<double> firstShow, middleShow, lastShow, showRatio, perMessage, basePerMessage, answer, baseAnswer,
+        caughtUp, endRss, grown, answerRatio, lostServer;
     for (int round = 0; round < c.rounds; ++round) {
         Result shown, hidden;
         if (round % 2) {
@@ -487,8 +487,10 @@ int main(int argc, char** argv)
             const size_t n = shown.showMs.size();
             // Later thousands against the first ones: medians of each third.
             std::vector<double> head(shown.showMs.begin(), shown.showMs.begin() + long(n / 3));
+            std::vector<double> middle(shown.showMs.begin() + long(n / 3), shown.showMs.end() - long(n / 3));
             std::vector<double> tail(shown.showMs.end() - long(n / 3), shown.showMs.end());
             firstShow.push_back(bench::median(head));
+            middleShow.push_back(bench::median(middle));
             lastShow.push_back(bench::median(tail));
             showRatio.push_back(bench::median(tail) / std::max(1.0, bench::median(head)));
         }
@@ -499,6 +501,7 @@ int main(int argc, char** argv)
         answerRatio.push_back(shown.answerMs / std::max(1.0, hidden.answerMs));
         caughtUp.push_back(shown.caughtUpMs);
         endRss.push_back(shown.rssEndMiB);
+        grown.push_back(shown.rssEndMiB - shown.rssBaseMiB);
         const Result lost = runLoad(flood, true, meetings, 10000);
         std::printf("round %d: server killed 10 s into %d messages/s: the client reported it after %.0f ms\n",
                     round + 1, flood.senders * flood.rate, lost.lostMs);
@@ -506,11 +509,13 @@ int main(int argc, char** argv)
     }
     std::printf("\nsummary over %d round(s)\n", c.rounds);
     printSpread("laid out after sending, first third of the thousandths", firstShow, "ms");
+    printSpread("laid out after sending, middle third of the thousandths", middleShow, "ms");
     printSpread("laid out after sending, last third of the thousandths", lastShow, "ms");
     printSpread("last third / first third", showRatio, "");
     printSpread("resident memory per message, chat in front", perMessage, "B");
     printSpread("resident memory per message, chat behind (baseline)", basePerMessage, "B");
     printSpread("resident memory at the end, chat in front", endRss, "MiB");
+    printSpread("resident memory grown by the messages, chat in front", grown, "MiB");
     printSpread("room message after the last one handled, chat in front", answer, "ms");
     printSpread("room message after the last one handled, chat behind", baseAnswer, "ms");
     printSpread("in front / behind", answerRatio, "");

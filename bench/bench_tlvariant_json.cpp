@@ -5,7 +5,9 @@
 // The machine is shared and noisy, so the libraries run interleaved: every
 // round runs each library once on each piece of work, in an order that
 // rotates from round to round, and the figures are the medians (with min
-// and max) of the per-round ratios of TLVariant's time to the others'.
+// and max) of the per-round ratios of TLVariant's time to the others', also
+// split by the place TLVariant took in its round (first, second or third):
+// what ran just before it left the heap and the caches in another state.
 // With --memory it also measures how much memory the tree kept after reading
 // the 1 MB document takes, each library in a fresh process of its own.
 //
@@ -353,6 +355,26 @@ const Work kWork[] = {
 };
 
 
+// Which library runs at place k of a round, and at which place a library
+// runs: the order rotates by one each round.
+size_t libraryAt(size_t k, int round, size_t libs)
+{
+    return (k + static_cast<size_t>(round)) % libs;
+}
+
+size_t positionOf(size_t library, int round, size_t libs)
+{
+    return (library + libs - static_cast<size_t>(round) % libs) % libs;
+}
+
+const char* const kPositionNames[] = {"first", "second", "third"};
+
+void printSpread(const std::vector<double>& values)
+{
+    std::printf("median %.2f (min %.2f, max %.2f)", bench::median(values),
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
+}
+
 void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
 {
     const size_t libs = libraries.size();
@@ -362,7 +384,7 @@ void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
     for (int round = 0; round < warmUp + rounds; ++round) {
         for (size_t w = 0; w < works; ++w) {
             for (size_t k = 0; k < libs; ++k) {
-                const size_t l = (k + static_cast<size_t>(round)) % libs;
+                const size_t l = libraryAt(k, round, libs);
                 Library* lib = libraries[l];
                 const double ms = millisecondsOf([&] { return (lib->*kWork[w].run)(); });
                 if (round >= warmUp)
@@ -378,11 +400,33 @@ void runRounds(std::vector<Library*>& libraries, int rounds, int warmUp)
             std::printf("  %-14s median %8.2f ms\n", libraries[l]->name(), bench::median(times[w][l]));
         for (size_t other = 1; other < libs; ++other) {
             std::vector<double> ratios;
-            for (int r = 0; r < rounds; ++r)
-                ratios.push_back(times[w][0][r] / times[w][other][r]);
-            std::printf("  %s / %s time: median %.2f (min %.2f, max %.2f)\n", libraries[0]->name(),
-                        libraries[other]->name(), bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                        *std::max_element(ratios.begin(), ratios.end()));
+            // The same ratios split by where the first library ran in its
+            // round: what ran just before it left the heap in another state.
+            std::vector<std::vector<double>> byPosition(libs), firstTimes(libs), otherTimes(libs);
+            for (int r = 0; r < rounds; ++r) {
+                const double ratio = times[w][0][r] / times[w][other][r];
+                ratios.push_back(ratio);
+                const size_t k = positionOf(0, warmUp + r, libs);
+                byPosition[k].push_back(ratio);
+                firstTimes[k].push_back(times[w][0][r]);
+                otherTimes[k].push_back(times[w][other][r]);
+            }
+            std::printf("  %s / %s time: ", libraries[0]->name(), libraries[other]->name());
+            printSpread(ratios);
+            std::printf("\n");
+            for (size_t k = 0; k < libs; ++k) {
+                if (byPosition[k].empty())
+                    continue;
+                std::printf("    %s ran %s in its round (%zu rounds): ", libraries[0]->name(), kPositionNames[k],
+                            byPosition[k].size());
+                printSpread(byPosition[k]);
+                // In those rounds the places before it are the ones the
+                // rotation puts there: (j - k) mod libs for place j.
+                for (size_t j = 0; j < k; ++j)
+                    std::printf("%s %s", j == 0 ? ", after" : " and", libraries[(j + libs - k) % libs]->name());
+                std::printf("; medians %.2f and %.2f ms", bench::median(firstTimes[k]), bench::median(otherTimes[k]));
+                std::printf("\n");
+            }
         }
     }
 }

@@ -3,7 +3,7 @@
 // text. Arrays longer than ten elements are the one documented exception:
 // the writer puts their elements in the order of their index texts (0, 1,
 // 10, 2, ...), so each pass reorders them; for those only the length of the
-// text must stay.
+// text must stay. A copy of what was read must outlive the document.
 #include "FuzzCheck.h"
 #include "TLVariant.h"
 #include "TLVariantAccess.h"
@@ -54,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TLString firstText;
     FUZZ_CHECK(first.SerializeToJSON(firstText));
+    const bool longArray = hasLongArray(first);
+
+    // A copy shares the strings of the document it was copied from and
+    // must read the same once that document is gone.
+    TLVariant kept(first);
+    first.Reset();
+    TLString keptText;
+    FUZZ_CHECK(kept.SerializeToJSON(keptText));
+    FUZZ_CHECK(sameText(keptText, firstText));
 
     TLVariant second;
     pos = 0;
@@ -62,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TLString secondText;
     FUZZ_CHECK(second.SerializeToJSON(secondText));
-    if (hasLongArray(first))
+    if (longArray)
         FUZZ_CHECK(secondText.length() == firstText.length());
     else
         FUZZ_CHECK(sameText(secondText, firstText));

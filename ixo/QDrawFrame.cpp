@@ -912,8 +912,11 @@ void QDrawFrame::addAttribute(QWidget* widget, QAction** action)
         keeper->setDefaultWidget(widget);
     }
     keeper->setVisible(true);
-    m_pProBar->addAction(keeper);
+    // Shown before the bar takes it: a widget the bar has laid out as
+    // hidden and that shows behind its back leaves the bar's "››" button
+    // up for good, with nothing behind it.
     widget->show();
+    m_pProBar->addAction(keeper);
     *action = keeper;
 }
 

@@ -3,23 +3,28 @@
 #include <QList>
 #include <QObject>
 
-class QAbstractButton;
 class QMenu;
 class QToolBar;
+class QWidget;
 
 // The tools a tool bar has no room for, offered by its "››" button. The bar
-// lists there only the plain actions it hides, never the buttons our bars
-// carry, so the button would open an empty menu.
+// lists there only the plain actions it hides, never the widgets our bars
+// carry, and it disables the button when it hides nothing else, so the
+// button would stay dimmed or open an empty menu; and it may leave the
+// button drawn when it hides nothing at all.
 class ToolBarOverflow : public QObject
 {
     Q_OBJECT
 
 public:
-    // Fills the bar's "››" menu each time it opens; owned by the bar.
+    // Fills the bar's "››" menu each time it opens and keeps the button
+    // usable; owned by the bar.
     static void attach(QToolBar* bar);
-    // The buttons the bar hides for want of room, in the bar's order.
-    static QList<QAbstractButton*> hiddenButtons(const QToolBar* bar);
-    // Puts one entry per hidden button into menu, in place of what it held.
+    // The tools the bar hides for want of room, in the bar's order: its
+    // buttons and choice boxes that have a name to be offered by.
+    static QList<QWidget*> hiddenTools(const QToolBar* bar);
+    // Puts one entry per hidden tool into menu, in place of what it held: a
+    // button's action or click, a choice box's choices as a submenu.
     static void fillMenu(const QToolBar* bar, QMenu* menu);
 
 protected:
@@ -27,6 +32,8 @@ protected:
 
 private:
     explicit ToolBarOverflow(QToolBar* bar);
+    void settleButton();
 
     QToolBar* m_bar;
+    bool m_settlePending = false;
 };

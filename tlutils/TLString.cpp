@@ -2,6 +2,7 @@
 
 #include "TLStringValue.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -121,44 +122,136 @@ void TLString::decUsed()
         return;
     if (__atomic_sub_fetch(m_count, 1, __ATOMIC_ACQ_REL) != 0)
         return;
-    std::free(m_count);
+    if (TLStringValue::inItem(m_text, m_count))
+        TLStringValue::freeItem(m_count);
+    else
+        std::free(m_count);
     m_count = nullptr;
     m_text = nullptr;
     m_length = 0;
 }
 
-// The text of a value's own string sits in one block with the string object,
-// after the count: [count, padding][TLString][text]. Copies of the string share
-// the block like any other, so it lives until the last of them is gone.
-constexpr size_t kObjectOffset = 8;
-static_assert(kObjectOffset >= sizeof(int) && kObjectOffset % alignof(TLString) == 0, "object placement");
+// A value's own string is one item: [block offset, count][TLString][text].
+// Copies of the string share the item like any other buffer, so it lives
+// until the last of them is gone; the offset leads from the item to the
+// arena block that holds it, or is 0 for an item of its own on the heap.
+namespace {
 
-TLString* TLStringValue::create(const char* data, int length)
+constexpr size_t kCountOffset = 4;
+constexpr size_t kObjectOffset = 8;
+constexpr size_t kItemTextOffset = kObjectOffset + sizeof(TLString);
+static_assert(kObjectOffset % alignof(TLString) == 0, "object placement");
+// Plain buffers keep their text right after the count: the distance tells
+// the two layouts apart.
+static_assert(kItemTextOffset - kCountOffset != kTextOffset, "layouts must differ");
+
+char* itemOf(const int* count)
+{
+    return const_cast<char*>(reinterpret_cast<const char*>(count)) - kCountOffset;
+}
+
+uint32_t blockOffsetOf(const char* item)
+{
+    uint32_t offset;
+    std::memcpy(&offset, item, sizeof offset);
+    return offset;
+}
+
+TLArenaBlock* blockOf(char* item)
+{
+    return reinterpret_cast<TLArenaBlock*>(item - blockOffsetOf(item));
+}
+
+constexpr size_t roundUp8(size_t n)
+{
+    return (n + 7) & ~size_t(7);
+}
+
+} // namespace
+
+bool TLStringValue::inItem(const char* text, const int* count)
+{
+    return text == reinterpret_cast<const char*>(count) + (kItemTextOffset - kCountOffset);
+}
+
+void TLStringValue::freeItem(int* count)
+{
+    char* item = itemOf(count);
+    if (blockOffsetOf(item) == 0)
+        std::free(item);
+    else
+        TLArena::release(blockOf(item), 1);
+}
+
+TLString* TLStringValue::createUnfilled(size_t capacity, TLArena* arena, char*& text)
+{
+    size_t bytes = kItemTextOffset + capacity + 1;
+    char* item;
+    uint32_t offset = 0;
+    if (arena && bytes < TLArena::kMaxItemBytes) {
+        TLArenaBlock* block;
+        item = static_cast<char*>(arena->allocate(roundUp8(bytes), block));
+        offset = static_cast<uint32_t>(item - reinterpret_cast<char*>(block));
+    } else {
+        item = static_cast<char*>(std::malloc(bytes));
+        if (!item)
+            throw std::bad_alloc();
+    }
+    std::memcpy(item, &offset, sizeof offset);
+    int* count = reinterpret_cast<int*>(item + kCountOffset);
+    *count = 1;
+    text = item + kItemTextOffset;
+    text[capacity] = '\0';
+    return new (item + kObjectOffset) TLString(text, static_cast<unsigned int>(capacity), count);
+}
+
+void TLStringValue::setLength(TLString* s, size_t length, TLArena* arena)
+{
+    s->m_length = static_cast<unsigned int>(length);
+    s->m_text[length] = '\0';
+    // Nothing was placed after the item yet: its unused end goes back.
+    char* item = itemOf(s->m_count);
+    if (arena && blockOffsetOf(item) != 0)
+        arena->shrinkLast(item, roundUp8(kItemTextOffset + length + 1));
+}
+
+TLString* TLStringValue::create(const char* data, int length, TLArena* arena)
 {
     const size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    int* count = allocateBlock(kObjectOffset - kTextOffset + sizeof(TLString) + size + 1);
-    *count = 1;
-    char* object = reinterpret_cast<char*>(count) + kObjectOffset;
-    char* text = object + sizeof(TLString);
+    char* text;
+    TLString* s = createUnfilled(size, arena, text);
     if (data)
         std::memcpy(text, data, size);
     else
         std::memset(text, 0, size);
-    text[size] = '\0';
-    return new (object) TLString(text, static_cast<unsigned int>(size), count);
+    return s;
 }
 
 void TLStringValue::destroy(TLString* s)
 {
+    TLArena::Releaser releaser;
+    destroy(s, releaser);
+}
+
+void TLStringValue::destroy(TLString* s, TLArena::Releaser& releaser)
+{
     int* count = s->m_count;
-    if (reinterpret_cast<char*>(s) != reinterpret_cast<char*>(count) + kObjectOffset) {
+    char* item = itemOf(count);
+    if (reinterpret_cast<char*>(s) != item + kObjectOffset) {
         delete s;
         return;
     }
-    // The object is part of the block: it needs no destructor of its own,
-    // only its share of the block given back.
-    if (__atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL) == 0)
-        std::free(count);
+    // The object is part of the item: it needs no destructor of its own,
+    // only its share of the item given back. A count of 1 is this object's
+    // own share: no other copy exists that could change it meanwhile, and
+    // the locked decrement, which would stall every load after it while the
+    // document is torn down, is not needed.
+    if (__atomic_load_n(count, __ATOMIC_ACQUIRE) != 1 && __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL) != 0)
+        return;
+    if (blockOffsetOf(item) == 0)
+        std::free(item);
+    else
+        releaser.add(blockOf(item));
 }
 
 TLString TLStringValue::adopt(int* block, size_t length)

@@ -1,9 +1,13 @@
 #pragma once
 
 // Library-internal: the strings that values own. A value's string object and
-// its text share one allocation, which halves the allocations of reading
-// JSON; anything that releases a value's string goes through destroy().
+// its text share one item with the count, [block offset][count][TLString][text],
+// which halves the allocations of reading JSON; the reader places items in
+// the blocks of its document (TLArena), everything else on the heap, where
+// the block offset is 0. Anything that releases a value's string goes through
+// destroy().
 
+#include "TLArena.h"
 #include "TLString.h"
 
 #include <cstddef>
@@ -15,10 +19,23 @@ struct TLStringValue
     // has ([count][text]), count and closing NUL already in place.
     static TLString adopt(int* block, size_t length);
 
-    // A string object with its own copy of the bytes, in one block.
-    static TLString* create(const char* data, int length);
+    // A string object with its own copy of the bytes, in one item, in the
+    // arena's block when there is one and the item is small enough.
+    static TLString* create(const char* data, int length, TLArena* arena = nullptr);
+    // The same with room for `capacity` bytes left for the caller to fill
+    // at `text`; setLength() then gives the length actually used.
+    static TLString* createUnfilled(size_t capacity, TLArena* arena, char*& text);
+    static void setLength(TLString* s, size_t length, TLArena* arena);
+
     // Releases a string object held by a value, made by create() or by new.
     static void destroy(TLString* s);
+    // The same, the share of an arena block given back through `releaser`.
+    static void destroy(TLString* s, TLArena::Releaser& releaser);
+
+    // Whether a string's text lies in an item, and freeing the item its
+    // last reference has let go of.
+    static bool inItem(const char* text, const int* count);
+    static void freeItem(int* count);
 };
 
 // Text built piece by piece directly in the block that the finished string

@@ -21,8 +21,10 @@ constexpr size_t alignUp(size_t n)
     return (n + 15) & ~size_t(15);
 }
 
-// The header is followed by the placed members, which need its alignment.
-constexpr size_t kHeaderBytes = alignUp(sizeof(TLVariantContainer));
+constexpr size_t alignUp8(size_t n)
+{
+    return (n + 7) & ~size_t(7);
+}
 
 } // namespace
 
@@ -61,25 +63,35 @@ void TLNodePool::addChunk(size_t bytes)
     m_end = reinterpret_cast<char*>(chunk) + size;
 }
 
-TLVariantContainer* TLVariantContainer::reserve(bool isArray, uint32_t count, size_t keyBytes)
+TLVariantContainer* TLVariantContainer::reserve(bool isArray, uint32_t count, size_t keyBytes, char*& keys,
+                                                TLArena* arena)
 {
-    const size_t bytes = kHeaderBytes + size_t(count) * sizeof(TLMember) + keyBytes;
-    void* block = allocateOrThrow(bytes);
-    auto* c = new (block) TLVariantContainer;
-    c->m_isArray = isArray;
-    c->m_slots = reinterpret_cast<TLMember*>(static_cast<char*>(block) + kHeaderBytes);
-    c->m_keyCursor = reinterpret_cast<char*>(c->m_slots + count);
+    static_assert(kSlotsOffset >= sizeof(TLVariantContainer) && kSlotsOffset % alignof(TLMember) == 0,
+                  "members follow the record");
+    const size_t bytes = kSlotsOffset + size_t(count) * sizeof(TLMember) + keyBytes;
+    void* piece;
+    uint32_t offset = 0;
+    if (arena && bytes < TLArena::kMaxItemBytes) {
+        TLArenaBlock* block;
+        piece = arena->allocate(alignUp8(bytes), block);
+        offset = static_cast<uint32_t>(static_cast<char*>(piece) - reinterpret_cast<char*>(block));
+    } else {
+        piece = allocateOrThrow(bytes);
+    }
+    auto* c = new (piece) TLVariantContainer;
+    c->m_placement = offset | (isArray ? kArrayBit : 0);
+    keys = reinterpret_cast<char*>(c->slots() + count);
     return c;
 }
 
-TLMember& TLVariantContainer::place(const char* key, uint32_t size, bool padded)
+TLMember& TLVariantContainer::place(const char* key, uint32_t size, char*& keys, bool padded)
 {
-    TLMember* m = new (m_slots + m_count) TLMember;
+    TLMember* m = new (slots() + m_count) TLMember;
     const char* stored = nullptr;
     if (size > TLMemberKey::kInline) {
-        std::memcpy(m_keyCursor, key, size);
-        stored = m_keyCursor;
-        m_keyCursor += size;
+        std::memcpy(keys, key, size);
+        stored = keys;
+        keys += size;
     }
     m->key.set(key, size, stored, padded);
     ++m_count;
@@ -88,7 +100,8 @@ TLMember& TLVariantContainer::place(const char* key, uint32_t size, bool padded)
 
 TLVariantContainer* TLVariantContainer::create(bool isArray)
 {
-    return reserve(isArray, 0, 0);
+    char* keys;
+    return reserve(isArray, 0, 0, keys);
 }
 
 TLVariantContainer* TLVariantContainer::copy(const TLVariantContainer& other)
@@ -99,11 +112,12 @@ TLVariantContainer* TLVariantContainer::copy(const TLVariantContainer& other)
         if (size > TLMemberKey::kInline)
             keyBytes += size;
     }
-    TLVariantContainer* c = reserve(other.m_isArray, other.m_count, keyBytes);
+    char* keys;
+    TLVariantContainer* c = reserve(other.isArray(), other.m_count, keyBytes, keys);
     try {
         for (uint32_t i = 0; i < other.m_count; ++i) {
             const TLMember& from = other.at(i);
-            c->place(from.key.data(), from.key.size()).value = from.value;
+            c->place(from.key.data(), from.key.size(), keys).value = from.value;
         }
     } catch (...) {
         destroy(c);
@@ -114,27 +128,50 @@ TLVariantContainer* TLVariantContainer::copy(const TLVariantContainer& other)
 
 void TLVariantContainer::destroy(TLVariantContainer* c)
 {
-    // What Reset does for each member, without a call for the scalars that
-    // most members are.
-    for (uint32_t i = 0; i < c->m_count; ++i) {
-        TLVariant& v = c->at(i).value;
-        switch (static_cast<int>(TLVariantAccess::type(v))) {
-        case TLVariantType_String:
-        case TLVariantType_Binary:
-            TLStringValue::destroy(TLVariantAccess::string(v));
-            break;
-        case TLVariantType_Object:
-        case TLVariantType_Array:
-            destroy(TLVariantAccess::container(v));
-            break;
-        default:
-            break;
-        }
+    TLArena::Releaser releaser;
+    destroy(c, releaser);
+}
+
+namespace {
+
+// What Reset does for a member, without a call for the scalars that most
+// members are.
+inline void releaseMember(TLVariant& v, TLArena::Releaser& releaser)
+{
+    switch (static_cast<int>(TLVariantAccess::type(v))) {
+    case TLVariantType_String:
+    case TLVariantType_Binary:
+        TLStringValue::destroy(TLVariantAccess::string(v), releaser);
+        break;
+    case TLVariantType_Object:
+    case TLVariantType_Array:
+        TLVariantContainer::destroy(TLVariantAccess::container(v), releaser);
+        break;
+    default:
+        break;
     }
-    std::free(c->m_order);
-    delete c->m_pool;
+}
+
+} // namespace
+
+void TLVariantContainer::destroy(TLVariantContainer* c, TLArena::Releaser& releaser)
+{
+    if (TLAddedMembers* added = c->m_added) {
+        for (uint32_t i = 0; i < c->m_count; ++i)
+            releaseMember(added->order[i]->value, releaser);
+        std::free(added->order);
+        delete added;
+    } else {
+        TLMember* members = c->slots();
+        for (uint32_t i = 0; i < c->m_count; ++i)
+            releaseMember(members[i].value, releaser);
+    }
+    const uint32_t offset = c->blockOffset();
     c->~TLVariantContainer();
-    std::free(c);
+    if (offset)
+        releaser.add(reinterpret_cast<TLArenaBlock*>(reinterpret_cast<char*>(c) - offset));
+    else
+        std::free(c);
 }
 
 uint32_t TLVariantContainer::lowerBound(const char* key, uint32_t size) const
@@ -167,9 +204,18 @@ void TLVariantContainer::growOrder()
     auto** order = static_cast<TLMember**>(allocateOrThrow(size_t(capacity) * sizeof(TLMember*)));
     for (uint32_t i = 0; i < m_count; ++i)
         order[i] = &at(i);
-    std::free(m_order);
-    m_order = order;
-    m_orderCapacity = capacity;
+    if (!m_added) {
+        try {
+            m_added = new TLAddedMembers;
+        } catch (...) {
+            std::free(order);
+            throw;
+        }
+    } else {
+        std::free(m_added->order);
+    }
+    m_added->order = order;
+    m_added->capacity = capacity;
 }
 
 TLVariant& TLVariantContainer::member(const char* key, uint32_t size)
@@ -180,21 +226,20 @@ TLVariant& TLVariantContainer::member(const char* key, uint32_t size)
         if (tlCompareKeys(m.key.data(), m.key.size(), key, size) == 0)
             return m.value;
     }
-    if (!m_pool)
-        m_pool = new TLNodePool;
-    if (!m_order || m_count == m_orderCapacity)
+    if (!m_added || m_count == m_added->capacity)
         growOrder();
-    void* slot = m_pool->allocate(sizeof(TLMember));
+    void* slot = m_added->pool.allocate(sizeof(TLMember));
     const char* stored = nullptr;
     if (size > TLMemberKey::kInline) {
-        char* bytes = static_cast<char*>(m_pool->allocate(size));
+        char* bytes = static_cast<char*>(m_added->pool.allocate(size));
         std::memcpy(bytes, key, size);
         stored = bytes;
     }
     TLMember* m = new (slot) TLMember;
     m->key.set(key, size, stored);
-    std::memmove(m_order + pos + 1, m_order + pos, size_t(m_count - pos) * sizeof(TLMember*));
-    m_order[pos] = m;
+    TLMember** order = m_added->order;
+    std::memmove(order + pos + 1, order + pos, size_t(m_count - pos) * sizeof(TLMember*));
+    order[pos] = m;
     ++m_count;
     return m->value;
 }

@@ -4,6 +4,7 @@
 // exported interface; the access header gives the value code, the JSON
 // reader and writer and the wire codec a read-only walk over the members.
 
+#include "TLArena.h"
 #include "TLVariant.h"
 
 #include <cstddef>
@@ -95,24 +96,34 @@ private:
     size_t m_nextBytes = 128;
 };
 
-// The container record of an Object or Array. It lives in one block with
-// the members it was built with (in key order) and their long keys, so a
-// container read from JSON or copied costs a single allocation. Members
-// added later live in the pool; from the first such member on, `m_order`
-// lists every member in key order. Members never move, so references to
-// them stay valid until the container is destroyed.
+// What a container needs once members are added after it was built: those
+// members live in the pool, and `order` lists every member in key order.
+struct TLAddedMembers
+{
+    TLNodePool pool;
+    TLMember** order = nullptr;
+    uint32_t capacity = 0;
+};
+
+// The container record of an Object or Array. It lives in one piece with
+// the members it was built with (in key order) and their long keys: one
+// allocation for a copied container, none of its own for one read from JSON
+// (the piece is cut from the reader's arena block, see TLArena). Members
+// never move, so references to them stay valid until the container is
+// destroyed. The record is kept to 16 bytes: a document read from JSON has
+// one per object and array.
 class TLVariantContainer
 {
 public:
     TLVariantContainer(const TLVariantContainer&) = delete;
     TLVariantContainer& operator=(const TLVariantContainer&) = delete;
 
-    bool isArray() const { return m_isArray; }
+    bool isArray() const { return m_placement & kArrayBit; }
     uint32_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
     // The i-th member in key order.
-    const TLMember& at(uint32_t i) const { return m_order ? *m_order[i] : m_slots[i]; }
-    TLMember& at(uint32_t i) { return m_order ? *m_order[i] : m_slots[i]; }
+    const TLMember& at(uint32_t i) const { return m_added ? *m_added->order[i] : slots()[i]; }
+    TLMember& at(uint32_t i) { return m_added ? *m_added->order[i] : slots()[i]; }
 
     // The member under the key, inserted as Null when missing.
     TLVariant& member(const char* key, uint32_t size);
@@ -125,27 +136,42 @@ public:
     static TLVariantContainer* copy(const TLVariantContainer& other);
     // Destroys every member, then the container.
     static void destroy(TLVariantContainer* c);
+    // The same, shares of arena blocks given back through `releaser`.
+    static void destroy(TLVariantContainer* c, TLArena::Releaser& releaser);
 
     // Building a container from members already in key order: `reserve`
-    // makes room for `count` members whose long keys take `keyBytes` bytes,
-    // then `place` is called once per member, in key order.
-    static TLVariantContainer* reserve(bool isArray, uint32_t count, size_t keyBytes);
+    // makes room for `count` members whose long keys take `keyBytes` bytes
+    // (in the arena's block when there is one and the container is small
+    // enough) and points `keys` at the room for the long keys; then `place`
+    // is called once per member, in key order, with that pointer.
+    static TLVariantContainer* reserve(bool isArray, uint32_t count, size_t keyBytes, char*& keys,
+                                       TLArena* arena = nullptr);
     // With `padded`, 12 bytes may be read at `key` whatever its size.
-    TLMember& place(const char* key, uint32_t size, bool padded = false);
+    TLMember& place(const char* key, uint32_t size, char*& keys, bool padded = false);
 
 private:
     TLVariantContainer() = default;
     ~TLVariantContainer() = default;
 
+    // The members placed at build time follow the record.
+    static constexpr size_t kSlotsOffset = 16;
+    TLMember* slots() { return reinterpret_cast<TLMember*>(reinterpret_cast<char*>(this) + kSlotsOffset); }
+    const TLMember* slots() const
+    {
+        return reinterpret_cast<const TLMember*>(reinterpret_cast<const char*>(this) + kSlotsOffset);
+    }
+
+    // m_placement: the array flag in bit 0, and the distance back to the
+    // start of the arena block that holds the record (a multiple of 8), or 0
+    // for a record on the heap of its own.
+    static constexpr uint32_t kArrayBit = 1;
+    uint32_t blockOffset() const { return m_placement & ~kArrayBit; }
+
     // Position of the first member whose key is not less than the given one.
     uint32_t lowerBound(const char* key, uint32_t size) const;
     void growOrder();
 
-    TLMember* m_slots = nullptr;   // the members placed at build time
-    TLMember** m_order = nullptr;  // every member in key order, once one was added later
-    TLNodePool* m_pool = nullptr;  // members added later, and their long keys
-    char* m_keyCursor = nullptr;   // where the next long key of a placed member goes
+    TLAddedMembers* m_added = nullptr; // from the first member added after building
     uint32_t m_count = 0;
-    uint32_t m_orderCapacity = 0;
-    bool m_isArray = false;
+    uint32_t m_placement = 0;
 };

@@ -160,7 +160,7 @@ class Reader
 {
 public:
     Reader(const char* text, unsigned int length, unsigned int& pos)
-        : m_text(text), m_length(length), m_pos(pos)
+        : m_text(text), m_length(length), m_pos(pos), m_arena(pos < length ? length - pos : 0)
     {
     }
 
@@ -178,7 +178,9 @@ private:
     }
 
     bool scanString(unsigned int& close, bool& special);
-    void unescape(unsigned int start, unsigned int close, std::string& plain) const;
+    // Writes the unescaped bytes between start and close to `to`, which has
+    // room for close - start bytes; returns how many it wrote.
+    size_t unescape(unsigned int start, unsigned int close, char* to) const;
     bool readString(TLVariant& out);
     bool readKey(TLVariant& scratch);
     bool readNumber(TLVariant& out);
@@ -195,6 +197,8 @@ private:
     unsigned int m_length;
     unsigned int& m_pos;
     unsigned int m_depth = 0;
+    // Where the containers and strings of the document are placed.
+    TLArena m_arena;
     // The members of the containers being read, innermost last, and their
     // key bytes: a container is built in one piece once its members are
     // known, so the stacks only ever grow at their ends. They are kept per
@@ -208,13 +212,18 @@ private:
         size_t size() const { return m_size; }
         void clear() { m_size = 0; }
         void resize(size_t n) { m_size = n; }
-        void append(const char* p, size_t n)
+        // Room for n more bytes at the end, to be kept with resize().
+        char* reserveEnd(size_t n)
         {
             // Sixteen spare bytes past the end: a short key is copied out
             // of here as one fixed-size block.
             if (m_bytes.size() - m_size < n + 16)
                 m_bytes.resize(std::max(m_bytes.size() * 2, m_size + n + 256));
-            char* to = m_bytes.data() + m_size;
+            return m_bytes.data() + m_size;
+        }
+        void append(const char* p, size_t n)
+        {
+            char* to = reserveEnd(n);
             for (size_t i = 0; i < n; ++i)
                 to[i] = p[i];
             m_size += n;
@@ -329,14 +338,13 @@ __attribute__((always_inline)) inline bool Reader::scanString(unsigned int& clos
     return false;
 }
 
-void Reader::unescape(unsigned int start, unsigned int close, std::string& plain) const
+size_t Reader::unescape(unsigned int start, unsigned int close, char* to) const
 {
-    plain.clear();
-    plain.reserve(close - start);
+    char* out = to;
     for (unsigned int i = start; i < close; ++i) {
         char c = m_text[i];
         if (c != '\\') {
-            plain.push_back(c);
+            *out++ = c;
             continue;
         }
         const char next = m_text[++i];
@@ -350,12 +358,13 @@ void Reader::unescape(unsigned int start, unsigned int close, std::string& plain
         case 'r': c = '\r'; break;
         case 't': c = '\t'; break;
         default:
-            plain.push_back('\\');
+            *out++ = '\\';
             c = next;
             break;
         }
-        plain.push_back(c);
+        *out++ = c;
     }
+    return static_cast<size_t>(out - to);
 }
 
 bool Reader::readString(TLVariant& out)
@@ -367,11 +376,13 @@ bool Reader::readString(TLVariant& out)
     const unsigned int start = m_pos + 1;
     TLString* text;
     if (!escaped) {
-        text = TLStringValue::create(m_text + start, static_cast<int>(close - start));
+        text = TLStringValue::create(m_text + start, static_cast<int>(close - start), &m_arena);
     } else {
-        std::string plain;
-        unescape(start, close, plain);
-        text = TLStringValue::create(plain.data(), static_cast<int>(plain.size()));
+        // Unescaping only ever shortens the text: it goes straight into
+        // the string, which then gives back what it did not use.
+        char* to;
+        text = TLStringValue::createUnfilled(close - start, &m_arena, to);
+        TLStringValue::setLength(text, unescape(start, close, to), &m_arena);
     }
     A::setScalar(out, TLVariantType_String, text);
     m_pos = close + 1;
@@ -399,9 +410,7 @@ bool Reader::readKey(TLVariant& scratch)
         return false;
     const unsigned int begin = m_pos + 1;
     if (escaped) {
-        std::string plain;
-        unescape(begin, close, plain);
-        m_keys.append(plain.data(), plain.size());
+        m_keys.resize(start + unescape(begin, close, m_keys.reserveEnd(close - begin)));
         const size_t nul = m_keys.find('\0', start);
         if (nul != std::string::npos)
             m_keys.resize(nul);
@@ -595,10 +604,12 @@ bool Reader::finishContainer(TLVariant& out, bool isArray, size_t base, bool sor
         if (pendingAt(i).keySize > TLMemberKey::kInline)
             keyBytes += pendingAt(i).keySize;
     }
-    TLVariantContainer* c = TLVariantContainer::reserve(isArray, static_cast<uint32_t>(kept), keyBytes);
+    char* longKeys;
+    TLVariantContainer* c =
+        TLVariantContainer::reserve(isArray, static_cast<uint32_t>(kept), keyBytes, longKeys, &m_arena);
     for (size_t i = 0; i < kept; ++i) {
         const Pending& p = pendingAt(i);
-        A::attach(c->place(m_keys.data() + p.keyOffset, p.keySize, true).value, p.type, p.bits);
+        A::attach(c->place(m_keys.data() + p.keyOffset, p.keySize, longKeys, true).value, p.type, p.bits);
     }
     A::setScalar(out, isArray ? TLVariantType_Array : TLVariantType_Object, c);
     const size_t keyBase = count ? m_pending[base].keyOffset : m_keys.size();

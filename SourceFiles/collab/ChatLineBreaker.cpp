@@ -1,10 +1,13 @@
 #include "ChatLineBreaker.h"
 
-#include <QFontMetrics>
+#include <QFont>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -113,7 +116,21 @@ QStringList ChatLineBreaker::breakLines(const QString& text, int limit, const Wi
     return lines;
 }
 
-QStringList ChatLineBreaker::breakLines(const QString& text, int limit, const QFontMetrics& metrics)
+QStringList ChatLineBreaker::breakLines(const QString& text, int limit, const QFont& font)
 {
-    return breakLines(text, limit, [&metrics](const QString& piece) { return metrics.horizontalAdvance(piece); });
+    return breakLines(text, limit, [&font](const QString& piece) { return laidOutWidth(piece, font); });
+}
+
+int ChatLineBreaker::laidOutWidth(const QString& line, const QFont& font)
+{
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    if (laidOut.isValid())
+        laidOut.setLineWidth(std::numeric_limits<int>::max());
+    layout.endLayout();
+    return laidOut.isValid() ? qCeil(laidOut.naturalTextWidth()) : 0;
 }

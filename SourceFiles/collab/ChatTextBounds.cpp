@@ -15,3 +15,11 @@ QString ChatTextBounds::shownText(const QString& received)
         --end;
     return received.left(end) + shortenedMark();
 }
+
+qint64 ChatTextBounds::historyRowBytes(std::initializer_list<const QString*> texts)
+{
+    qint64 bytes = kHistoryRowOverhead;
+    for (const QString* text : texts)
+        bytes += 2 * qint64(text->size());
+    return bytes;
+}

@@ -14,10 +14,8 @@
 #include "network/WebApiClient.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -76,11 +74,51 @@ void HistoryWidget::add(const Row& row, bool append)
         m_rows.prepend(row);
         forgetLayout();
     }
-    if (m_rows.size() > ChatTextBounds::kMaxHistoryRows)
-        dropOldest(ChatTextBounds::kDroppedAtOnce);
+    m_heldBytes += bytesOf(row);
+    keepWithinBytes();
     // A pass in progress takes the new rows on when it ends.
     if (!m_layoutTimer.isActive() && !m_layoutRun->isRunning())
         m_layoutTimer.start(kCoalesceMs);
+}
+
+void HistoryWidget::setMaxHeldBytes(qint64 bytes)
+{
+    m_maxHeldBytes = bytes;
+    keepWithinBytes();
+}
+
+qint64 HistoryWidget::bytesOf(const Row& row)
+{
+    return ChatTextBounds::historyRowBytes({&row.text, &row.time, &row.name, &row.label});
+}
+
+void HistoryWidget::keepWithinBytes()
+{
+    if (m_heldBytes <= m_maxHeldBytes)
+        return;
+    // Down to seven eighths of the bound: the rows after it do not come
+    // back here one by one, each moving every row there is.
+    const qint64 target = m_maxHeldBytes - m_maxHeldBytes / 8;
+    qint64 held = m_heldBytes;
+    int count = 0;
+    while (count < m_rows.size() && held > target)
+        held -= bytesOf(m_rows[count++]);
+    dropOldest(count);
+}
+
+void HistoryWidget::keepWithinHeight()
+{
+    // A view taller than a widget can be would leave the newest rows below
+    // its end, out of reach.
+    const int most = maximumHeight();
+    if (m_contentHeight <= most)
+        return;
+    // Rows [0, count) take the first row kept's top less 20 with them.
+    const int excess = m_contentHeight - (most - most / 8);
+    const auto begin = m_rows.cbegin();
+    const auto end = begin + m_laidOut;
+    dropOldest(int(std::partition_point(begin, end, [excess](const Row& row) { return row.top - 20 < excess; })
+                   - begin));
 }
 
 void HistoryWidget::layoutNow()
@@ -123,13 +161,12 @@ int HistoryWidget::bubbleHeight(const QString& text)
         m_measure->measureText(text);
         return m_measure->bubbleHeight();
     }
-    const QFontMetrics metrics = m_measure->label()->fontMetrics();
+    const QFont font = m_measure->label()->font();
     const int messageWidth = ChatWidget::chatMessageWidth();
-    // Measured as the bubble measures it, to the pixel above.
-    const QFontMetricsF exact(m_measure->label()->font(), m_measure->label());
-    const int lines = qCeil(exact.horizontalAdvance(text)) <= messageWidth - 100
+    // Measured as the bubble measures it.
+    const int lines = ChatLineBreaker::laidOutWidth(text, font) <= messageWidth - 100
                           ? 1
-                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), metrics).size();
+                          : ChatLineBreaker::breakLines(text, qMax(1, messageWidth - 113), font).size();
     int& height = m_latin1Heights[lines];
     if (height <= 0) {
         m_measure->measureText(text);
@@ -181,6 +218,7 @@ bool HistoryWidget::layoutRow(int index)
 
 void HistoryWidget::showLaidOut()
 {
+    keepWithinHeight();
     m_layingOut = true;
     if (height() != m_contentHeight)
         resize(width(), m_contentHeight);
@@ -300,10 +338,18 @@ void HistoryWidget::dropWidget(int index)
 void HistoryWidget::dropOldest(int count)
 {
     count = qMin(count, m_rows.size());
+    if (count <= 0)
+        return;
     // Rows keep their widgets by index: those near the view are made again.
     while (!m_widgets.empty())
         dropWidget(m_widgets.begin()->first);
     const int gone = count < m_laidOut ? m_rows[count].top - 20 : m_contentHeight - 20;
+    for (int index = 0; index < count; ++index)
+        m_heldBytes -= bytesOf(m_rows[index]);
+    // Where a reader scrolled back was, taken before the view shrinks and
+    // its scroll bar moves to the new end.
+    const bool readingBack = m_scrollArea && !m_atEnd;
+    const int readAt = m_scrollArea ? m_scrollArea->verticalScrollBar()->value() : 0;
     m_rows.remove(0, count);
     m_laidOut = qMax(0, m_laidOut - count);
     m_shownRows = qMax(0, m_shownRows - count);
@@ -314,10 +360,8 @@ void HistoryWidget::dropOldest(int count)
     if (height() != m_contentHeight)
         resize(width(), m_contentHeight);
     // A reader scrolled back keeps the rows in view where they were.
-    if (m_scrollArea && !m_atEnd) {
-        QScrollBar* bar = m_scrollArea->verticalScrollBar();
-        bar->setValue(bar->value() - gone);
-    }
+    if (readingBack)
+        m_scrollArea->verticalScrollBar()->setValue(readAt - gone);
     updateVisibleRows();
 }
 
@@ -353,7 +397,9 @@ void HistoryWidget::onTranslateResult(QString source, QString translation, QStri
         Row& row = m_rows[index];
         const bool matches = !row.own && !row.tip && row.text == source;
         if (matches) {
+            m_heldBytes -= bytesOf(row);
             row.text += QLatin1Char('\r') + translation;
+            m_heldBytes += bytesOf(row);
             row.translated = true;
             changed = true;
             const auto shown = m_widgets.find(index);
@@ -377,4 +423,5 @@ void HistoryWidget::onTranslateResult(QString source, QString translation, QStri
     if (height() != m_contentHeight)
         resize(width(), m_contentHeight);
     updateVisibleRows();
+    keepWithinBytes();
 }

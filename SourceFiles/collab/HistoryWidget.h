@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collab/ChatTextBounds.h"
 #include "tlui/tlwidget.h"
 
 #include <QHash>
@@ -16,8 +17,10 @@ class SlicedRun;
 class TextWidget;
 
 // The chat history: message rows and system tips stacked from top to bottom
-// inside the chat panel's scroll area, growing with them up to a bound,
-// beyond which the oldest rows go. What each row shows is kept as data, and widgets exist only for
+// inside the chat panel's scroll area, growing with them. It keeps every row
+// until what its rows hold passes its bound (ChatTextBounds), or they grow
+// taller than the view can be; then the oldest rows go, a batch at a time.
+// What each row shows is kept as data, and widgets exist only for
 // the rows in and near the visible part, so a message costs the same time
 // and little memory however long the history is. Rows are measured and
 // placed once the panel has a width, a burst of them in slices of a few
@@ -38,6 +41,10 @@ public:
     int rowCount() const { return m_rows.size(); }
     // The oldest rows that went to keep the history within its bound.
     int droppedRows() const { return m_dropped; }
+    // What the rows hold (ChatTextBounds::historyRowBytes), and the most
+    // they may: ChatTextBounds::kMaxHistoryBytes unless set otherwise.
+    qint64 heldBytes() const { return m_heldBytes; }
+    void setMaxHeldBytes(qint64 bytes);
     // The widgets of the rows in and near the visible part, in display order.
     QList<QWidget*> rows() const;
     // The widget of one row, made and placed when it has none; null for a
@@ -84,6 +91,11 @@ private:
     QWidget* makeWidget(const Row& row);
     void placeWidget(const Row& row, QWidget* widget);
     void dropWidget(int index);
+    static qint64 bytesOf(const Row& row);
+    // Lets the oldest rows go once they hold more than their bound, or the
+    // rows laid out are taller than the view can be.
+    void keepWithinBytes();
+    void keepWithinHeight();
     void dropOldest(int count);
     void scrollToEnd();
     void followScrollBar(QScrollBar* bar);
@@ -96,6 +108,8 @@ private:
     int m_layoutWidth = 0;
     int m_contentHeight = 20;
     int m_dropped = 0;
+    qint64 m_heldBytes = 0;
+    qint64 m_maxHeldBytes = ChatTextBounds::kMaxHistoryBytes;
     // Bubble heights of Latin-1 texts at m_layoutWidth by their line count.
     QHash<int, int> m_latin1Heights;
     bool m_layingOut = false;

@@ -5,8 +5,6 @@
 #include "collab/ChatWidget.h"
 #include "tlui/tllabel.h"
 
-#include <QFontMetrics>
-#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -49,20 +47,27 @@ void TextWidget::measureText(const QString& text)
 void TextWidget::layoutText()
 {
     const int messageWidth = ChatWidget::chatMessageWidth();
-    const QFontMetrics metrics = m_label->fontMetrics();
+    const QFont font = m_label->font();
+    if (messageWidth == m_laidOutMessageWidth && m_text == m_laidOutText && font == m_laidOutFont)
+        return;
+    m_laidOutMessageWidth = messageWidth;
+    m_laidOutText = m_text;
+    m_laidOutFont = font;
     // Measured line by line: a line break in the text (a translation below
     // its source) starts a new line rather than widening the bubble. Before
     // the panel has a width the bubble is laid out at its narrowest.
     const int widest = qMax(0, messageWidth - 100);
-    // The label wraps where a line's fractional width passes its own: a
-    // width rounded down would push the last word onto a line below, which
-    // the bubble's height leaves out.
-    const QFontMetricsF exact(m_label->font(), m_label);
+    // Measured as the label lays its lines out, so that a line measured to
+    // fit is one the label keeps whole.
     int width = 0;
-    for (const QString& line : ChatLineBreaker::breakLines(m_text, INT_MAX, metrics))
-        width = qMax(width, qCeil(exact.horizontalAdvance(line)));
+    // Without a limit every paragraph is one line, measured once.
+    ChatLineBreaker::breakLines(m_text, INT_MAX, [&font, &width](const QString& line) {
+        const int lineWidth = ChatLineBreaker::laidOutWidth(line, font);
+        width = qMax(width, lineWidth);
+        return lineWidth;
+    });
     if (width > widest) {
-        const QStringList lines = ChatLineBreaker::breakLines(m_text, qMax(1, messageWidth - 113), metrics);
+        const QStringList lines = ChatLineBreaker::breakLines(m_text, qMax(1, messageWidth - 113), font);
         m_label->setText(lines.join(QLatin1Char('\r')));
         width = widest;
     } else {

@@ -50,4 +50,9 @@ private:
     QString m_text;
     int m_bubbleHeight = 0;
     int m_bubbleWidth = 0;
+    // What the present layout was made for: a row placed or resized again
+    // keeps it.
+    QString m_laidOutText;
+    QFont m_laidOutFont;
+    int m_laidOutMessageWidth = -1;
 };

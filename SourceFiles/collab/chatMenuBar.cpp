@@ -43,6 +43,10 @@ TLButtonStyle pictureButtonStyle()
     return TLButtonStyle(TLStatePixmaps(up, over, up, over, up, up), none, none);
 }
 
+// The record button keeps off the panel's right edge as far as the target
+// buttons keep off its left one.
+constexpr int kEdgeMargin = 15;
+
 // Half of a difference, computed in floating point and rounded.
 int half(double value)
 {
@@ -238,7 +242,7 @@ void chatMenuBar::showEvent(QShowEvent* event)
     resizeEvent(nullptr);
 }
 
-chatMenuBar::RowWidths chatMenuBar::rowWidths() const
+chatMenuBar::RowWidths chatMenuBar::rowWidths(int width) const
 {
     // Each caption gets the width its language needs where the usual one
     // would cut it.
@@ -249,15 +253,24 @@ chatMenuBar::RowWidths chatMenuBar::rowWidths() const
     styleRadio(&sample);
     widths.privateCaption = std::max(roundedScaledPixels(85), sample.widthForWholeText());
     widths.history = std::max(roundedScaledPixels(60), m_historyButton->widthForWholeText());
+    widths.stacked = false;
+    if (m_historyButton->isHidden() || m_privateButton->isHidden())
+        return widths;
+    // Where the row is tight the target buttons close up before the record
+    // button takes a row of its own.
+    const auto fits = [&widths, width](int privateX) {
+        return privateX + widths.privateCaption + roundedScaledPixels(5) + widths.history + kEdgeMargin <= width;
+    };
+    const int closedUp = 15 + widths.all + roundedScaledPixels(10);
+    if (!fits(widths.privateX) && fits(closedUp))
+        widths.privateX = closedUp;
+    widths.stacked = !fits(widths.privateX);
     return widths;
 }
 
 bool chatMenuBar::isStacked(int width) const
 {
-    if (m_historyButton->isHidden() || m_privateButton->isHidden())
-        return false;
-    const RowWidths widths = rowWidths();
-    return widths.privateX + widths.privateCaption + roundedScaledPixels(5) + widths.history > width;
+    return rowWidths(width).stacked;
 }
 
 int chatMenuBar::barHeight(int width) const
@@ -269,18 +282,19 @@ void chatMenuBar::resizeEvent(QResizeEvent*)
 {
     const int w = width();
     const double s = scaleFactor;
-    const bool stacked = isStacked(w);
+    const RowWidths widths = rowWidths(w);
+    const bool stacked = widths.stacked;
     // The row of the target buttons: the whole bar, or its first 36 when
     // the record button has a row of its own below.
     const int h = stacked ? roundedScaledPixels(36) : height();
-    const RowWidths widths = rowWidths();
     m_translateButton->setGeometry(roundedScaledPixels(15), half(h - 24 * s), roundedScaledPixels(24),
                                    roundedScaledPixels(24));
     m_allButton->setGeometry(15, half(h - 30 * s), widths.all, roundedScaledPixels(30));
     const int historyTop = stacked ? h + half(height() - h - 25 * s) : half(h - 25 * s);
-    m_historyButton->setGeometry(w - widths.history, historyTop, widths.history, roundedScaledPixels(25));
+    m_historyButton->setGeometry(w - kEdgeMargin - widths.history, historyTop, widths.history,
+                                 roundedScaledPixels(25));
     // A chosen name longer than the caption takes what the row leaves.
-    const int rowEnd = stacked || m_historyButton->isHidden() ? w : w - widths.history;
+    const int rowEnd = stacked || m_historyButton->isHidden() ? w : m_historyButton->x();
     const int room = rowEnd - widths.privateX - roundedScaledPixels(5);
     const int privateWidth = std::max(widths.privateCaption, std::min(m_privateButton->widthForWholeText(), room));
     m_privateButton->setGeometry(widths.privateX, half(h - 30 * s), privateWidth, roundedScaledPixels(30));

@@ -65,8 +65,10 @@ private:
         int privateX;
         int privateCaption; // for "choose attendee", whatever it shows now
         int history;
+        // The record button has a row of its own below the target buttons.
+        bool stacked;
     };
-    RowWidths rowWidths() const;
+    RowWidths rowWidths(int width) const;
     bool isStacked(int width) const;
 
     int m_targetId = 0;

@@ -351,9 +351,13 @@ void moderatorCtlWidget::showHandsUpResult()
                              .replace(QLatin1String("%1"), QString::number(m_handsYes))
                              .replace(QLatin1String("%2"), QString::number(m_handsNo));
     m_resultBubble->setText(text);
+    // Under the hands-up button and ending with it, inside the panel's
+    // margin rather than on its edge, the arrow at the button's middle.
+    const QRect button = m_handsUpBtn->geometry();
     const int bubbleWidth = m_resultBubble->width();
-    const QPoint at = mapToGlobal(QPoint(width() - bubbleWidth, m_handsUpBtn->geometry().bottom()));
-    m_resultBubble->showAt(at, 0, bubbleWidth / 2, 8);
+    const int left = std::max(0, button.x() + button.width() - bubbleWidth);
+    const QPoint at = mapToGlobal(QPoint(left, button.bottom()));
+    m_resultBubble->showAt(at, 0, button.center().x() - left, 8);
 }
 
 void moderatorCtlWidget::OnChairManChange(int oldChairman, int)

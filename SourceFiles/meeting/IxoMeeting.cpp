@@ -146,7 +146,8 @@ IxoMeeting::IxoMeeting()
         session->SetEventSink(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
-    setMinimumSize(scaledPixels(1190), scaledPixels(741));
+    setMinimumSize(ownMinimumSize());
+    followScreens();
     slotOnLayoutChange(MeetingLayout::VideoOnly);
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<TLVariant>("TLVariant");
@@ -351,8 +352,11 @@ void IxoMeeting::showConnectedMeeting()
     if (!m_dockWidget)
         m_dockWidget = new dockWidget();
     m_dockWidget->hide();
-    if (!m_dockFullWidget)
+    if (!m_dockFullWidget) {
         m_dockFullWidget = new dockfullwidget();
+        if (WhiteBroad* board = m_dataArea->getWhiteBroad())
+            m_dockFullWidget->followBoard(QWidget::find(board->GetWnd()));
+    }
     m_dockFullWidget->hide();
     emit MeetingWebApi::instance()->getStreamUsers();
     // The invitees who have not joined, for the attendee list and the

@@ -24,6 +24,7 @@ class HSplitterBar;
 class HideActionWidget;
 class MaskWidget;
 class QGridLayout;
+class QScreen;
 class QShortcut;
 class TLButton;
 class QVBoxLayout;
@@ -65,6 +66,9 @@ public:
     bool isDockWidgetVisible() const;
     // The window's full-screen toggle is checked.
     bool isFullScreen() const;
+    // Puts the window on the free part of the screen, no larger than it and
+    // with its title bar on it: centred, or moved only as far as needed.
+    void placeOnScreen(QScreen* screen, bool centre);
     bool isIntegratedOnPrimaryScreen() const;
     void setVideoFullScreenBar(bool attach);
     void attachDataControlsToFullScreenBar(bool attach);
@@ -324,6 +328,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildEditionLayout();
@@ -339,6 +344,11 @@ private:
     void takeBackDataControls(bool tools);
     void moveToOtherScreen(QWidget* area);
     void restoreWindowState();
+    // The size below which the window does not go where the screen has room.
+    static QSize ownMinimumSize();
+    void followScreens();
+    void onScreenRemoved(QScreen* gone);
+    void keepTitleBarOnScreen();
     void connectOwnSignals();
     void connectWebApi();
     void announceCameras();

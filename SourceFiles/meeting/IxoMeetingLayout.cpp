@@ -15,6 +15,7 @@
 #include "gui/LngTexts.h"
 #include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
+#include "meeting/BoardBarsPlacement.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/DataBtnWidget.h"
 #include "meeting/dockfullwidget.h"
@@ -22,9 +23,11 @@
 #include "meeting/Frame.h"
 #include "meeting/HideActionWidget.h"
 #include "meeting/MaskWidget.h"
+#include "meeting/MenuWidget.h"
 #include "meeting/menuArea.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
+#include "meeting/WindowPlacement.h"
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 #include "video/VideoBtnWidget.h"
@@ -32,7 +35,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -177,6 +182,9 @@ void IxoMeeting::layoutBody()
         }
     }
     m_mask->raise();
+    // The board's floating bars keep to the board as it changes its place.
+    if (isFullScreen() && m_dockFullWidget)
+        m_dockFullWidget->holder()->fitInto(boardRoom(m_dataArea));
 }
 
 void IxoMeeting::placeFrames()
@@ -356,8 +364,9 @@ void IxoMeeting::onIxoFullScreen(bool full)
         if (m_dockFullWidget) {
             handOverDataControls();
             m_dockFullWidget->show();
-            QWidget* page = m_dataArea->getCurrentWidget();
-            if (dataShowsVideoTile() || (page && page->isHidden()))
+            // Over another view the bar keeps the board's bars back by
+            // itself until the board shows.
+            if (dataShowsVideoTile())
                 m_dockFullWidget->showHolder(false);
         }
         m_fullScreenButton->hide();
@@ -401,10 +410,9 @@ QRect IxoMeeting::boardRoom(QWidget* area) const
 {
     QScreen* here = screen();
     const QRect screenArea = here ? here->geometry() : QRect();
-    if (!area || !area->isVisible())
-        return screenArea;
-    const QRect shown(area->mapToGlobal(QPoint(0, 0)), area->size());
-    return screenArea.isEmpty() ? shown : shown & screenArea;
+    const bool shown = area && area->isVisible();
+    return BoardBarsPlacement::boardRoom(shown ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : QRect(),
+                                         screenArea);
 }
 
 void IxoMeeting::escapeInFullScreen()
@@ -423,9 +431,8 @@ void IxoMeeting::attachDataControlsToFullScreenBar(bool attach)
         if (!m_dockFullWidget)
             return;
         handOverDataControls();
-        QWidget* page = m_dataArea->getCurrentWidget();
         m_dockFullWidget->show();
-        if (page && page->isHidden())
+        if (dataShowsVideoTile())
             m_dockFullWidget->showHolder(false);
         // The data area is about to cover the screen.
         m_dockFullWidget->placeHolder(boardRoom(nullptr));
@@ -589,4 +596,70 @@ void IxoMeeting::onShowDataToPrimerScreen()
     slotOnLayoutChange(m_layout);
     if (!isDockWidgetVisible())
         restoreWindowState();
+}
+
+// ---------------------------------------------------------------------------
+// The window on the screens
+
+QSize IxoMeeting::ownMinimumSize()
+{
+    return QSize(scaledPixels(1190), scaledPixels(741));
+}
+
+// A frameless window is moved, closed and restored by its own title bar
+// only: on a screen smaller than the window's minimum, the minimum gives way
+// so that the window fits, title bar included.
+void IxoMeeting::placeOnScreen(QScreen* screen, bool centre)
+{
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    setMinimumSize(WindowPlacement::minimumSize(ownMinimumSize(), room.size()));
+    setGeometry(centre ? WindowPlacement::centred(size(), room) : WindowPlacement::fitted(geometry(), room));
+}
+
+void IxoMeeting::followScreens()
+{
+    connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
+    m_dataArea->installEventFilter(this);
+    m_videoArea->installEventFilter(this);
+}
+
+// An area keeps the native window it had on the other screen when it comes
+// back into ours, and a window manager that moved that window for the
+// screen that went away may report the move after it came back: Qt then
+// takes the area for moved and resized inside ours, to the other screen's
+// place and size. In the window only the layout places the areas.
+bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Move && event->spontaneous() && (watched == m_dataArea || watched == m_videoArea)
+        && static_cast<QWidget*>(watched)->parentWidget() == this)
+        QTimer::singleShot(0, this, &IxoMeeting::layoutBody);
+    return TLWidget::eventFilter(watched, event);
+}
+
+// Called before Qt hands the windows of the screen that went to another
+// one: an area shown there is still known to be on it. With no second screen
+// left for it, or without its own, it comes back into the window, where the
+// user can see it and has the way to send it out again.
+void IxoMeeting::onScreenRemoved(QScreen* gone)
+{
+    const bool alone = QGuiApplication::screens().size() < 2;
+    auto wasOnIt = [gone](QWidget* area) { return area->windowHandle() && area->windowHandle()->screen() == gone; };
+    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget() && (alone || wasOnIt(m_videoArea)))
+        onShowVideoToPrimerScreen();
+    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget() && (alone || wasOnIt(m_dataArea)))
+        onShowDataToPrimerScreen();
+    // The window itself may have stood on the screen that went; the X
+    // server leaves it where it was, outside every screen now.
+    QTimer::singleShot(0, this, &IxoMeeting::keepTitleBarOnScreen);
+}
+
+void IxoMeeting::keepTitleBarOnScreen()
+{
+    QScreen* here = screen();
+    if (!here || !isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    if (!WindowPlacement::titleBarInside(geometry(), m_title->height(), here->availableGeometry()))
+        placeOnScreen(here, false);
 }

@@ -1,5 +1,8 @@
 #include "MenuWidget.h"
 
+#include "meeting/BoardBarsPlacement.h"
+
+#include <QEvent>
 #include <QMouseEvent>
 
 MenuWidget::MenuWidget()
@@ -22,13 +25,23 @@ QWidget* MenuWidget::slotWidget(int slot) const
     return slot >= 0 && slot <= 2 ? m_slots[slot].data() : nullptr;
 }
 
+// A widget given back to its owner stays in its slot until another takes
+// its place; it is no longer the holder's to lay out.
+QVector<QWidget*> MenuWidget::present() const
+{
+    QVector<QWidget*> widgets;
+    for (const QPointer<QWidget>& widget : m_slots) {
+        if (widget && widget->parentWidget() == this)
+            widgets << widget;
+    }
+    return widgets;
+}
+
 void MenuWidget::relayout()
 {
     int height = 0;
     int width = 2;
-    for (const QPointer<QWidget>& widget : m_slots) {
-        if (!widget)
-            continue;
+    for (QWidget* widget : present()) {
         if (height == 0)
             height = widget->height();
         width += widget->width();
@@ -37,12 +50,42 @@ void MenuWidget::relayout()
     resizeEvent(nullptr);
 }
 
+void MenuWidget::fitInto(const QRect& room)
+{
+    m_room = room;
+    if (room.isEmpty())
+        return;
+    const QVector<QWidget*> widgets = present();
+    QVector<int> wanted;
+    QVector<int> least;
+    for (QWidget* widget : widgets) {
+        // A bar squeezed into the board's bar row asks for its whole width
+        // here; a widget without a wish keeps the width it has.
+        const QSize hint = widget->sizeHint();
+        const QSize minimum = widget->minimumSizeHint();
+        wanted << (hint.isValid() ? hint.width() : widget->width());
+        least << (minimum.isValid() ? minimum.width() : wanted.last());
+    }
+    // The holder keeps a pixel free at either end.
+    const QVector<int> widths = BoardBarsPlacement::barWidths(wanted, least, room.width() - 2);
+    for (int i = 0; i < widgets.size(); ++i)
+        widgets[i]->resize(widths[i], widgets[i]->height());
+    relayout();
+    move(BoardBarsPlacement::keepInside(size(), pos(), room));
+}
+
+bool MenuWidget::event(QEvent* event)
+{
+    // A bar asks for another width when its tools change.
+    if (event->type() == QEvent::LayoutRequest && !m_room.isEmpty())
+        fitInto(m_room);
+    return TLWidget::event(event);
+}
+
 void MenuWidget::resizeEvent(QResizeEvent*)
 {
     int x = 1;
-    for (const QPointer<QWidget>& widget : m_slots) {
-        if (!widget)
-            continue;
+    for (QWidget* widget : present()) {
         widget->move(x, 0);
         widget->show();
         x += widget->width();

@@ -605,6 +605,9 @@ void dataareawidget::onShowFileShare()
         m_currentWidget->show();
     m_deskView->hide();
     m_mediaView->hide();
+    // The board carries a full-screen control of its own; the area's would
+    // lie over the board's page buttons.
+    m_fullScreenButton->hide();
     if (m_main)
         m_main->OnAutoAdjustVideoToRight(false);
     ruleForFullScreenButton();
@@ -686,6 +689,7 @@ void dataareawidget::showFullScreenButton(bool show)
     if (m_currentWidget && m_currentWidget->isVisible()) {
         if (m_board)
             m_board->ShowFullScreen(show);
+        m_fullScreenButton->hide();
     } else if (m_deskView->isVisible() || m_mediaView->isVisible() || m_webView->isVisible()) {
         m_fullScreenButton->setVisible(show);
     }

@@ -4,6 +4,7 @@
 #include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
+#include "meeting/BoardBarsPlacement.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/MenuWidget.h"
 #include "meeting/dataareawidget.h"
@@ -116,6 +117,13 @@ bool dockfullwidget::eventFilter(QObject* watched, QEvent* event)
         fitBarHolder();
         layoutParts();
     }
+    if (watched == m_board && event->type() == QEvent::Hide) {
+        m_holder->hide();
+    } else if (watched == m_board && event->type() == QEvent::Show) {
+        // Shown again with the window or its view: once the window's
+        // full screen is settled, which may also end it.
+        QTimer::singleShot(0, this, &dockfullwidget::updateHolder);
+    }
     return TLWidget::eventFilter(watched, event);
 }
 
@@ -138,38 +146,59 @@ void dockfullwidget::setVideoWidget(QWidget* widget)
 
 void dockfullwidget::setHolderWidget(QWidget* widget)
 {
+    m_holderWanted = widget != nullptr;
     if (widget) {
         m_holder->setSlot(2, widget);
         m_holder->relayout();
-        m_holder->show();
         IxoMeeting* main = getMainWindow();
         const int mainWidth = main ? main->width() : 0;
         m_holder->move(mainWidth - m_holder->width() - scaledPixels(10), scaledPixels(10));
-        m_holder->raise();
-    } else {
-        m_holder->hide();
     }
+    updateHolder();
     layoutParts();
 }
 
 void dockfullwidget::setHolderWidgets(QWidget* first, QWidget* second)
 {
-    if (first && second) {
+    m_holderWanted = first && second;
+    if (m_holderWanted) {
         m_holder->setSlot(0, first);
         m_holder->setSlot(1, second);
         m_holder->relayout();
-        m_holder->show();
         m_holder->move(x() + width(), height());
-        m_holder->raise();
-    } else {
-        m_holder->hide();
     }
+    updateHolder();
     layoutParts();
 }
 
 void dockfullwidget::showHolder(bool show)
 {
-    m_holder->setVisible(isVisible() && show);
+    m_holderWanted = isVisible() && show;
+    updateHolder();
+}
+
+void dockfullwidget::followBoard(QWidget* board)
+{
+    if (m_board)
+        m_board->removeEventFilter(this);
+    m_board = board;
+    if (board)
+        board->installEventFilter(this);
+    updateHolder();
+}
+
+void dockfullwidget::updateHolder()
+{
+    const bool show = m_holderWanted && isVisible() && (!m_board || m_board->isVisible());
+    if (!show) {
+        m_holder->hide();
+        return;
+    }
+    if (m_holder->isHidden()) {
+        m_holder->show();
+        m_holder->raise();
+    }
+    m_holder->fitInto(m_holder->room());
 }
 
 void dockfullwidget::raiseOver()
@@ -182,16 +211,15 @@ void dockfullwidget::raiseOver()
 
 void dockfullwidget::placeHolder(const QRect& room)
 {
-    if (m_holder->isHidden() || room.isEmpty())
+    if (room.isEmpty())
         return;
+    m_holder->fitInto(room);
     // Beside the bar when it carries the tools, else at the board's top
     // right corner; the bar is placed only when it shows.
-    QPoint at = m_holder->slotWidget(0) ? QPoint(x() + width(), height())
-                                        : QPoint(room.right() + 1 - m_holder->width() - scaledPixels(10),
-                                                 room.top() + scaledPixels(10));
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - m_holder->width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - m_holder->height())));
-    m_holder->move(at);
+    const QPoint at = m_holder->slotWidget(0) ? QPoint(x() + width(), height())
+                                              : QPoint(room.right() + 1 - m_holder->width() - scaledPixels(10),
+                                                       room.top() + scaledPixels(10));
+    m_holder->move(BoardBarsPlacement::keepInside(m_holder->size(), at, room));
 }
 
 void dockfullwidget::exitFull(bool)
@@ -275,11 +303,13 @@ void dockfullwidget::showEvent(QShowEvent* event)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.x() + (screen.width() - width()) / 2, screen.y());
     m_hideTimer.start(kHideDelayMs);
+    updateHolder();
 }
 
 void dockfullwidget::hideEvent(QHideEvent* event)
 {
     TLWidget::hideEvent(event);
+    updateHolder();
 }
 
 void dockfullwidget::slideTo(const QPoint& target)

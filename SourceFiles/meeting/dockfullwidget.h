@@ -29,9 +29,13 @@ public:
     void showHolder(bool show);
     // Raises the bar and its shown holder above the other windows.
     void raiseOver();
-    // Places the shown floating holder where the bar puts it, moved as
-    // little as needed to lie within room (the board's part of the screen).
+    // Places the floating holder where the bar puts it, moved as little as
+    // needed to lie within room (the board's part of the screen), its bars
+    // as wide as they ask for there; it keeps to room whenever it shows.
     void placeHolder(const QRect& room);
+    // The board's own widget: the holder shows only while the board is on
+    // the screen, its bars useless over a web page or another full screen.
+    void followBoard(QWidget* board);
 
     QWidget* barWidget() const { return m_barWidget; }
     QWidget* videoWidget() const { return m_videoWidget; }
@@ -63,6 +67,9 @@ private:
     void slideTo(const QPoint& target);
     void layoutParts();
     void fitBarHolder();
+    // Shows or hides the holder as the bar, the board and the main window's
+    // wish say.
+    void updateHolder();
 
     QPointer<QWidget> m_barWidget;
     QPointer<QWidget> m_videoWidget;
@@ -72,4 +79,7 @@ private:
     TLWidget* m_barHolder;
     TLWidget* m_layoutHolder;
     MenuWidget* m_holder;
+    QPointer<QWidget> m_board;
+    // The main window wants the holder shown (it carries the board's bars).
+    bool m_holderWanted = false;
 };

@@ -236,7 +236,7 @@ void uservideowidget::relayout()
     m_nameLabel->setGeometry(10, H - scaledPixels(30), m_nameLabel->width(), scaledPixels(20));
     updateDirectionButton();
     m_cameraBar->setGeometry(std::max(0, W - scaledPixels(130)), H - scaledPixels(30), scaledPixels(120), scaledPixels(20));
-    m_closeBtn->setGeometry(W - scaledPixels(18), 0, scaledPixels(18), scaledPixels(18));
+    placeCloseButton();
     if (CMeetingSession* session = getMeetingSession())
         session->SetVideoRenderSize(m_userId, renderW, renderH, isOwnVideo(), 0);
     for (usermaskwidget* mask : qAsConst(m_masks))
@@ -343,11 +343,27 @@ void uservideowidget::enterEvent(QEvent* event)
     if (getSelfUser()) {
         const bool hideClose = !videoareawidget::hasVideoControlRight() || m_bFullScreen
                                || isFixedProfileMeetingType() || isVersionType01();
+        if (!hideClose)
+            placeCloseButton();
         m_closeBtn->setVisible(!hideClose);
         if (!hideClose)
             m_closeBtn->raise();
     }
     m_hideTimer->stop();
+}
+
+void uservideowidget::placeCloseButton()
+{
+    // A tile can reach past the area or the window (its minimum size wider
+    // than its place, a small tile dragged to the edge): the button goes
+    // where the tile's corner shows rather than where its rectangle ends.
+    QRect shown = rect();
+    for (QWidget* outer = parentWidget(); outer; outer = outer->isWindow() ? nullptr : outer->parentWidget())
+        shown &= QRect(mapFrom(outer, QPoint(0, 0)), outer->size());
+    if (shown.isEmpty())
+        shown = rect();
+    const int size = scaledPixels(18);
+    m_closeBtn->setGeometry(shown.x() + shown.width() - size, shown.y(), size, size);
 }
 
 void uservideowidget::leaveEvent(QEvent* event)

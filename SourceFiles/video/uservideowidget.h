@@ -149,6 +149,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The close button at the top right of the part of the tile that shows.
+    void placeCloseButton();
     videoareawidget* area() const;
     bool isInDataArea() const;
     bool isOwnVideo() const;

@@ -195,7 +195,9 @@ private slots:
                 QVERIFY2(!place.intersects(other), qPrintable(entry.button->text()));
             taken << place;
         }
-        QCOMPARE(menu.historyButton()->geometry().right(), width - 1);
+        // As far inside the right edge as the target buttons start inside
+        // the left one.
+        QCOMPARE(menu.historyButton()->geometry().right(), width - 1 - menu.allButton()->x());
         QCOMPARE(menu.historyButton()->y() > menu.privateButton()->geometry().bottom(), stacked);
         if (!stacked)
             QCOMPARE(menu.historyButton()->y(), 6);

@@ -205,41 +205,108 @@ private slots:
         QCOMPARE(message->bubble()->text(), shown);
     }
 
-    // The history keeps the newest rows, within its bound, laid out from
-    // the top and read to its end.
-    void historyKeepsTheNewestRows_data()
+    // A long meeting's history keeps every row: its messages hold far less
+    // than the bound, which a hundred thousand of them would not reach.
+    void historyKeepsEveryRow()
     {
-        QTest::addColumn<int>("past");
-        QTest::newRow("one past the bound") << 1;
-        QTest::newRow("past a whole drop") << ChatTextBounds::kDroppedAtOnce + 1;
+        HistoryWidget* history = f.chat()->history();
+        const int before = history->rowCount();
+        const int sent = 5501;
+        for (int i = 0; i < sent; ++i)
+            emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+        history->layoutNow();
+        QCOMPARE(history->droppedRows(), 0);
+        QCOMPARE(history->rowCount(), before + sent);
+        auto* first = qobject_cast<HistoryMessage*>(history->rowWidget(before));
+        QVERIFY(first);
+        QCOMPARE(first->text(), QStringLiteral("line 0"));
+        QCOMPARE(lastMessage(f.chat())->text(), QStringLiteral("line %1").arg(sent - 1));
+        QVERIFY2(history->heldBytes() / history->rowCount() * 100000 < ChatTextBounds::kMaxHistoryBytes,
+                 qPrintable(QString::number(history->heldBytes())));
     }
 
-    void historyKeepsTheNewestRows()
+    // Past its bound, in bytes held or in height, the history lets its
+    // oldest rows go and keeps the newest, laid out from the top and read
+    // to its end.
+    void historyPastItsBoundKeepsTheNewestRows_data()
     {
-        QFETCH(int, past);
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("maxHeight");
+        QTest::addColumn<int>("layoutEvery");
+        const qint64 bytes = 40000;
+        QTest::newRow("bytes, laid out as they come") << bytes << QWIDGETSIZE_MAX << 50;
+        QTest::newRow("bytes, laid out at the end") << bytes << QWIDGETSIZE_MAX << 0;
+        // A view cannot be taller than a widget can be.
+        QTest::newRow("height") << ChatTextBounds::kMaxHistoryBytes << 6000 << 50;
+    }
+
+    void historyPastItsBoundKeepsTheNewestRows()
+    {
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, maxHeight);
+        QFETCH(int, layoutEvery);
         HistoryWidget* history = f.chat()->history();
+        history->setMaxHeldBytes(maxBytes);
+        history->setMaximumHeight(maxHeight);
         QSignalSpy laidOut(history, &HistoryWidget::rowsLaidOut);
         const int before = history->rowCount();
-        const int sent = ChatTextBounds::kMaxHistoryRows - before + past;
+        const int sent = 250;
         for (int i = 0; i < sent; ++i) {
-            emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
-            // The history full and shown before the rows past its bound come.
-            if (i == sent - past - 1)
-                QVERIFY(history->rowWidget(0));
+            // Rows of one line and of a few.
+            const QString text = QStringLiteral("line %1").arg(i) + QStringLiteral(" word").repeated(i % 3 * 40);
+            emit f.window->sig_OnReceiveTextMsg(2, 0, text, TLVariant(), QString());
+            if (layoutEvery && i % layoutEvery == layoutEvery - 1)
+                history->layoutNow();
         }
-        QVERIFY(history->rowCount() <= ChatTextBounds::kMaxHistoryRows);
+        history->layoutNow();
+        QVERIFY(history->droppedRows() > 0);
         QCOMPARE(history->rowCount() + history->droppedRows(), before + sent);
-        QCOMPARE(lastMessage(f.chat())->text(), QStringLiteral("line %1").arg(sent - 1));
+        QVERIFY(history->heldBytes() <= maxBytes);
+        QCOMPARE(history->height(), history->contentHeight());
+        QVERIFY(history->contentHeight() <= maxHeight);
+        QVERIFY(lastMessage(f.chat())->text().startsWith(QStringLiteral("line %1").arg(sent - 1)));
         auto* first = qobject_cast<HistoryMessage*>(history->rowWidget(0));
         QVERIFY(first);
-        QCOMPARE(first->text(), QStringLiteral("line %1").arg(history->droppedRows() - before));
+        QVERIFY(first->text().startsWith(QStringLiteral("line %1").arg(history->droppedRows() - before)));
         QCOMPARE(first->y(), 20);
-        QCOMPARE(history->height(), history->contentHeight());
         QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
         QTRY_COMPARE(bar->value(), bar->maximum());
-        // The rows laid out after a drop are reported too.
+        // The last row in reach, and the rows laid out after a drop reported.
+        QWidget* last = history->rowWidget(history->rowCount() - 1);
+        QCOMPARE(last->y() + last->height() + 20, history->height());
         QVERIFY(!laidOut.isEmpty());
         QCOMPARE(laidOut.last().at(0).toInt(), history->rowCount());
+    }
+
+    // A reader scrolled back sees the same rows in the same place when the
+    // oldest rows go.
+    void readerScrolledBackKeepsTheRowsInView()
+    {
+        HistoryWidget* history = f.chat()->history();
+        for (int i = 0; i < 300; ++i)
+            emit f.window->sig_OnReceiveTextMsg(2, 0, QStringLiteral("line %1").arg(i), TLVariant(), QString());
+        history->layoutNow();
+        QScrollBar* bar = f.chat()->scrollArea()->verticalScrollBar();
+        // A few rows back from the end: closer to it than the rows that go
+        // are tall.
+        bar->setValue(bar->maximum() - 3 * f.chat()->scrollArea()->viewport()->height());
+        const auto rowAtTop = [&] {
+            for (QWidget* row : history->rows()) {
+                if (row->y() + row->height() > bar->value())
+                    return qobject_cast<HistoryMessage*>(row);
+            }
+            return static_cast<HistoryMessage*>(nullptr);
+        };
+        HistoryMessage* seen = rowAtTop();
+        QVERIFY(seen);
+        const QString text = seen->text();
+        const int offset = seen->y() - bar->value();
+        history->setMaxHeldBytes(history->heldBytes() / 2);
+        QVERIFY(history->droppedRows() > 0);
+        HistoryMessage* after = rowAtTop();
+        QVERIFY(after);
+        QCOMPARE(after->text(), text);
+        QCOMPARE(after->y() - bar->value(), offset);
     }
 
     void letterPicture()

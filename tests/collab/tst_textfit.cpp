@@ -1,18 +1,25 @@
 // Texts of the title bar's pop-ups laid out with the machine's real fonts on
 // an X server, in English and Chinese, at three scales: the file cabinet's
 // storage line is shown whole, and the summary box keeps its captions apart
-// from their values and its outline below the buttons.
+// from their values and its outline below the buttons. In the side panel the
+// chat record button and the hands-up result keep off the panel's edge.
 
 #include <QLabel>
 #include <QTest>
 
 #include "CollabFixture.h"
+#include "collab/ChatWidget.h"
 #include "collab/SummaryWidget.h"
+#include "collab/chatMenuBar.h"
+#include "collab/moderatorCtlWidget.h"
+#include "gui/BubbleWidget.h"
 #include "gui/LanguageFile.h"
 #include "gui/LngTexts.h"
 #include "meeting/TitleWidget.h"
+#include "meeting/menuArea.h"
 #include "network/FileCabinetWidget.h"
 #include "tlui/tlbutton.h"
+#include "tlui/tlradiobutton.h"
 
 class TestTextFit : public QObject
 {
@@ -26,6 +33,14 @@ class TestTextFit : public QObject
         QVERIFY(loadLanguage(languageFile, QStringLiteral(TALVO_TEST_DATA_DIR "/../")));
         f.reset();
         f.join(1);
+    }
+
+    // The window shown on the X server.
+    void showIn(const QString& languageFile, double scale)
+    {
+        openIn(languageFile, scale);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
     }
 
     static void rows()
@@ -110,6 +125,60 @@ private slots:
             if (button->isVisible())
                 QVERIFY(button->geometry().bottom() < edge);
         summary->hide();
+    }
+
+    // The record button ends as far inside the side panel's right edge as
+    // the target buttons begin inside its left one, its caption whole.
+    void chatRecordButtonKeepsOffThePanelEdge_data() { rows(); }
+    void chatRecordButtonKeepsOffThePanelEdge()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, scale);
+        showIn(language, scale);
+        menuArea* panel = f.window->getMenuArea();
+        emit f.window->signal_doChat(0);
+        chatMenuBar* bar = f.chat()->menuBar();
+        TLButton* record = bar->historyButton();
+        QTRY_VERIFY(record->isVisible());
+        const QRect inPanel(record->mapTo(panel, QPoint(0, 0)), record->size());
+        const int leftMargin = bar->allButton()->mapTo(panel, QPoint(0, 0)).x();
+        const QRect kept = panel->rect().adjusted(0, 0, -leftMargin, 0);
+        QVERIFY2(kept.contains(inPanel),
+                 qPrintable(QStringLiteral("record button (%1,%2 %3x%4) in a panel %5 wide")
+                                .arg(inPanel.x()).arg(inPanel.y()).arg(inPanel.width()).arg(inPanel.height())
+                                .arg(panel->width())));
+        QVERIFY2(record->widthForWholeText() <= record->width(), qPrintable(record->text()));
+    }
+
+    // The hands-up result stands under the hands-up button, inside the
+    // panel, ending where the button ends, its arrow at the button.
+    void handsUpResultKeepsInsideThePanel_data() { rows(); }
+    void handsUpResultKeepsInsideThePanel()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, scale);
+        showIn(language, scale);
+        menuArea* panel = f.window->getMenuArea();
+        moderatorCtlWidget* moderator = panel->getModeratorCtlWidget();
+        panel->showPopupWidget(moderator);
+        QTRY_VERIFY(moderator->isVisible());
+        TLButton* handsUp = moderator->handsUpButton();
+        moderator->HandUpClick(true);
+        moderator->HandUpClick(false);
+        BubbleWidget* result = moderator->resultBubble();
+        QTRY_VERIFY(result->isVisible());
+        const QRect bubble = result->frameGeometry();
+        const QRect panelOnScreen(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        const QRect button(handsUp->mapToGlobal(QPoint(0, 0)), handsUp->size());
+        const QString where = QStringLiteral("result (%1,%2 %3x%4), button (%5,%6 %7x%8), panel (%9,%10 %11x%12)")
+                                  .arg(bubble.x()).arg(bubble.y()).arg(bubble.width()).arg(bubble.height())
+                                  .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height())
+                                  .arg(panelOnScreen.x()).arg(panelOnScreen.y()).arg(panelOnScreen.width())
+                                  .arg(panelOnScreen.height());
+        QVERIFY2(panelOnScreen.contains(bubble), qPrintable(where));
+        QVERIFY2(bubble.right() <= button.right(), qPrintable(where));
+        QVERIFY2(bubble.top() >= button.bottom(), qPrintable(where));
+        moderator->hide();
     }
 };
 

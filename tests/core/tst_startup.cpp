@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +95,7 @@ private:
         int exitCode = -1;
         QProcess::ExitStatus status = QProcess::NormalExit;
         QByteArray log;
+        QByteArray errors;
     };
 
     QTemporaryDir m_root;
@@ -141,6 +144,7 @@ private:
         run.exitCode = process.exitCode();
         run.status = process.exitStatus();
         run.log = readLog();
+        run.errors = process.readAllStandardError();
         return run;
     }
 
@@ -358,6 +362,71 @@ private slots:
         QVERIFY(!QFileInfo::exists(log + ".target"));
         if (kind == "folder")
             QVERIFY(QDir(log).isEmpty());
+    }
+
+    // A settings file that is not a regular file of its own is left alone,
+    // and the log says so, after its first line, as standard error does.
+    void refusedSettingsFileIsLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("logged");
+        const QString notRead = QStringLiteral("%1, not a regular file; its values are not read");
+        const QString notSaved = QStringLiteral("%1, not a regular file; nothing is saved to it");
+        QTest::newRow("link to a file") << "link to a file" << QStringList{notSaved.arg("a link")};
+        QTest::newRow("link to a pipe") << "link to a pipe"
+                                        << QStringList{notRead.arg("a pipe"), notSaved.arg("a link")};
+        QTest::newRow("folder") << "folder" << QStringList{notRead.arg("a folder"), notSaved.arg("a folder")};
+        QTest::newRow("pipe") << "pipe" << QStringList{notRead.arg("a pipe"), notSaved.arg("a pipe")};
+    }
+
+    void refusedSettingsFileIsLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, logged);
+        const QString settings = m_folder + "/settings.ini";
+        const QString target = m_folder + ".settings-target";
+        const QByteArray content = "[devOption]\ndefaultDir=/kept/\n";
+        if (kind == "link to a file") {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        if (kind.endsWith("pipe"))
+            QVERIFY(replaceWith(kind == "pipe" ? settings : target, "pipe"));
+        if (kind == "folder")
+            QVERIFY(replaceWith(settings, "folder"));
+        if (kind.startsWith("link"))
+            QVERIFY(QFile::link(target, settings));
+        // Held open both ways: a client that opened the pipe would not wait.
+        const int pipeEnd = kind.endsWith("pipe")
+                                ? ::open(QFile::encodeName(kind == "pipe" ? settings : target).constData(),
+                                         O_RDWR | O_NONBLOCK)
+                                : -1;
+        const auto closePipe = qScopeGuard([pipeEnd] {
+            if (pipeEnd >= 0)
+                ::close(pipeEnd);
+        });
+
+        const Run run = runClient({});
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY2(run.log.startsWith("Debug: "), run.log.constData());
+        QVERIFY(run.log.left(run.log.indexOf('\n')).contains("TLMeeting start"));
+        for (const QString& what : logged) {
+            const QByteArray line = ("settings: " + settings + " is " + what).toUtf8();
+            QVERIFY2(countLines(run.log, line) == 1, run.log.constData());
+            QVERIFY2(countLines(run.errors, line) == 1, run.errors.constData());
+        }
+        QCOMPARE(countLines(run.log, "settings: "), logged.size());
+        // Left as it was.
+        const QFileInfo after(settings);
+        QCOMPARE(after.isSymLink(), kind.startsWith("link"));
+        QCOMPARE(after.isDir(), kind == "folder");
+        if (kind == "link to a file") {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+        if (kind == "folder")
+            QVERIFY(QDir(settings).isEmpty());
     }
 
     // A damaged theme database or language file costs the looks or the

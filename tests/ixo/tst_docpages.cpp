@@ -38,7 +38,8 @@ private slots:
 private:
     // Uploads a PDF of that many pages; its file id and document address.
     void uploadPdf(int pages, int* fileId, QString* address);
-    // Uploads the file; its file id once the server took it.
+    // Uploads the file; its file id once the server took it, 0 when it did
+    // not within 20 s.
     int upload(const QString& path);
 
     std::unique_ptr<DocumentServer> m_server;
@@ -68,7 +69,7 @@ int TestDocPages::upload(const QString& path)
 {
     const int req = m_board->board()->UploadFile(path.toUtf8().constData(), 1);
     int fileId = 0;
-    QTest::qWaitFor(
+    const bool taken = QTest::qWaitFor(
         [&] {
             for (const BoardCall& c : m_board->listener().callsOf(QStringLiteral("uploadResult")))
                 if (c.req == req)
@@ -76,7 +77,7 @@ int TestDocPages::upload(const QString& path)
             return fileId > 0;
         },
         20000);
-    return fileId;
+    return taken ? fileId : 0;
 }
 
 void TestDocPages::uploadPdf(int pages, int* fileId, QString* address)

@@ -39,6 +39,8 @@ private slots:
     void toolsBarWaitsForTheWorkMode();
     void hiddenToolsOpenFromTheOverflowButton_data();
     void hiddenToolsOpenFromTheOverflowButton();
+    void overflowButtonsOnlyOverHiddenTools_data();
+    void overflowButtonsOnlyOverHiddenTools();
     void barsCanBeTakenAndGivenBack();
     void alternativeLookOffersPenAndRectangleOnly();
     void pageKeysOnTheBlankBoard();
@@ -218,49 +220,123 @@ void TestDrawFrame::toolsBarWaitsForTheWorkMode()
 
 void TestDrawFrame::hiddenToolsOpenFromTheOverflowButton_data()
 {
-    QTest::addColumn<bool>("pageBar");
+    QTest::addColumn<int>("bar");
     QTest::addColumn<QString>("tool");
-    QTest::newRow("tools bar") << false << "lng_ErasureAll";
-    QTest::newRow("page bar") << true << "lng_Reduce";
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("tools bar") << 0 << "lng_ErasureAll" << QString();
+    QTest::newRow("page bar") << 2 << "lng_Reduce" << QString();
+    QTest::newRow("properties bar") << 1 << "lng_Transparency" << "50%";
 }
 
 // A board too narrow for its bars hides tools behind each bar's "››"
 // button: pressed, it offers every tool hidden there, and the entry does
-// what the tool's button does.
+// what the tool does: a button's click, a choice box's choice.
 void TestDrawFrame::hiddenToolsOpenFromTheOverflowButton()
 {
-    QFETCH(bool, pageBar);
+    QFETCH(int, bar);
     QFETCH(QString, tool);
+    QFETCH(QString, choice);
     BoardFixture board("Ann", QSize(300, 400));
     board.board()->SetWorkMode(1);
-    QToolBar* bar = pageBar ? board.frame()->pageBar() : board.frame()->toolBar();
-    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QToolBar* const bars[] = {board.frame()->toolBar(), board.frame()->propertiesBar(), board.frame()->pageBar()};
+    QToolBar* toolBar = bars[bar];
+    auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     QVERIFY(extension);
     QTRY_VERIFY(extension->isVisible());
     const QString text = WbTexts::text(tool);
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
-        if (b->toolTip() == text)
-            button = b;
-    QVERIFY(button);
-    QVERIFY(button->isHidden());
-    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QWidget* hidden = nullptr;
+    for (QWidget* w : toolBar->findChildren<QWidget*>())
+        if (w->toolTip() == text)
+            hidden = w;
+    QVERIFY(hidden);
+    QVERIFY(hidden->isHidden());
+    auto* box = qobject_cast<QComboBox*>(hidden);
+    QSignalSpy used(hidden, box ? SIGNAL(textActivated(QString)) : SIGNAL(clicked(bool)));
     QStringList offered;
-    QTimer::singleShot(0, this, [&offered, text] {
+    QTimer::singleShot(0, this, [&offered, text, choice] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         for (QAction* entry : menu->actions())
             offered << entry->text();
-        for (QAction* entry : menu->actions())
-            if (entry->text() == text)
+        for (QAction* entry : menu->actions()) {
+            if (entry->text() != text)
+                continue;
+            if (!entry->menu())
                 entry->trigger();
+            else
+                for (QAction* option : entry->menu()->actions())
+                    if (option->text() == choice)
+                        option->trigger();
+        }
         menu->close();
     });
     QTest::mouseClick(extension, Qt::LeftButton);
     QVERIFY2(offered.contains(text), qPrintable(offered.join(QLatin1Char('|'))));
     QVERIFY(!offered.contains(QString()));
-    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(used.count(), 1);
+    if (box)
+        QCOMPARE(box->currentText(), choice);
+}
+
+void TestDrawFrame::overflowButtonsOnlyOverHiddenTools_data()
+{
+    QTest::addColumn<QStringList>("toolsChosen");
+    QTest::newRow("fresh board") << QStringList();
+    QTest::newRow("text, then the pen") << QStringList{"lng_Text", "lng_E_Pointer"};
+}
+
+// At every width a board is given, whatever tools were chosen before, each
+// bar shows its "››" button exactly while it hides some of its tools, and
+// the button then opens and offers each tool hidden there by name.
+void TestDrawFrame::overflowButtonsOnlyOverHiddenTools()
+{
+    QFETCH(QStringList, toolsChosen);
+    BoardFixture board("Ann", QSize(900, 400));
+    board.board()->SetWorkMode(1);
+    for (const QString& key : toolsChosen) {
+        actionNamed(board.frame(), key.toLatin1().constData())->trigger();
+        QCoreApplication::processEvents();
+    }
+    QToolBar* const bars[] = {board.frame()->toolBar(), board.frame()->propertiesBar(), board.frame()->pageBar()};
+    int squeezed = 0;
+    for (int width = 900; width >= 200; width -= 3) {
+        board.frame()->resize(width, 400);
+        // The bars settle over two turns of the event loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (QToolBar* bar : bars) {
+            auto* extension =
+                bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+            QStringList hidden;
+            bool hidesAny = false;
+            for (QAction* action : bar->actions()) {
+                QWidget* item = action->isVisible() ? bar->widgetForAction(action) : nullptr;
+                if (!item || !item->isHidden())
+                    continue;
+                hidesAny = true;
+                const bool tool = qobject_cast<QAbstractButton*>(item) || qobject_cast<QComboBox*>(item);
+                if (tool && !item->toolTip().isEmpty())
+                    hidden << item->toolTip();
+            }
+            const QString where = QStringLiteral("%1 px, bar at x %2").arg(width).arg(bar->x());
+            QVERIFY2(extension->isVisible() == hidesAny, qPrintable(where));
+            if (!extension->isVisible())
+                continue;
+            ++squeezed;
+            QVERIFY2(extension->isEnabled(), qPrintable(where));
+            QMenu* menu = extension->menu();
+            QVERIFY(menu);
+            QTimer::singleShot(0, menu, &QMenu::close);
+            QTest::mouseClick(extension, Qt::LeftButton);
+            QStringList offered;
+            for (QAction* entry : menu->actions())
+                offered << entry->text();
+            for (const QString& tool : hidden)
+                QVERIFY2(offered.contains(tool), qPrintable(where + QLatin1Char(' ') + offered.join(QLatin1Char('|'))));
+        }
+    }
+    QVERIFY(squeezed > 0);
 }
 
 void TestDrawFrame::barsCanBeTakenAndGivenBack()

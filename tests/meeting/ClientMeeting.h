@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
+#include <functional>
 #include <initializer_list>
 
 #include "ClientProcess.h"
@@ -60,6 +63,16 @@ inline bool chairmanThenAttendee(const QString& base, ClientProcess& ann, Client
     return bob.waitFor(QStringLiteral("chairman 0 %1").arg(ann.ownId())) || reportFailure(bob);
 }
 
+// Ann joins the meeting at base as chairman and opens her own camera's tile.
+inline bool chairmanWithOwnTile(const QString& base, ClientProcess& ann)
+{
+    ann.start(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
+    if (!joined(ann))
+        return false;
+    ann.send(QStringLiteral("watch %1 0").arg(ann.ownId()));
+    return ann.waitFor(QStringLiteral("tile %1 0").arg(ann.ownId())) || reportFailure(ann);
+}
+
 // Each client in turn leaves the meeting and ends its program cleanly.
 inline bool leaveAll(std::initializer_list<ClientProcess*> clients)
 {
@@ -69,4 +82,22 @@ inline bool leaveAll(std::initializer_list<ClientProcess*> clients)
             return reportFailure(*client);
     }
     return true;
+}
+
+// Asks the client again until its answer (the rest of the line after
+// answerPrefix) passes the check, for what a window manager or the X server
+// settles a moment later; gives the last answer either way.
+inline QString askUntilTrue(ClientProcess& client, const QString& command, const QString& answerPrefix,
+                            const std::function<bool(const QString&)>& check, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString answer;
+    do {
+        answer = answerTo(client, command, answerPrefix);
+        if (check(answer))
+            break;
+        QThread::msleep(100);
+    } while (clock.elapsed() < timeoutMs && client.process().state() == QProcess::Running);
+    return answer;
 }

@@ -66,6 +66,24 @@ QPoint placeOnScreen(QWidget* widget)
     return corner + widget->mapTo(top, QPoint(0, 0));
 }
 
+QRect windowOnScreen(xcb_window_t window)
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return QRect();
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr);
+    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+        connection.get(),
+        xcb_translate_coordinates(connection.get(), window, firstScreen(connection.get())->root, 0, 0), nullptr);
+    QRect place;
+    if (geometry && corner)
+        place = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+    free(geometry);
+    free(corner);
+    return place;
+}
+
 bool windowManagerRunning()
 {
     Connection connection = connectToServer();
@@ -95,6 +113,43 @@ bool isAbove(QWidget* upper, QWidget* lower)
     const int up = order.indexOf(xcb_window_t(upper->winId()));
     const int down = order.indexOf(xcb_window_t(lower->winId()));
     return up >= 0 && down >= 0 && up > down;
+}
+
+QRect windowArea(xcb_window_t window)
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return QRect();
+    xcb_connection_t* c = connection.get();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    xcb_translate_coordinates_reply_t* corner = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, firstScreen(c)->root, 0, 0), nullptr);
+    QRect area;
+    if (geometry && corner)
+        area = QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+    free(geometry);
+    free(corner);
+    return area;
+}
+
+bool isViewable(xcb_window_t window)
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection.get(), xcb_get_window_attributes(connection.get(), window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
+QRect rootArea()
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return QRect();
+    return windowArea(firstScreen(connection.get())->root);
 }
 
 } // namespace XServerQueries

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -20,10 +21,25 @@ QVector<xcb_window_t> stackingOrder();
 // (-1, -1) when it cannot tell.
 QPoint placeOnScreen(QWidget* widget);
 
+// Where the X server has that window on the screen; empty when it cannot
+// tell.
+QRect windowOnScreen(xcb_window_t window);
+
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();
 
 // True when both windows are known and the first is above the second.
 bool isAbove(QWidget* upper, QWidget* lower);
+
+// For windows of another process, by their X id (a client reports its
+// windows' ids): where the window is on the root window, an empty
+// rectangle when the server does not know it; and whether it can be seen,
+// itself and every window it lies in being mapped.
+QRect windowArea(xcb_window_t window);
+bool isViewable(xcb_window_t window);
+
+// The root window's area as it is now (RandR changes it as outputs are
+// switched on and off).
+QRect rootArea();
 
 } // namespace XServerQueries

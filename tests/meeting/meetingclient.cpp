@@ -52,7 +52,8 @@
 // The whiteboard's commands and lines: meetingclientboard.h; the documents':
 // meetingclientdocs.h; the caption and settings commands:
 // MeetingClientCommands.h; the checks on a real X display:
-// meetingclientscreen.h.
+// meetingclientscreen.h; for the board's bars, meetingclientbars.h; where
+// the windows are, for the X server's view: meetingclientplacement.h.
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -101,8 +102,10 @@
 #include "video/VideoBtnWidget.h"
 #include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
+#include "meetingclientbars.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclientplacement.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
 
@@ -304,7 +307,8 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
         translate(window, line.mid(10));
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
-    } else if (titleCommand(window, line, say) || screenCommand(window, line, say)) {
+    } else if (titleCommand(window, line, say) || screenCommand(window, line, say)
+               || barsCommand(window, line, say) || placementCommand(window, line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -41,7 +40,8 @@ void countingHandler(QtMsgType type, const QMessageLogContext& context, const QS
         g_previousHandler(type, context, message);
 }
 
-// Runs check every 50 ms until it holds or the time is up, then reports.
+} // namespace
+
 void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report)
 {
     auto* poll = new QTimer(context);
@@ -60,6 +60,8 @@ void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std:
     poll->start(50);
     deadline->start(timeoutMs);
 }
+
+namespace {
 
 QImage screenPixels(QWidget* widget)
 {
@@ -282,21 +284,6 @@ void minimumSize(IxoMeeting* window, void (*say)(const QString&))
              [window, say](bool) { say(QStringLiteral("minsize %1 %2").arg(window->width()).arg(window->height())); });
 }
 
-// Where the board's shown "››" buttons are on the screen ("overflow X,Y
-// ..."; "overflow none" without one), for a click from outside.
-void reportOverflow(IxoMeeting* window, void (*say)(const QString&))
-{
-    QStringList places;
-    for (QToolButton* button : window->getDataAreaWidget()->findChildren<QToolButton*>(
-             QStringLiteral("qt_toolbar_ext_button"))) {
-        if (!button->isVisible())
-            continue;
-        const QPoint at = button->mapToGlobal(button->rect().center());
-        places << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
-    }
-    say(QStringLiteral("overflow ") + (places.isEmpty() ? QStringLiteral("none") : places.join(QLatin1Char(' '))));
-}
-
 void reportFullState(IxoMeeting* window, void (*say)(const QString&))
 {
     dataareawidget* area = window->getDataAreaWidget();
@@ -348,8 +335,6 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
         reportGeometry(window, line.mid(9), say);
     } else if (line == QLatin1String("datafull")) {
         dataFullScreen(window, say);
-    } else if (line == QLatin1String("overflow")) {
-        reportOverflow(window, say);
     } else if (line == QLatin1String("minsize")) {
         minimumSize(window, say);
     } else if (line == QLatin1String("exitbar")) {

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 class IxoMeeting;
 
 // The meeting client's commands for a client on a real X display, where
@@ -30,8 +34,6 @@ class IxoMeeting;
 //   exitbar         the full-screen bar's exit button ("exitbar done")
 //   datafull        the data area's own full screen ("datafull 1")
 //   minsize         the window normal at its minimum size ("minsize W H")
-//   overflow        "overflow X,Y ...": the screen places of the board's
-//                   shown "››" buttons ("overflow none")
 //   fullstate       "fullstate WINDOW AREA PAGE BAR TITLE": 1 or 0 for the
 //                   window's and the data area's full screen, whether the
 //                   data area's page, the full-screen bar and the title bar
@@ -42,3 +44,6 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
 
 // Counts Qt's reports of X errors from then on; call before the window shows.
 void countXErrors();
+
+// Runs check every 50 ms until it holds or the time is up, then reports.
+void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report);

@@ -17,10 +17,8 @@ private slots:
         ServerProcess server;
         const QString base = startMeeting(server);
         QVERIFY(!base.isEmpty());
-        ClientProcess ann(base + QStringLiteral("&nickname=Ann&usertype=1&thirdid=1"));
-        QVERIFY(joined(ann));
-        ann.send(QStringLiteral("watch %1 0").arg(ann.ownId()));
-        QVERIFY2(ann.waitFor(QStringLiteral("tile %1 0").arg(ann.ownId())), qPrintable(ann.lines().join('|')));
+        ClientProcess ann;
+        QVERIFY(chairmanWithOwnTile(base, ann));
         QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
 
         // The main window hides and the tiles move into the video window.

@@ -3,6 +3,7 @@
 #include "Utilities.h"
 #include "gui/LanguageFile.h"
 #include "gui/LngTexts.h"
+#include "meeting/BoardBarsPlacement.h"
 #include "meeting/DataAreaRules.h"
 #include "meeting/MeetingRules.h"
 
@@ -186,6 +187,87 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, local);
         QCOMPARE(DataAreaRules::isAudioOnly(path, DataAreaRules::localAudioPatterns()), local);
+    }
+
+    // The board's floating bars belong where the board shows on the
+    // screen; with the board not shown, anywhere on the screen.
+    void boardRoom_data()
+    {
+        QTest::addColumn<QRect>("board");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("room");
+        const QRect screen(0, 0, 1600, 900);
+        QTest::newRow("board beside the videos") << QRect(0, 0, 1199, 900) << screen << QRect(0, 0, 1199, 900);
+        QTest::newRow("window past the screen's edge") << QRect(1200, 50, 663, 720) << screen
+                                                      << QRect(1200, 50, 400, 720);
+        QTest::newRow("board not shown") << QRect() << screen << screen;
+        QTest::newRow("second screen's board") << QRect(1600, 0, 800, 600) << QRect(1600, 0, 800, 600)
+                                              << QRect(1600, 0, 800, 600);
+        QTest::newRow("no screen known") << QRect(10, 10, 300, 200) << QRect() << QRect(10, 10, 300, 200);
+    }
+
+    void boardRoom()
+    {
+        QFETCH(QRect, board);
+        QFETCH(QRect, screen);
+        QFETCH(QRect, room);
+        QCOMPARE(BoardBarsPlacement::boardRoom(board, screen), room);
+    }
+
+    // Bars that fit keep the widths they ask for; short of room the last
+    // bars give way first, down to their least widths, and no further.
+    void barWidths_data()
+    {
+        QTest::addColumn<QVector<int>>("wanted");
+        QTest::addColumn<QVector<int>>("least");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QVector<int>>("widths");
+        const QVector<int> wanted{222, 270, 225};
+        const QVector<int> least{45, 21, 42};
+        QTest::newRow("room to spare") << wanted << least << 1197 << wanted;
+        QTest::newRow("exactly enough") << wanted << least << 717 << wanted;
+        QTest::newRow("one pixel short: the last bar") << wanted << least << 716 << QVector<int>{222, 270, 224};
+        QTest::newRow("the last bar at its least, then the one before")
+            << wanted << least << 400 << QVector<int>{222, 136, 42};
+        QTest::newRow("every bar at its least") << wanted << least << 50 << least;
+        QTest::newRow("a least above the wish holds the wish") << QVector<int>{100, 80} << QVector<int>{120, 10}
+                                                               << 90 << QVector<int>{100, 10};
+        QTest::newRow("one bar") << QVector<int>{300} << QVector<int>{40} << 250 << QVector<int>{250};
+        QTest::newRow("none") << QVector<int>() << QVector<int>() << 100 << QVector<int>();
+    }
+
+    void barWidths()
+    {
+        QFETCH(QVector<int>, wanted);
+        QFETCH(QVector<int>, least);
+        QFETCH(int, room);
+        QFETCH(QVector<int>, widths);
+        QCOMPARE(BoardBarsPlacement::barWidths(wanted, least, room), widths);
+    }
+
+    // A holder asked to lie at a place moves as little as it takes to lie
+    // within the room; one larger than the room keeps to its top left.
+    void keepInside_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QPoint>("place");
+        // The board of the window's full screen beside a column of videos.
+        QTest::newRow("inside stays") << QSize(719, 31) << QPoint(300, 52) << QPoint(300, 52);
+        QTest::newRow("past the board's right edge") << QSize(719, 31) << QPoint(947, 50) << QPoint(480, 50);
+        QTest::newRow("above and left") << QSize(719, 31) << QPoint(-20, -5) << QPoint(0, 0);
+        QTest::newRow("below the board") << QSize(100, 31) << QPoint(10, 890) << QPoint(10, 869);
+        QTest::newRow("wider than the board") << QSize(1300, 31) << QPoint(500, 10) << QPoint(0, 10);
+    }
+
+    void keepInside()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QPoint, at);
+        QFETCH(QPoint, place);
+        const QRect board(0, 0, 1199, 900);
+        QCOMPARE(BoardBarsPlacement::keepInside(size, at, board), place);
+        QCOMPARE(BoardBarsPlacement::keepInside(size, at, QRect()), at);
     }
 };
 

@@ -239,7 +239,7 @@ private slots:
             calls.removeAll(QStringLiteral("call MoveCamera(0,1)"));
             return calls;
         };
-        QTest::qWaitFor([&] { return moves().size() >= 2; }, 10000);
+        QVERIFY2(QTest::qWaitFor([&] { return moves().size() >= 2; }, 10000), qPrintable(moves().join('|')));
         QTest::qWait(200);
         QCOMPARE(moves(), moved);
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include "AppAccessors.h"
 #include "Application.h"
@@ -31,6 +32,7 @@
 #include "meeting/MenuWidget.h"
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
+#include "meeting/WindowPlacement.h"
 #include "meeting/dataareawidget.h"
 #include "meeting/dockWidget.h"
 #include "meeting/dockfullwidget.h"
@@ -183,6 +185,41 @@ private slots:
         QCOMPARE(r.mask, QRect(0, int(50 * in.scale + 1), in.width, int(in.height - 1 - 50 * in.scale)));
         if (in.titleVisible)
             QCOMPARE(r.title.height(), s50);
+    }
+
+    // The window on a screen's free room: its own minimum where the room
+    // has it, never larger than the room, its title bar on it.
+    void placementOnTheRoom_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("room");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("placed");
+        const QSize own(1239, 771);
+        QTest::newRow("room enough, on it") << QRect(180, 64, 1239, 771) << QRect(0, 0, 1600, 900) << own
+                                            << QRect(180, 64, 1239, 771);
+        QTest::newRow("room enough, past its corner") << QRect(1000, 500, 1239, 771) << QRect(0, 0, 1600, 900) << own
+                                                      << QRect(361, 129, 1239, 771);
+        QTest::newRow("lower than the window") << QRect(63, -2, 1239, 771) << QRect(0, 0, 1366, 768)
+                                               << QSize(1239, 768) << QRect(63, 0, 1239, 768);
+        QTest::newRow("scaled by Qt, above the top") << QRect(20, -26, 1239, 771) << QRect(0, 0, 1280, 720)
+                                                     << QSize(1239, 720) << QRect(20, 0, 1239, 720);
+        QTest::newRow("narrower and lower, with a panel, second screen")
+            << QRect(0, 0, 1239, 771) << QRect(1600, 30, 1024, 738) << QSize(1024, 738) << QRect(1600, 30, 1024, 738);
+        QTest::newRow("no room known") << QRect(-50, -50, 1239, 771) << QRect() << own << QRect(-50, -50, 1239, 771);
+    }
+
+    void placementOnTheRoom()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, room);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::minimumSize(QSize(1239, 771), room.size()), minimum);
+        const QRect fitted = WindowPlacement::fitted(frame, room);
+        QCOMPARE(fitted, placed);
+        QCOMPARE(WindowPlacement::titleBarInside(fitted, 52, room), !room.isEmpty());
+        QCOMPARE(WindowPlacement::titleBarInside(frame, 52, room), !room.isEmpty() && frame == placed);
     }
 
     void windowPlacesItsAreasAsComputed()
@@ -387,6 +424,55 @@ private slots:
         bar.setHolderWidgets(nullptr, nullptr);
         first.setParent(nullptr);
         second.setParent(nullptr);
+    }
+
+    // The holder gives the bars it carries the width they ask for, as far
+    // as the board leaves room, the last bar giving way first, also when a
+    // bar's tools change; it shows only while the board does, and keeps to
+    // the board's room when it comes back.
+    void holderFitsItsBarsAndFollowsTheBoard()
+    {
+        dockfullwidget bar;
+        QWidget board;
+        board.resize(400, 300);
+        QToolBar tools;
+        QToolBar pages;
+        for (int i = 0; i < 6; ++i)
+            tools.addWidget(new QPushButton(QStringLiteral("tool %1").arg(i)));
+        pages.addWidget(new QPushButton(QStringLiteral("page")));
+        pages.addWidget(new QPushButton(QStringLiteral("zoom")));
+        // As the board's bar row squeezed them.
+        tools.resize(60, 30);
+        pages.resize(40, 30);
+        bar.followBoard(&board);
+        board.show();
+        bar.show();
+        bar.setHolderWidgets(&tools, &pages);
+        const QRect room(0, 0, 1199, 900);
+        bar.placeHolder(room);
+        QVERIFY(bar.holder()->isVisible());
+        QCOMPARE(tools.width(), tools.sizeHint().width());
+        QCOMPARE(pages.width(), pages.sizeHint().width());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+        tools.addWidget(new QPushButton(QStringLiteral("one more")));
+        QTRY_COMPARE(tools.width(), tools.sizeHint().width());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+
+        board.hide();
+        QVERIFY(bar.holder()->isHidden());
+        bar.holder()->move(1500, 880);
+        board.show();
+        QTRY_VERIFY(bar.holder()->isVisible());
+        QVERIFY(room.contains(bar.holder()->geometry()));
+
+        const int least = pages.minimumSizeHint().width();
+        QVERIFY(least < pages.sizeHint().width());
+        bar.placeHolder(QRect(0, 0, tools.sizeHint().width() + least + 2, 900));
+        QCOMPARE(tools.width(), tools.sizeHint().width());
+        QCOMPARE(pages.width(), least);
+        bar.setHolderWidgets(nullptr, nullptr);
+        tools.setParent(nullptr);
+        pages.setParent(nullptr);
     }
 
     void fullScreenBarParts()

@@ -151,6 +151,28 @@ private slots:
         QCOMPARE(int(modeOf(m_folder) & 07777), 0755);
     }
 
+    // scripts/install builds the target "installable" alone: every file the
+    // install copies out of the build must be among what it builds.
+    void installableTargetBuildsEveryInstalledFile()
+    {
+        if (QStringLiteral(TALVO_GENERATOR) != QLatin1String("Ninja"))
+            QSKIP("reads the build graph of a Ninja build");
+        // Everything the target builds, order-only dependencies included.
+        const Result graph = run(TALVO_MAKE_PROGRAM, {"-C", TALVO_BUILD_DIR, "-t", "graph", "installable"});
+        QCOMPARE(graph.exitCode, 0);
+        const QString program = QDir(TALVO_BUILD_DIR).relativeFilePath(TALVO_PROGRAM_DIR);
+        // The program folder is laid out as the build's; the desktop entry
+        // and its icon are not built.
+        int checked = 0;
+        for (const QString& line : QString::fromUtf8(readFile(m_folder + "/.install-manifest")).split('\n')) {
+            if (!line.startsWith(m_folder + "/") || line.endsWith("/.install-manifest"))
+                continue;
+            QVERIFY2(graph.output.contains("label=\"" + program + line.mid(m_folder.size()) + "\""), qPrintable(line));
+            ++checked;
+        }
+        QVERIFY(checked >= 10);
+    }
+
     void installedClientRunsFromItsFolder()
     {
         QProcessEnvironment env = environment();

@@ -1,4 +1,5 @@
 #include "TLVariant.h"
+#include "varianttext.h"
 
 #include <QtTest>
 
@@ -15,33 +16,9 @@ QByteArray textOf(TLVariant v)
     return QByteArray(s.c_str(), int(s.length()));
 }
 
-QByteArray json(TLVariant& v)
-{
-    TLString out;
-    if (!v.SerializeToJSON(out))
-        return QByteArray("<failed>");
-    return QByteArray(out.c_str(), int(out.length()));
-}
-
 _TLVariantType code(int c)
 {
     return static_cast<_TLVariantType>(c);
-}
-
-// The member at a path such as "a/#3/b": a segment "#n" indexes an array,
-// any other names an object member.
-TLVariant& at(TLVariant& root, const QByteArray& path)
-{
-    TLVariant* v = &root;
-    if (path.isEmpty())
-        return *v;
-    for (const QByteArray& segment : path.split('/')) {
-        if (segment.startsWith('#'))
-            v = &(*v)[segment.mid(1).toUInt()];
-        else
-            v = &(*v)[segment.constData()];
-    }
-    return *v;
 }
 
 // Runs steps separated by ";" on a value:

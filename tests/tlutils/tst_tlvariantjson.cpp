@@ -1,5 +1,6 @@
 #include "TLVariant.h"
 #include "stdoutcapture.h"
+#include "varianttext.h"
 
 #include <QtTest>
 
@@ -9,22 +10,6 @@
 Q_DECLARE_METATYPE(TLVariant)
 
 namespace {
-
-TLString bytes(const QByteArray& b)
-{
-    return TLString(b.constData(), b.size());
-}
-
-QByteArray toQt(const TLString& s)
-{
-    return QByteArray(s.c_str(), int(s.length()));
-}
-
-QByteArray writeJson(TLVariant& v)
-{
-    TLString out;
-    return v.SerializeToJSON(out) ? toQt(out) : QByteArray("<failed>");
-}
 
 struct ReadResult
 {
@@ -117,7 +102,7 @@ void TestTLVariantJson::writing()
     QFETCH(TLVariant, value);
     QFETCH(QByteArray, expected);
     StdoutCapture capture;
-    const QByteArray text = writeJson(value);
+    const QByteArray text = json(value);
     QCOMPARE(capture.text(), QByteArray());
     QCOMPARE(text, expected);
 }
@@ -239,7 +224,7 @@ void TestTLVariantJson::reading()
     QCOMPARE(r.messages, messages);
     QCOMPARE(r.ok, ok);
     QCOMPARE(r.pos, pos);
-    QCOMPARE(writeJson(out), value);
+    QCOMPARE(json(out), value);
 }
 
 void TestTLVariantJson::readGivesInt64AndBytes()

@@ -159,6 +159,18 @@ private:
         return area()->getVideoWidget(userId, videoId);
     }
 
+    // Alice's, Bob's and Carol's tiles in video in video: Bob's is the
+    // first small one.
+    uservideowidget* bobSmallInVideoInVideo()
+    {
+        joined();
+        open(1);
+        uservideowidget* bob = open(2);
+        open(3);
+        area()->onVideoInVideo(true);
+        return area()->videoList().at(1) == bob ? bob : nullptr;
+    }
+
     void close(int userId, int videoId = 0) { emit f.window->signal_controlVideo(userId, videoId, false); }
 
     void setOwnProperty(const char* name, bool value)
@@ -592,12 +604,8 @@ private slots:
 
     void smallTileResizedInVideoInVideoKeepsItsSizeUntilTheModeChanges()
     {
-        joined();
-        open(1);
-        uservideowidget* bob = open(2);
-        open(3);
-        area()->onVideoInVideo(true);
-        QCOMPARE(area()->videoList().at(1), bob);
+        uservideowidget* bob = bobSmallInVideoInVideo();
+        QVERIFY(bob);
         const QRect laidOut = bob->geometry();
         const QPoint corner(bob->width() - 5, bob->height() - 5);
         QHoverEvent hover(QEvent::HoverMove, corner, corner);
@@ -617,6 +625,45 @@ private slots:
         QCOMPARE(bob->geometry(), resized);
         area()->onVideoInVideo(true);
         QCOMPARE(bob->geometry(), laidOut);
+    }
+
+    // A small tile dragged past the area's right edge in video in video
+    // shows its close button where the tile shows, whole.
+    void closeButtonStaysOnTheShownPartOfATile_data()
+    {
+        QTest::addColumn<QPoint>("beyond");
+        QTest::newRow("past the right edge") << QPoint(60, 0);
+        QTest::newRow("past the right and top edges") << QPoint(40, -30);
+    }
+
+    void closeButtonStaysOnTheShownPartOfATile()
+    {
+        QFETCH(QPoint, beyond);
+        uservideowidget* bob = bobSmallInVideoInVideo();
+        QVERIFY(bob);
+        // Dragged by its middle so that its top-right corner lies that far
+        // outside the area.
+        const QPoint middle(bob->width() / 2, bob->height() / 2);
+        const QPoint corner = bob->geometry().topRight();
+        const QPoint target(area()->width() - 1 + beyond.x(), (beyond.y() < 0 ? 0 : corner.y()) + beyond.y());
+        const QPoint to = middle + (target - corner);
+        QTest::mousePress(bob, Qt::LeftButton, Qt::NoModifier, middle);
+        QMouseEvent move(QEvent::MouseMove, to, bob->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bob, &move);
+        QTest::mouseRelease(bob, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(bob->isMoved());
+        QVERIFY2(!area()->rect().contains(bob->geometry()), "the tile reaches past the area");
+
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(bob, &enter);
+        TLButton* close = bob->closeButton();
+        QVERIFY(!close->isHidden());
+        const QRect at(close->mapTo(area(), QPoint(0, 0)), close->size());
+        const QRect shown = area()->rect() & bob->geometry();
+        QVERIFY2(shown.contains(at), qPrintable(QStringLiteral("close button at (%1,%2 %3x%4), the tile shows in (%5,%6 %7x%8)")
+                                                    .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                    .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QCOMPARE(at.topRight(), QPoint(shown.right(), shown.top()));
     }
 
     // --- camera bar ----------------------------------------------------

@@ -103,7 +103,7 @@ private:
         QByteArray contentType = "application/json";
         QByteArray body;
         bool withoutLength = false;
-        QByteArray headers; // further header lines, each ending in "\r\n"
+        QByteArray headers = {}; // further header lines, each ending in "\r\n"
     };
 
     void onData(QTcpSocket* socket);

@@ -39,7 +39,7 @@ struct Part
 {
     QByteArray name;
     QByteArray value;
-    QByteArray fileName; // a file part when set
+    QByteArray fileName = {}; // a file part when set, else null
 };
 
 // The body as Qt's multipart writer lays it out.
