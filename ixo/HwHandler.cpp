@@ -141,14 +141,22 @@ void HwHandler::applySample(int x, int y, bool down)
     if (!m_canvas || (!wasDown && !down))
         return;
     const QPointF at = MapToView(x, y);
+    const QPoint global = m_canvas->mapToGlobal(at.toPoint());
     QEvent::Type type = QEvent::MouseButtonPress;
     if (wasDown && down) {
-        QCursor::setPos(m_canvas->mapToGlobal(at.toPoint()));
+        QCursor::setPos(global);
         type = QEvent::MouseMove;
     } else if (wasDown) {
         type = QEvent::MouseButtonRelease;
     }
     // The release, too, reports the left button held: the tools take its
     // position as the end of the shape.
-    QCoreApplication::postEvent(m_canvas, new QMouseEvent(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(m_canvas, new QMouseEvent(type, at, m_canvas->window()->mapFromGlobal(global), global,
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                                                          Qt::MouseEventSynthesizedByApplication));
+}
+
+bool HwHandler::isPenEvent(const QMouseEvent* event)
+{
+    return event->source() == Qt::MouseEventSynthesizedByApplication;
 }

@@ -10,12 +10,16 @@
 
 class QDrawView;
 class QLibrary;
+class QMouseEvent;
 
 // Bridge from a digital pen to the canvas. The pen library (loaded from the
 // program folder) calls back on a thread of its own; the bridge only queues
 // each sample to the GUI thread, where it is mapped onto the canvas, the
-// cursor moved along (the pen tool samples the cursor) and a mouse press,
-// move or release posted, so every tool works with the pen as with a mouse.
+// cursor moved along and a mouse press, move or release posted, so every tool
+// works with the pen as with a mouse. The events are marked as the pen's
+// (isPenEvent), so the pen stroke can take every sample from its event
+// rather than from the cursor, which a late GUI thread would sample too
+// seldom and only at the last of a run of samples.
 class HwHandler : public QObject, public IHwSdkCallback
 {
     Q_OBJECT
@@ -29,6 +33,8 @@ public:
     // connecting, else 0.
     int Start();
     QPointF MapToView(int x, int y) const;
+    // Whether the event is one the bridge posted for a pen sample.
+    static bool isPenEvent(const QMouseEvent* event);
 
     // Called on the library's thread.
     void OnPenData(int x, int y, int down) override;

@@ -1,5 +1,6 @@
 #include "QMyPoint.h"
 
+#include "HwHandler.h"
 #include "QDrawView.h"
 
 #include <QMouseEvent>
@@ -73,9 +74,11 @@ void QMyPoint::Paint(QPainter* painter)
     painter->drawPolyline(line);
 }
 
-void QMyPoint::OnMouseMove(QMouseEvent*)
+void QMyPoint::OnMouseMove(QMouseEvent* event)
 {
-    // The sampling timer follows the cursor.
+    // The mouse's moves are left to the sampling timer.
+    if (m_fromPen && HwHandler::isPenEvent(event) && leftButtonOnly(event))
+        append(ToPercent(event->localPos()));
 }
 
 void QMyPoint::OnMousePress(QMouseEvent* event)
@@ -86,7 +89,9 @@ void QMyPoint::OnMousePress(QMouseEvent* event)
     const QPointF start = attributes().start;
     m_points.append(QPointF(std::round(start.x()), std::round(start.y())));
     stopSampling();
-    m_timerId = startTimer(kSampleMs);
+    m_fromPen = HwHandler::isPenEvent(event);
+    if (!m_fromPen)
+        m_timerId = startTimer(kSampleMs);
 }
 
 void QMyPoint::OnMouseRelease(QMouseEvent*)
@@ -98,12 +103,17 @@ void QMyPoint::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timerId || !canvas())
         return;
-    const QPointF p = ToPercent(canvas()->mapFromGlobal(QCursor::pos()));
+    append(ToPercent(canvas()->mapFromGlobal(QCursor::pos())));
+}
+
+void QMyPoint::append(const QPointF& p)
+{
     ShapeAttributes& a = attributes();
     a.start = QPointF(qMin(a.start.x(), p.x()), qMin(a.start.y(), p.y()));
     a.end = QPointF(qMax(a.end.x(), p.x()), qMax(a.end.y(), p.y()));
     m_points.append(p);
-    canvas()->update();
+    if (canvas())
+        canvas()->update();
 }
 
 void QMyPoint::stopSampling()

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QObject>
 
-// A free-hand pen stroke. While the button is held it samples the cursor
-// every 10 ms (the digital pen moves the cursor too), so a stroke holds one
-// point per sample, even where the pointer stood still.
+// A free-hand pen stroke. Drawn with the mouse, it samples the cursor every
+// 10 ms while the button is held, so a stroke holds one point per sample,
+// even where the pointer stood still. Drawn with the digital pen, it takes
+// one point from each of the pen's moves: the pen's samples queue up while
+// the GUI thread is busy, and polling the cursor then would keep only the
+// last of them.
 class QMyPoint : public QObject, public QDrawBase
 {
     Q_OBJECT
@@ -36,7 +39,9 @@ protected:
 
 private:
     void stopSampling();
+    void append(const QPointF& percent);
 
     QList<QPointF> m_points;
     int m_timerId = 0;
+    bool m_fromPen = false;
 };

@@ -125,7 +125,11 @@ bool ToolBarOverflow::eventFilter(QObject* watched, QEvent* event)
         }
         return QObject::eventFilter(watched, event);
     }
-    auto* extension = static_cast<QToolButton*>(watched);
+    // Only the button is watched, but it is still sent events while it is
+    // destroyed, when it is a QToolButton no more.
+    auto* extension = qobject_cast<QToolButton*>(watched);
+    if (!extension)
+        return QObject::eventFilter(watched, event);
     if (type == QEvent::EnabledChange && !extension->isEnabled()) {
         // The bar disables the button whenever it hides widgets only, which
         // is all our bars hold: the menu below offers them.

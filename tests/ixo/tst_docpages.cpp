@@ -293,6 +293,46 @@ void TestDocPages::leavingMediaPageStopsAndDropsCalls()
     QVERIFY(fresh.flashPlayer()->playing().isEmpty());
 }
 
+namespace {
+
+// What the player plays, each with the moment the event that started it was
+// dispatched: a change seen before an event happened in the one before, so
+// the moments hold however late the test itself gets to look.
+class PlayLog : public QObject
+{
+public:
+    explicit PlayLog(FlashControl* player) : m_player(player)
+    {
+        m_clock.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PlayLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList played;
+    QList<qint64> at;
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        const QString now = m_player->playing();
+        if (now != m_last && !now.isEmpty()) {
+            played << now;
+            at << m_eventStarted;
+        }
+        m_last = now;
+        m_eventStarted = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    FlashControl* m_player;
+    QElapsedTimer m_clock;
+    QString m_last;
+    qint64 m_eventStarted = 0;
+};
+
+} // namespace
+
 void TestDocPages::playerCallsArePacedInOrder()
 {
     // Three media pages asked before the player is ready play in order,
@@ -305,21 +345,11 @@ void TestDocPages::playerCallsArePacedInOrder()
         fresh.DisplayPage(id, 1);
     }
     QCOMPARE(fresh.pendingPlayerCalls().size(), 3);
-    QStringList played;
-    QList<qint64> at;
-    QElapsedTimer clock;
-    clock.start();
-    while (played.size() < 3 && clock.elapsed() < 3000) {
-        QTest::qWait(2);
-        const QString now = fresh.flashPlayer()->playing();
-        if (!now.isEmpty() && (played.isEmpty() || now != played.last())) {
-            played << now;
-            at << clock.elapsed();
-        }
-    }
-    QCOMPARE(played, (QStringList{"http://h:1//v/m63-1.flv", "http://h:1//v/m64-1.flv", "http://h:1//v/m65-1.flv"}));
-    QVERIFY(at[1] - at[0] >= 90);
-    QVERIFY(at[2] - at[1] >= 90);
+    PlayLog log(fresh.flashPlayer());
+    QTRY_COMPARE_WITH_TIMEOUT(log.played.size(), 3, 60000);
+    QCOMPARE(log.played, (QStringList{"http://h:1//v/m63-1.flv", "http://h:1//v/m64-1.flv", "http://h:1//v/m65-1.flv"}));
+    QVERIFY2(log.at[1] - log.at[0] >= 90, qPrintable(QString::number(log.at[1] - log.at[0])));
+    QVERIFY2(log.at[2] - log.at[1] >= 90, qPrintable(QString::number(log.at[2] - log.at[1])));
 }
 
 void TestDocPages::invokeTexts_data()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <thread>
 
 // The digital pen: samples from the library's thread become mouse input of
@@ -22,7 +23,7 @@ private slots:
     void samplesBecomePressMoveRelease();
     void noLibraryNoPen();
     void noTraceNoPen();
-    void traceReplaysIntoOneStroke();
+    void everySampleReachesTheStrokeThoughTheBoardIsLate();
 };
 
 namespace {
@@ -50,6 +51,29 @@ protected:
         }
         return false;
     }
+};
+
+// Holds the GUI thread once, at the first event of a type, as a busy client
+// would.
+class HoldOnce : public QObject
+{
+public:
+    HoldOnce(QEvent::Type type, int ms) : m_type(type), m_ms(ms) {}
+    bool held = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && !held) {
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_ms));
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_ms;
 };
 
 } // namespace
@@ -121,33 +145,62 @@ void TestPenBridge::noTraceNoPen()
     QVERIFY(!pen.isConnected());
 }
 
-void TestPenBridge::traceReplaysIntoOneStroke()
+void TestPenBridge::everySampleReachesTheStrokeThoughTheBoardIsLate()
 {
+    // One stroke of 40 samples (the stand-in plays one each 15 ms), then the
+    // pen lifts.
+    QList<QPoint> down;
+    for (int i = 0; i < 40; ++i)
+        down << QPoint(1600 + i * 250, 1200 + (i * i * 7) % 6000);
     QTemporaryDir dir;
     const QString trace = dir.filePath(QStringLiteral("pen.trace"));
     {
         QFile file(trace);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("1600 1200 1\n");
-        for (int i = 1; i <= 10; ++i)
-            file.write(QStringLiteral("%1 %2 1\n").arg(1600 + i * 1000).arg(1200 + i * 600).toLatin1());
-        file.write("11600 7200 0\n");
+        for (const QPoint& p : qAsConst(down))
+            file.write(QStringLiteral("%1 %2 1\n").arg(p.x()).arg(p.y()).toLatin1());
+        file.write(QStringLiteral("%1 %2 0\n").arg(down.last().x()).arg(down.last().y()).toLatin1());
     }
-    qputenv("TALVO_PEN_TRACE", QFile::encodeName(trace));
     BoardFixture board;
-    QTRY_VERIFY_WITH_TIMEOUT(!board.sentShapes().isEmpty(), 5000);
-    QVERIFY(board.canvas()->penBridge()->isConnected());
-    QTest::qWait(100);
+    QDrawView* canvas = board.canvas();
+    // The GUI thread is held for 300 ms early in the stroke, while the pen
+    // goes on: some 20 samples wait meanwhile.
+    HoldOnce hold(QEvent::MouseMove, 300);
+    canvas->installEventFilter(&hold);
+    // A pen opened on the laid-out board, so the samples map onto the size
+    // the test reads.
+    qputenv("TALVO_PEN_TRACE", QFile::encodeName(trace));
+    HwHandler pen(canvas);
+    QCOMPARE(pen.Start(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!board.sentShapes().isEmpty(), 30000);
+    QVERIFY(hold.held);
+    QVERIFY(pen.isConnected());
+
+    const auto percent = [&](const QPoint& sample) {
+        const QPointF px = pen.MapToView(sample.x(), sample.y());
+        return QPointF(px.x() / canvas->width() * 100, px.y() / canvas->height() * 100);
+    };
+    // The press point in whole percent, then every further sample; the box
+    // spans the press and the samples.
+    const QPointF pressedAt = percent(down.first());
+    QList<QPointF> expected{QPointF(qRound(pressedAt.x()), qRound(pressedAt.y()))};
+    QPointF low = pressedAt, high = pressedAt;
+    for (int i = 1; i < down.size(); ++i) {
+        const QPointF p = percent(down[i]);
+        expected << p;
+        low = QPointF(qMin(low.x(), p.x()), qMin(low.y(), p.y()));
+        high = QPointF(qMax(high.x(), p.x()), qMax(high.y(), p.y()));
+    }
     const QList<ShapeRecord> sent = board.sentShapes();
     QCOMPARE(sent.size(), 1);
     const ShapeRecord& stroke = sent[0];
     QCOMPARE(stroke.type, int(ShapeTypePen));
-    QVERIFY2(stroke.points.size() >= 5, qPrintable(QString::number(stroke.points.size())));
-    // From 10 % to about 72 % across, 10 % to 60 % down.
-    QCOMPARE(qRound(stroke.x1), 10);
-    QCOMPARE(qRound(stroke.y1), 10);
-    QVERIFY(qAbs(stroke.x2 - 72.5) < 1.5);
-    QVERIFY(qAbs(stroke.y2 - 60) < 1.5);
+    QList<QPointF> points;
+    for (const ShapePoint& p : stroke.points)
+        points << QPointF(p.x, p.y);
+    QCOMPARE(points, expected);
+    QCOMPARE(QPointF(stroke.x1, stroke.y1), low);
+    QCOMPARE(QPointF(stroke.x2, stroke.y2), high);
 }
 
 QTEST_MAIN(TestPenBridge)

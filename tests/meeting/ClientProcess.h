@@ -31,8 +31,14 @@ public:
         }
     }
 
+    // How long a wait gives the client by default. A wait ends as soon as
+    // the line comes or the client ends, so only a wait that fails takes this
+    // long; it is long enough for a client built with the sanitizers on a
+    // machine that other work keeps busy.
+    static constexpr int kPatienceMs = 120000;
+
     // Waits for a line of the client's report.
-    bool waitFor(const QString& line, int timeoutMs = 15000)
+    bool waitFor(const QString& line, int timeoutMs = kPatienceMs)
     {
         QElapsedTimer clock;
         clock.start();
@@ -46,13 +52,19 @@ public:
     }
 
     // Sends the command until the client answers with that line; for state
-    // that settles a moment after the event that changed it.
-    bool askUntil(const QString& command, const QString& answer, int tries = 40)
+    // that settles a moment after the event that changed it. It asks less
+    // often as the wait goes on, so a client that a busy machine slows down
+    // gets no pile of questions.
+    bool askUntil(const QString& command, const QString& answer)
     {
-        for (int i = 0; i < tries; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int interval = 250; clock.elapsed() < kPatienceMs; interval = qMin(2 * interval, 2000)) {
             send((command + QLatin1Char('\n')).toUtf8().constData());
-            if (waitFor(answer, 250))
+            if (waitFor(answer, interval))
                 return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
         }
         return false;
     }
@@ -66,7 +78,7 @@ public:
     }
 
     // The rest of the first report line that starts with prefix, once there.
-    QString waitForPrefix(const QString& prefix, int timeoutMs = 15000)
+    QString waitForPrefix(const QString& prefix, int timeoutMs = kPatienceMs)
     {
         QElapsedTimer clock;
         clock.start();

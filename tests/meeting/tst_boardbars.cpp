@@ -285,7 +285,7 @@ private:
         }
         m_chair->forget();
         clickAt(find(menu, tool)->at);
-        if (!QTest::qVerify(m_chair->waitFor(QStringLiteral("used ") + tool, 5000), "used",
+        if (!QTest::qVerify(m_chair->waitFor(QStringLiteral("used ") + tool), "used",
                             qPrintable(QStringLiteral("%1: %2 does nothing").arg(where, tool)), __FILE__, __LINE__))
             return false;
         ++used;

@@ -64,13 +64,15 @@ private slots:
                                         .add(TLVariant(TLVariantType_Object)).bytes());
         });
         rogue.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server.port()).arg(wire::kEnginePath)));
-        QTRY_VERIFY_WITH_TIMEOUT(welcomed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(welcomed, ClientProcess::kPatienceMs);
         const int burst = kBound + 50;
         for (int i = 0; i < burst; ++i)
             rogue.sendBinaryMessage(shapeFrame(i));
-        rogue.flush();
+        // All of it handed to the system before the test waits on the
+        // clients, which runs no event loop that would write the rest.
+        QTRY_COMPARE_WITH_TIMEOUT(rogue.bytesToWrite(), qint64(0), ClientProcess::kPatienceMs);
         for (ClientProcess* client : {&ann, &bob})
-            QVERIFY2(client->waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst - 1)), 120000),
+            QVERIFY2(client->waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst - 1))),
                      qPrintable(client->lines().mid(client->lines().size() - 20).join('|')));
 
         // The chairman's own stroke is drawn and reaches the other client.
@@ -78,18 +80,18 @@ private slots:
         const QString own = ann.waitForPrefix(QStringLiteral("drawn "));
         QVERIFY2(own.startsWith(QLatin1String("Ann:")), qPrintable(ann.lines().mid(ann.lines().size() - 20).join('|')));
         for (ClientProcess* client : {&ann, &bob})
-            QVERIFY2(client->waitFor(QStringLiteral("shape %1 shown").arg(own), 60000), qPrintable(own));
+            QVERIFY2(client->waitFor(QStringLiteral("shape %1 shown").arg(own)), qPrintable(own));
         // Another user's later shape is shown by everybody.
         rogue.sendBinaryMessage(shapeFrame(burst));
-        rogue.flush();
+        QTRY_COMPARE_WITH_TIMEOUT(rogue.bytesToWrite(), qint64(0), ClientProcess::kPatienceMs);
         for (ClientProcess* client : {&ann, &bob})
-            QVERIFY(client->waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst)), 60000));
+            QVERIFY(client->waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst))));
 
         // A late joiner shows what those there all along show.
         ClientProcess cid(base + QStringLiteral("&nickname=Cid&usertype=0&thirdid=3"));
         QVERIFY(joined(cid));
-        QVERIFY(cid.waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst)), 120000));
-        QVERIFY(cid.waitFor(QStringLiteral("shape %1 shown").arg(own), 10000));
+        QVERIFY(cid.waitFor(QStringLiteral("shape %1 shown").arg(rogueKey(burst))));
+        QVERIFY(cid.waitFor(QStringLiteral("shape %1 shown").arg(own)));
         const QString board = answerTo(ann, "boardshapes\n", QStringLiteral("boardshapes"));
         QVERIFY2(board.startsWith(QStringLiteral("%1 ").arg(kBound)), qPrintable(board));
         QCOMPARE(answerTo(bob, "boardshapes\n", QStringLiteral("boardshapes")), board);

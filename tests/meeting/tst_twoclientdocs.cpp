@@ -33,20 +33,20 @@ private slots:
 
         const QString pdf = makePdf(files.path(), QStringLiteral("Quarterly plan.pdf"), 3);
         ann.send(QStringLiteral("upload %1").arg(pdf));
-        const QString added = ann.waitForPrefix(QStringLiteral("doc "), 30000);
+        const QString added = ann.waitForPrefix(QStringLiteral("doc "));
         QVERIFY2(added.endsWith(QLatin1String(" 3 Quarterly plan.pdf")), qPrintable(ann.lines().join('|')));
         const int fileId = added.section(QLatin1Char(' '), 0, 0).toInt();
         QVERIFY(fileId > 0);
         // The uploader shows page 1 and the other client follows.
-        QVERIFY2(ann.waitFor(QStringLiteral("boardpage %1 1").arg(fileId), 20000), qPrintable(ann.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("boardpage %1 1").arg(fileId)), qPrintable(ann.lines().join('|')));
         QVERIFY2(bob.waitFor(QStringLiteral("doc %1 3 Quarterly plan.pdf").arg(fileId)),
                  qPrintable(bob.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("boardpage %1 1").arg(fileId), 20000), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("boardpage %1 1").arg(fileId)), qPrintable(bob.lines().join('|')));
 
         ann.send(QStringLiteral("page %1 2").arg(fileId));
-        QVERIFY2(ann.waitFor(QStringLiteral("boardpage %1 2").arg(fileId), 20000), qPrintable(ann.lines().join('|')));
+        QVERIFY2(ann.waitFor(QStringLiteral("boardpage %1 2").arg(fileId)), qPrintable(ann.lines().join('|')));
         QVERIFY2(bob.waitFor(QStringLiteral("page %1 2").arg(fileId)), qPrintable(bob.lines().join('|')));
-        QVERIFY2(bob.waitFor(QStringLiteral("boardpage %1 2").arg(fileId), 20000), qPrintable(bob.lines().join('|')));
+        QVERIFY2(bob.waitFor(QStringLiteral("boardpage %1 2").arg(fileId)), qPrintable(bob.lines().join('|')));
 
         ann.send(QStringLiteral("delete %1").arg(fileId));
         QVERIFY2(ann.waitFor(QStringLiteral("docgone %1").arg(fileId)), qPrintable(ann.lines().join('|')));

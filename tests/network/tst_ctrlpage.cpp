@@ -38,6 +38,18 @@ protected:
     }
 };
 
+// The limit of a wait for the page: it ends as soon as the page is there,
+// and leaves room for the web engine's first start on a busy machine.
+constexpr int kPatienceMs = 120000;
+
+// Holds the port on the loopback address, as another program would; a port
+// that another program (another test run on this machine) holds already
+// serves as well.
+bool hold(QTcpServer& holder, quint16 port)
+{
+    return holder.listen(QHostAddress::LocalHost, port) || holder.serverError() == QAbstractSocket::AddressInUseError;
+}
+
 } // namespace
 
 // The control page in a browser engine, as a phone would show it: loaded
@@ -82,8 +94,8 @@ private slots:
             // Another program holds both ports of the control code.
             heldPage.reset(new QTcpServer());
             heldSocket.reset(new QTcpServer());
-            QVERIFY(heldPage->listen(QHostAddress::LocalHost, WebSocketManger::kDefaultPagePort));
-            QVERIFY(heldSocket->listen(QHostAddress::LocalHost, 8118));
+            QVERIFY(hold(*heldPage, WebSocketManger::kDefaultPagePort));
+            QVERIFY(hold(*heldSocket, 8118));
             server->startServer(8118);
         } else {
             server->setPagePort(0);
@@ -95,11 +107,11 @@ private slots:
         view->setPage(page);
         QSignalSpy loaded(view.get(), &QWebView::loadFinished);
         view->load(QUrl(server->pageAddress(QStringLiteral("127.0.0.1"))));
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(loaded.wait(kPatienceMs));
         QVERIFY(loaded.first().first().toBool());
         QTRY_VERIFY2_WITH_TIMEOUT(stateText() == QString::fromUtf8("已连接"),
                                   qPrintable(stateText() + QLatin1Char(' ') + page->console.join(QLatin1Char('|'))),
-                                  10000);
+                                  kPatienceMs);
         QVERIFY(server->hasPeer());
         QTRY_COMPARE(js(QStringLiteral("document.querySelectorAll('.user').length")).toInt(), 2);
     }
@@ -180,7 +192,7 @@ private slots:
         QWebView second;
         QSignalSpy loaded(&second, &QWebView::loadFinished);
         second.load(QUrl(server->pageAddress(QStringLiteral("127.0.0.1"))));
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(loaded.wait(kPatienceMs));
         QTRY_COMPARE(stateText(), QString::fromUtf8("已断开"));
         QVERIFY(js(QStringLiteral("document.getElementById('error').textContent")).toString().contains(
             QString::fromUtf8("其他设备")));

@@ -50,10 +50,13 @@ QVariant evaluate(WebServerPageDialog& dialog, const QString& script)
     return dialog.webView()->findChild<QWebView*>()->page()->mainFrame()->evaluateJavaScript(script);
 }
 
+// The wait ends with the page; its limit only ends a load that never
+// finishes, and leaves room for the web engine's first start on a busy
+// machine.
 bool loaded(WebServerPageDialog& dialog)
 {
     QSignalSpy done(dialog.webView(), &WebPageView::loadFinished);
-    return done.wait(10000) && done.first().first().toBool();
+    return done.wait(120000) && done.first().first().toBool();
 }
 
 } // namespace
@@ -129,6 +132,8 @@ private slots:
         title.onBtnClickSign(false);
         SignInCodeWidget* panel = title.getSignInCodeWidget();
         QTRY_VERIFY_WITH_TIMEOUT(canned.requestedPaths.size() == 1, 5000);
+        if (shown)
+            QTRY_VERIFY(panel->isVisible());
         QTest::qWait(300);
         QCOMPARE(panel->isVisible(), shown);
         if (shown) {

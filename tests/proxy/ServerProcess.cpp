@@ -22,7 +22,7 @@ bool ServerProcess::start(const QStringList& options)
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
+    while (clock.elapsed() < kPatienceMs && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(200);
         out += m_process.readAllStandardOutput();
         QRegularExpressionMatch match = ready.match(QString::fromUtf8(out));

@@ -9,6 +9,12 @@ class ServerProcess
 public:
     ~ServerProcess() { stop(); }
 
+    // How long a wait gives the server by default: it ends as soon as what it
+    // waits for comes or the server ends, so only a failing wait takes this
+    // long, which is long enough for a server built with the sanitizers on a
+    // busy machine.
+    static constexpr int kPatienceMs = 120000;
+
     // Starts it with the given options (the port is chosen here); false with
     // the server's own words in error() when it does not come up.
     bool start(const QStringList& options);
@@ -17,7 +23,7 @@ public:
     int stop();
 
     // Waits until the server's diagnostics (standard error) contain the text.
-    bool waitForLog(const QString& text, int timeoutMs = 5000);
+    bool waitForLog(const QString& text, int timeoutMs = kPatienceMs);
 
     // Everything the server wrote to standard error so far.
     QByteArray log();

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool waitFor(const RecordingListener& listener, const QString& event, int timeoutMs = 5000)
+bool waitFor(const RecordingListener& listener, const QString& event, int timeoutMs = ServerProcess::kPatienceMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -202,7 +202,7 @@ bool tst_ProxyEngine::join(Client* c, const char* meeting, const char* password,
     c->engine->JoinMeeting("127.0.0.1", port ? port : m_server.port(), nick, meeting, password, 0, role, options);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < ServerProcess::kPatienceMs) {
         for (const QString& e : c->listener.events()) {
             if (e.startsWith(QLatin1String("OnConnect("))) {
                 c->id = c->engine->GetMyId();
@@ -631,7 +631,7 @@ void tst_ProxyEngine::storedShapesAreCappedNewestKept()
         const QByteArray bytes = lineShape(key);
         boardA.shapeChanged(0, key.constData(), bytes.constData(), bytes.size(), boardA.context);
     }
-    QVERIFY(server.waitForLog(QStringLiteral("whiteboard shapes over their cap of 1048576 bytes"), 10000));
+    QVERIFY(server.waitForLog(QStringLiteral("whiteboard shapes over their cap of 1048576 bytes")));
 
     Client* c = newClient();
     FakeBoard boardC;
@@ -639,7 +639,7 @@ void tst_ProxyEngine::storedShapesAreCappedNewestKept()
     QVERIFY(join(c, "flood", "", "user", 0, server.port()));
     const QString last = QStringLiteral("AddShape(0,k:%1,%2)").arg(sent).arg(QString::fromLatin1(
                                                                             lineShape("k:" + QByteArray::number(sent)).toHex()));
-    QTRY_VERIFY_WITH_TIMEOUT(boardC.calls().contains(last), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(boardC.calls().contains(last), ServerProcess::kPatienceMs);
     const QStringList shapes = boardC.calls().filter(QStringLiteral("AddShape("));
     QVERIFY2(shapes.size() > 1000 && shapes.size() < sent, qPrintable(QString::number(shapes.size())));
     // The newest, in the order they were drawn.

@@ -22,7 +22,7 @@ class RecordingSink : public CMeetingEvent
 public:
     QStringList events;
 
-    bool waitFor(const QString& event, int timeoutMs = 5000)
+    bool waitFor(const QString& event, int timeoutMs = ServerProcess::kPatienceMs)
     {
         QElapsedTimer clock;
         clock.start();
@@ -179,7 +179,7 @@ bool tst_ProxySession::join(Client* c, const char* meeting, const char* nick, co
     c->session->JoinMeeting("127.0.0.1", m_server.port(), nick, meeting, password, 0, 0, options);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < ServerProcess::kPatienceMs) {
         for (const QString& e : c->sink.events) {
             if (e.startsWith(QLatin1String("OnConnect("))) {
                 c->id = c->session->GetMyId();

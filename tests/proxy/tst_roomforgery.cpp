@@ -30,7 +30,7 @@ struct Client
     RecordingSink sink;
     int id = 0;
 
-    bool waitFor(const QString& prefix, int timeoutMs = 5000)
+    bool waitFor(const QString& prefix, int timeoutMs = ServerProcess::kPatienceMs)
     {
         return QTest::qWaitFor([&] { return !sink.named(prefix).isEmpty(); }, timeoutMs);
     }
@@ -157,7 +157,7 @@ bool tst_RoomForgery::approveChair(const QString& meeting)
     std::unique_ptr<QNetworkReply> reply(
         m_network.post(request, "param=" + QJsonDocument(param).toJson(QJsonDocument::Compact).toPercentEncoding()));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-    return finished.wait(10000) && reply->readAll() == "{\"result\":0}";
+    return finished.wait(ServerProcess::kPatienceMs) && reply->readAll() == "{\"result\":0}";
 }
 
 // The state some rows start from, reached the legitimate way.

@@ -16,7 +16,10 @@ EngineConnection::EngineConnection(QWebSocket* socket, MeetingServer* server)
     m_socket->setMaxAllowedIncomingFrameSize(wire::kMaxFrameBytes);
     connect(m_socket, &QWebSocket::binaryMessageReceived, this, &EngineConnection::onBinary);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &EngineConnection::onText);
-    connect(m_socket, &QWebSocket::disconnected, this, &EngineConnection::onDisconnected);
+    // Queued: a write to a peer that is gone ends its connection at once,
+    // and the room that was writing to all its members must finish before
+    // the peer leaves it.
+    connect(m_socket, &QWebSocket::disconnected, this, &EngineConnection::onDisconnected, Qt::QueuedConnection);
 }
 
 EngineConnection::~EngineConnection()
@@ -27,8 +30,14 @@ EngineConnection::~EngineConnection()
 
 void EngineConnection::send(const QByteArray& frame)
 {
-    if (!m_closing)
-        m_socket->sendBinaryMessage(frame);
+    if (m_closing || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // Handed to the system at once: while the server works through a long
+    // run of another peer's frames, a frame left half written would wait
+    // until that run ends, and an engine drops a connection whose frame stops
+    // halfway for a few seconds.
+    m_socket->sendBinaryMessage(frame);
+    m_socket->flush();
 }
 
 void EngineConnection::finish(const QByteArray& frame)

@@ -35,7 +35,7 @@ public:
     {
         if (socket.state() != QAbstractSocket::ConnectedState) {
             QSignalSpy spy(&socket, &QWebSocket::connected);
-            spy.wait(5000);
+            spy.wait(ServerProcess::kPatienceMs);
         }
         return socket.state() == QAbstractSocket::ConnectedState;
     }
@@ -44,7 +44,7 @@ public:
     {
         if (socket.state() != QAbstractSocket::UnconnectedState) {
             QSignalSpy spy(&socket, &QWebSocket::disconnected);
-            spy.wait(5000);
+            spy.wait(ServerProcess::kPatienceMs);
         }
         return socket.state() == QAbstractSocket::UnconnectedState;
     }
@@ -62,7 +62,7 @@ public:
     {
         QElapsedTimer clock;
         clock.start();
-        while (!ops().contains(QLatin1String(op)) && clock.elapsed() < 5000)
+        while (!ops().contains(QLatin1String(op)) && clock.elapsed() < ServerProcess::kPatienceMs)
             QTest::qWait(5);
         return ops().contains(QLatin1String(op));
     }
@@ -148,7 +148,7 @@ bool tst_MeetingServer::stillServing()
                                       .bytes());
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < ServerProcess::kPatienceMs) {
         QByteArray pub = m_b->last(wire::op::Pub);
         if (!pub.isEmpty() && wire::FrameReader(pub).textArg(0) == name)
             return true;
@@ -232,10 +232,10 @@ void tst_MeetingServer::nonWebSocketTrafficGetsHttpAnswers()
     QFETCH(QByteArray, status);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_server.port());
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(ServerProcess::kPatienceMs));
     socket.write(request);
     QByteArray answer;
-    while (socket.waitForReadyRead(5000))
+    while (socket.waitForReadyRead(ServerProcess::kPatienceMs))
         answer += socket.readAll();
     answer += socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.constData());
@@ -325,7 +325,7 @@ void tst_MeetingServer::stopsCleanlyOnSignals()
     client.join("r");
     QVERIFY(client.waitFor(wire::op::Welcome));
     ::kill(static_cast<pid_t>(server.process().processId()), signalNumber);
-    QVERIFY(server.process().waitForFinished(5000));
+    QVERIFY(server.process().waitForFinished(ServerProcess::kPatienceMs));
     QCOMPARE(server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server.process().exitCode(), 0);
     QVERIFY(client.waitClosed());
@@ -355,7 +355,7 @@ void tst_MeetingServer::updatePackageIsOfferedOnTheTlsPort()
     check.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     std::unique_ptr<QNetworkReply> answer(network.post(check, QByteArray("version=2019080100&type=1")));
     QSignalSpy answered(answer.get(), &QNetworkReply::finished);
-    QVERIFY(answered.wait(10000));
+    QVERIFY(answered.wait(ServerProcess::kPatienceMs));
     const QUrl url(QJsonDocument::fromJson(answer->readAll()).object().value("update").toString());
     QCOMPARE(url.scheme(), QStringLiteral("https"));
     QVERIFY(url.port() > 0 && url.port() != server.port());
@@ -368,7 +368,7 @@ void tst_MeetingServer::updatePackageIsOfferedOnTheTlsPort()
     fetch.setSslConfiguration(trusted);
     std::unique_ptr<QNetworkReply> body(network.get(fetch));
     QSignalSpy fetched(body.get(), &QNetworkReply::finished);
-    QVERIFY(fetched.wait(10000));
+    QVERIFY(fetched.wait(ServerProcess::kPatienceMs));
     QCOMPARE(body->error(), QNetworkReply::NoError);
     QCOMPARE(body->readAll(), QByteArray("package bytes"));
 
@@ -376,7 +376,7 @@ void tst_MeetingServer::updatePackageIsOfferedOnTheTlsPort()
     QNetworkAccessManager stranger;
     std::unique_ptr<QNetworkReply> untrusted(stranger.get(QNetworkRequest(url)));
     QSignalSpy refused(untrusted.get(), &QNetworkReply::finished);
-    QVERIFY(refused.wait(10000));
+    QVERIFY(refused.wait(ServerProcess::kPatienceMs));
     QCOMPARE(untrusted->error(), QNetworkReply::SslHandshakeFailedError);
     QCOMPARE(server.stop(), 0);
 }
