@@ -12,6 +12,7 @@
 #include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
+#include "gui/HolderWindow.h"
 #include "gui/LngTexts.h"
 #include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
@@ -37,7 +38,6 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -224,13 +224,12 @@ void IxoMeeting::showFrames(bool show)
 void IxoMeeting::raiseWithOwnWindows()
 {
     raise();
-    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget()) {
-        m_videoArea->show();
-        m_videoArea->raise();
-    }
-    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget()) {
-        m_dataArea->show();
-        m_dataArea->raise();
+    for (QWidget* area : {static_cast<QWidget*>(m_videoArea), static_cast<QWidget*>(m_dataArea)}) {
+        if (isOnOtherScreen(area)) {
+            area->show();
+            screenHolder(area)->show();
+            screenHolder(area)->raise();
+        }
     }
     if (m_dockFullWidget)
         m_dockFullWidget->raiseOver();
@@ -528,16 +527,46 @@ void IxoMeeting::OnPopVedioArea(bool pop)
     layoutBody();
 }
 
+// An area on the other screen does not become a top-level window itself,
+// though that screen's window is all it shows: the X window of the video
+// area holds the render windows the engine draws into, and the data area's
+// the board's, so an area keeps its X window wherever it goes. Under a
+// window manager a top-level X window is framed, and when the window is
+// withdrawn the manager unmaps it and puts it back on the root window, in
+// its own time: after the area went back into this window, it would take
+// the area out of it again, into a frame of its own or out of sight.
+HolderWindow* IxoMeeting::screenHolder(QWidget* area)
+{
+    HolderWindow*& holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    if (!holder)
+        holder = new HolderWindow(Qt::Tool | Qt::FramelessWindowHint);
+    return holder;
+}
+
+bool IxoMeeting::isOnOtherScreen(const QWidget* area) const
+{
+    const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    return holder && holder->holds(area);
+}
+
 void IxoMeeting::moveToOtherScreen(QWidget* area)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const int here = std::max(0, int(screens.indexOf(screen())));
     const int other = here == 0 ? 1 : 0;
-    area->setParent(nullptr);
-    area->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    HolderWindow* holder = screenHolder(area);
+    holder->hold(area);
     if (other < screens.size())
-        area->setGeometry(screens.at(other)->geometry());
-    area->show();
+        holder->setGeometry(screens.at(other)->geometry());
+    holder->show();
+}
+
+void IxoMeeting::moveIntoWindow(QWidget* area)
+{
+    if (isOnOtherScreen(area))
+        screenHolder(area)->release(area, this);
+    else
+        area->setParent(this);
 }
 
 void IxoMeeting::restoreWindowState()
@@ -566,7 +595,7 @@ void IxoMeeting::onShowVideoToPrimerScreen()
 {
     if (m_dataArea->isFullScreen())
         m_dataArea->fullScreenClicked(false);
-    m_videoArea->setParent(this);
+    moveIntoWindow(m_videoArea);
     m_videoArea->setOnSubScreen(false);
     m_videoArea->setScreenMode(0);
     slotOnLayoutChange(m_layout);
@@ -590,7 +619,7 @@ void IxoMeeting::onShowDataToPrimerScreen()
 {
     if (m_dataArea->isFullScreen())
         m_dataArea->fullScreenClicked(false);
-    m_dataArea->setParent(this);
+    moveIntoWindow(m_dataArea);
     m_dataArea->setSubScreen(false);
     m_dataArea->adaptToSubScreen(false);
     slotOnLayoutChange(m_layout);
@@ -621,21 +650,6 @@ void IxoMeeting::placeOnScreen(QScreen* screen, bool centre)
 void IxoMeeting::followScreens()
 {
     connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
-    m_dataArea->installEventFilter(this);
-    m_videoArea->installEventFilter(this);
-}
-
-// An area keeps the native window it had on the other screen when it comes
-// back into ours, and a window manager that moved that window for the
-// screen that went away may report the move after it came back: Qt then
-// takes the area for moved and resized inside ours, to the other screen's
-// place and size. In the window only the layout places the areas.
-bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Move && event->spontaneous() && (watched == m_dataArea || watched == m_videoArea)
-        && static_cast<QWidget*>(watched)->parentWidget() == this)
-        QTimer::singleShot(0, this, &IxoMeeting::layoutBody);
-    return TLWidget::eventFilter(watched, event);
 }
 
 // Called before Qt hands the windows of the screen that went to another
@@ -645,10 +659,10 @@ bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
 void IxoMeeting::onScreenRemoved(QScreen* gone)
 {
     const bool alone = QGuiApplication::screens().size() < 2;
-    auto wasOnIt = [gone](QWidget* area) { return area->windowHandle() && area->windowHandle()->screen() == gone; };
-    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget() && (alone || wasOnIt(m_videoArea)))
+    auto wasOnIt = [this, gone, alone](QWidget* area) { return isOnOtherScreen(area) && (alone || area->screen() == gone); };
+    if (m_videoArea->getScreenMode() == 1 && wasOnIt(m_videoArea))
         onShowVideoToPrimerScreen();
-    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget() && (alone || wasOnIt(m_dataArea)))
+    if (m_dataArea->isSubScreen() && wasOnIt(m_dataArea))
         onShowDataToPrimerScreen();
     // The window itself may have stood on the screen that went; the X
     // server leaves it where it was, outside every screen now.

@@ -117,7 +117,7 @@ void moveToOtherScreen(IxoMeeting* window, const QString& kind, void (*say)(cons
         window->onShowVideoToSubScreen();
     else
         window->onShowDataToSubScreen();
-    say(QStringLiteral("toscreen %1 %2").arg(kind, windowId(area(window, kind))));
+    say(QStringLiteral("toscreen %1 %2").arg(kind, QString::number(area(window, kind)->winId())));
 }
 
 // As a user drags it: out of the maximised state first.

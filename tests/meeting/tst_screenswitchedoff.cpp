@@ -86,18 +86,21 @@ private slots:
             QVERIFY2(shown.startsWith(QLatin1String("window")), qPrintable(shown));
             QVERIFY2(shown.section(QLatin1Char(' '), 1, 1).toInt() >= 90, qPrintable(shown));
         }
-        // The window is on the screen that is left, and an area's own X
-        // window, where Qt kept it, went into it.
+        // The window is on the screen that is left.
         QTRY_VERIFY2(XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
                      qPrintable(QStringLiteral("window at %1,%2")
                                     .arg(XServerQueries::windowArea(window).x())
                                     .arg(XServerQueries::windowArea(window).y())));
-        QVERIFY(!XServerQueries::isViewable(moved) || XServerQueries::windowArea(window).contains(XServerQueries::windowArea(moved)));
-        // Under openbox the tile at times stops reaching the screen after
-        // it came back (a fault not mended yet); without a window manager it
-        // goes on painting.
-        if (what != QLatin1String("data") && !windowManager)
+        // Under a window manager too the tiles go on reaching the screen.
+        if (what != QLatin1String("data"))
             QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        // The area's own X window, which its tiles' render windows lie in,
+        // went into the window's.
+        if (area) {
+            QVERIFY(XServerQueries::isViewable(moved));
+            QVERIFY(XServerQueries::liesIn(moved, window));
+            QVERIFY(XServerQueries::windowArea(window).contains(XServerQueries::windowArea(moved)));
+        }
         QCOMPARE(answerTo(ann, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
         QVERIFY(leaveAll({&ann}));
         QCOMPARE(server.stop(), 0);
