@@ -354,7 +354,17 @@ private:
     // The size below which the window does not go where the screen has room.
     static QSize ownMinimumSize();
     void followScreens();
+    // What a screen that went away showed: an area, or a full screen.
+    struct ScreenLeft
+    {
+        bool video = false;
+        bool data = false;
+        bool tileFull = false;
+        bool videosFull = false;
+        bool dataFull = false;
+    };
     void onScreenRemoved(QScreen* gone);
+    void leaveScreenGone(ScreenLeft left);
     void keepTitleBarOnScreen();
     void connectOwnSignals();
     void connectWebApi();

@@ -38,6 +38,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -556,8 +557,12 @@ void IxoMeeting::moveToOtherScreen(QWidget* area)
     const int other = here == 0 ? 1 : 0;
     HolderWindow* holder = screenHolder(area);
     holder->hold(area);
-    if (other < screens.size())
+    if (other < screens.size()) {
+        // Qt keeps a hidden window on the screen it was made on whatever its
+        // place, and a tile's full screen goes to its area's screen.
+        holder->windowHandle()->setScreen(screens.at(other));
         holder->setGeometry(screens.at(other)->geometry());
+    }
     holder->show();
 }
 
@@ -652,21 +657,57 @@ void IxoMeeting::followScreens()
     connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
 }
 
+// A window that stood on the screen that went: no screen left has its
+// place. Qt's idea of a window's screen may lag behind where the window
+// stands.
+static bool onNoScreenLeft(const QWidget* window)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::none_of(screens.begin(), screens.end(),
+                        [window](QScreen* screen) { return screen->geometry().intersects(window->geometry()); });
+}
+
 // Called before Qt hands the windows of the screen that went to another
 // one: an area shown there is still known to be on it. With no second screen
 // left for it, or without its own, it comes back into the window, where the
-// user can see it and has the way to send it out again.
+// user can see it and has the way to send it out again; a full screen shown
+// there ends as Esc would end it.
 void IxoMeeting::onScreenRemoved(QScreen* gone)
 {
     const bool alone = QGuiApplication::screens().size() < 2;
     auto wasOnIt = [this, gone, alone](QWidget* area) { return isOnOtherScreen(area) && (alone || area->screen() == gone); };
-    if (m_videoArea->getScreenMode() == 1 && wasOnIt(m_videoArea))
+    ScreenLeft left;
+    left.video = m_videoArea->getScreenMode() == 1 && wasOnIt(m_videoArea);
+    left.data = m_dataArea->isSubScreen() && wasOnIt(m_dataArea);
+    // A full screen covers the screen of the window it was entered from,
+    // which keeps its place while hidden behind it; a window manager may
+    // already have moved the full screen itself onto a screen that is left.
+    QWidget* tileHost = this;
+    if (isOnOtherScreen(m_videoArea))
+        tileHost = screenHolder(m_videoArea);
+    left.tileFull = m_videoArea->fullScreenVideo() && onNoScreenLeft(tileHost);
+    left.videosFull = m_videoArea->isFullScreen() && onNoScreenLeft(this);
+    left.dataFull = m_dataArea->isFullScreen() && onNoScreenLeft(this);
+    // Until Qt has handed that screen's windows to another, it refuses to
+    // move a native child window between one of them and the others.
+    QTimer::singleShot(0, this, [this, left] { leaveScreenGone(left); });
+}
+
+void IxoMeeting::leaveScreenGone(ScreenLeft left)
+{
+    if (left.tileFull)
+        m_videoArea->exitVideoFullScreen();
+    if (left.videosFull && m_videoArea->isFullScreen())
+        m_videoArea->fullScreenClicked(false);
+    if (left.dataFull && m_dataArea->isFullScreen())
+        m_dataArea->fullScreenClicked(false);
+    if (left.video && isOnOtherScreen(m_videoArea))
         onShowVideoToPrimerScreen();
-    if (m_dataArea->isSubScreen() && wasOnIt(m_dataArea))
+    if (left.data && isOnOtherScreen(m_dataArea))
         onShowDataToPrimerScreen();
     // The window itself may have stood on the screen that went; the X
     // server leaves it where it was, outside every screen now.
-    QTimer::singleShot(0, this, &IxoMeeting::keepTitleBarOnScreen);
+    keepTitleBarOnScreen();
 }
 
 void IxoMeeting::keepTitleBarOnScreen()
