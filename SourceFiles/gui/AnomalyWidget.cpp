@@ -1,5 +1,6 @@
 #include "AnomalyWidget.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
@@ -84,16 +85,57 @@ void AnomalyWidget::keyPressEvent(QKeyEvent* event)
 
 void AnomalyWidget::focusOutEvent(QFocusEvent*)
 {
-    const QPoint cursor = QCursor::pos();
-    QRect anchorRect;
-    if (m_anchor)
-        anchorRect = QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
-    if (m_mouseInside)
+    hideUnlessPointedAt();
+}
+
+void AnomalyWidget::hideUnlessPointedAt()
+{
+    if (!m_hideOnFocusOut || m_mouseInside || isHidden())
         return;
     // A click on the anchor is left to the anchor's own handler, which
     // usually toggles the panel.
-    if (!anchorRect.contains(cursor) && m_hideOnFocusOut)
-        hideAndNotify();
+    if (m_anchor && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(QCursor::pos()))
+        return;
+    hideAndNotify();
+}
+
+// What takes the focus from the panel under a window manager: a click in
+// another of the program's windows, or another of its windows opening to
+// take the keyboard. Without a window manager the panel keeps the focus
+// through both, so it watches for them itself.
+bool AnomalyWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    // A press on the anchor is the anchor's to handle: it toggles the panel.
+    const bool elsewhere = widget && !isWithin(widget, this) && !isWithin(widget, m_anchor)
+                           && widget->window()->windowType() != Qt::Popup;
+    if (elsewhere && (event->type() == QEvent::MouseButtonPress
+                      || (event->type() == QEvent::Show && takesFocusOnShow(widget))))
+        hideUnlessPointedAt();
+    return TLWidget::eventFilter(watched, event);
+}
+
+// Whether widget is outer or lies in it, in a window that outer opened too.
+bool AnomalyWidget::isWithin(const QWidget* widget, const QWidget* outer)
+{
+    for (const QWidget* w = widget; w && outer; w = w->parentWidget())
+        if (w == outer)
+            return true;
+    return false;
+}
+
+bool AnomalyWidget::takesFocusOnShow(const QWidget* widget)
+{
+    const Qt::WindowType type = widget->windowType();
+    return widget->isWindow() && (type == Qt::Window || type == Qt::Dialog)
+           && !widget->testAttribute(Qt::WA_ShowWithoutActivating)
+           && !widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+void AnomalyWidget::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    TLWidget::hideEvent(event);
 }
 
 void AnomalyWidget::enterEvent(QEvent*)
@@ -111,6 +153,8 @@ void AnomalyWidget::leaveEvent(QEvent*)
 void AnomalyWidget::showEvent(QShowEvent*)
 {
     setFocus(Qt::OtherFocusReason);
+    if (isWindow())
+        qApp->installEventFilter(this);
 }
 
 void AnomalyWidget::resizeEvent(QResizeEvent*)

@@ -8,7 +8,9 @@
 // Frameless, stay-on-top pop-up panel shaped as a rectangle with a small
 // arrow on its top or bottom edge, pointing at the control that opened it.
 // It hides itself on Esc, or when it loses the focus while the mouse is over
-// neither the panel nor its anchor, and then emits sig_WidgetHide(0).
+// neither the panel nor its anchor, and then emits sig_WidgetHide(0). A click
+// in another of the program's windows and another window opening count as
+// losing the focus, as a window manager makes them.
 class AnomalyWidget : public TLWidget
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ signals:
 protected:
     void outlinePolygon(QPolygon& out) const;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEvent* event) override;
@@ -45,6 +49,9 @@ private:
     int arrowSize() const;
     int arrowPosition() const;
     void hideAndNotify();
+    void hideUnlessPointedAt();
+    static bool isWithin(const QWidget* widget, const QWidget* outer);
+    static bool takesFocusOnShow(const QWidget* widget);
 
     int m_arrowSide = 0;
     int m_arrowPosition = -1;

@@ -75,7 +75,7 @@ int GeneralDialog::exec()
     // modal first and only then shown.
     if (isVisible() && !testAttribute(Qt::WA_ShowModal))
         hide();
-    setAttribute(Qt::WA_ShowModal, true);
+    setModal(true);
     show();
     return m_eventLoop.exec(QEventLoop::DialogExec);
 }
@@ -83,6 +83,11 @@ int GeneralDialog::exec()
 void GeneralDialog::setModal(bool on)
 {
     setAttribute(Qt::WA_ShowModal, on);
+    // A window manager keeps a window above the one it blocks only when the
+    // window says it is a dialog (and so names the window it belongs to); a
+    // plain window goes under the blocked one at a click there.
+    if (on && isWindow() && windowType() == Qt::Window && !isVisible())
+        setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
 }
 
 int GeneralDialog::titleHeight() const
@@ -211,6 +216,11 @@ void GeneralDialog::showEvent(QShowEvent*)
         move(centredPosition(screen->geometry(), size()));
     delete findChild<QObject*>(QString::fromLatin1(kPlaceKeeperName), Qt::FindDirectChildrenOnly);
     new PlaceKeeper(this, pos());
+    // Shown again, a window is mapped where it was in the stacking order;
+    // without a window manager to raise it, that is under every window
+    // raised since it was hidden.
+    if (isWindow())
+        raise();
 }
 
 void GeneralDialog::createCloseButton(const QString& normalPicture, const QString& overPicture)

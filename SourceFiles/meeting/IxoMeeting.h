@@ -376,6 +376,8 @@ private:
     void switchFullScreensOff();
     void storeNormalPlace();
     void restoreNormalPlace();
+    // The window over its whole screen, for its full screen.
+    void coverScreen();
     QRect boardRoom(QWidget* area) const;
     void stopOwnShares();
     void withdrawShare(const char* name);

@@ -29,7 +29,9 @@
 #include "meeting/TitleWidget.h"
 #include "meeting/WindowLayout.h"
 #include "meeting/WindowPlacement.h"
+#include "platform/WindowManagerPresence.h"
 #include "tlui/tlbutton.h"
+#include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 #include "video/VideoBtnWidget.h"
 
@@ -301,17 +303,32 @@ void IxoMeeting::storeNormalPlace()
 
 // A maximised window stays maximised: showing it normal first would let
 // the window manager put back its own idea of the normal size, and a
-// geometry set meanwhile is lost.
+// geometry set meanwhile is lost. Without a window manager nothing moves
+// the window but the window itself, maximised or not.
 void IxoMeeting::restoreNormalPlace()
 {
+    const QRect saved(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
+                      QPoint(m_normalGeometry[2], m_normalGeometry[3]));
     if (m_normalMaximised) {
         showMaximized();
+        if (saved.isValid() && !windowManagerRunning())
+            setGeometry(saved);
         return;
     }
     showNormal();
-    if (m_normalGeometry[2] >= m_normalGeometry[0])
-        setGeometry(QRect(QPoint(m_normalGeometry[0], m_normalGeometry[1]),
-                          QPoint(m_normalGeometry[2], m_normalGeometry[3])));
+    if (saved.isValid())
+        setGeometry(saved);
+}
+
+// Maximised on a screen without panels is the whole screen; without a window
+// manager showing it maximised changes nothing, and the window takes the
+// screen itself.
+void IxoMeeting::coverScreen()
+{
+    showMaximized();
+    if (!windowManagerRunning())
+        if (QScreen* here = screen())
+            setGeometry(here->geometry());
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +393,7 @@ void IxoMeeting::onIxoFullScreen(bool full)
         }
         m_leaveFullScreenKey->setEnabled(true);
         storeNormalPlace();
-        showMaximized();
+        coverScreen();
         if (m_dockFullWidget)
             m_dockFullWidget->raiseOver();
     } else {
@@ -417,7 +434,10 @@ QRect IxoMeeting::boardRoom(QWidget* area) const
 
 void IxoMeeting::escapeInFullScreen()
 {
-    if (m_dataArea->isFullScreen())
+    // The innermost full screen goes first: a tile's lies over the others.
+    if (uservideowidget* tile = m_videoArea->fullScreenVideo())
+        tile->fullScreen();
+    else if (m_dataArea->isFullScreen())
         m_dataArea->escapePressed();
     else if (m_videoArea->isFullScreen())
         m_videoArea->fullScreenClicked(false);

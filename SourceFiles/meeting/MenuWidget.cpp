@@ -37,6 +37,11 @@ QVector<QWidget*> MenuWidget::present() const
     return widgets;
 }
 
+bool MenuWidget::carriesWidgets() const
+{
+    return !present().isEmpty();
+}
+
 void MenuWidget::relayout()
 {
     int height = 0;

@@ -18,6 +18,8 @@ public:
     // Slot 0, 1 or 2; the widget becomes the holder's child.
     void setSlot(int slot, QWidget* widget);
     QWidget* slotWidget(int slot) const;
+    // Whether a widget put into a slot is still held here.
+    bool carriesWidgets() const;
     // Lays the present widgets out and sizes the holder to them.
     void relayout();
     // Gives each present widget the width it asks for, as far as room (the

@@ -14,7 +14,6 @@
 #include "gui/BubbleWidget.h"
 #include "gui/D3DWidget.h"
 #include "gui/LngTexts.h"
-#include "gui/PopUpStacking.h"
 #include "meeting/DataAreaRules.h"
 #include "meeting/DataBtnWidget.h"
 #include "meeting/IxoMeeting.h"
@@ -479,17 +478,9 @@ void dataareawidget::OnFullScreen(bool)
     uservideowidget* shell = area ? area->getBordShell() : nullptr;
     if (m_dataVideo && m_dataVideo->isBordVideo() && shell && shell->isBordVideo())
         return;
-    toggleFullScreen();
-}
-
-void dataareawidget::toggleFullScreen()
-{
-    // In the window's full screen the toggle is that one: the area's own on
-    // top of it would hide the videos and the bar that leads back.
-    if (!m_fullScreen && m_main && m_main->isFullScreen())
-        m_main->onIxoFullScreen(false);
-    else
-        fullScreenClicked(!m_fullScreen);
+    // Also in the window's full screen: the board then takes the whole
+    // screen, with the bar that leads back.
+    fullScreenClicked(!m_fullScreen);
 }
 
 void dataareawidget::OnDragEnter(QDragEnterEvent* event)
@@ -714,10 +705,15 @@ void dataareawidget::fullScreenClicked(bool checked)
         const QRect screen = placed->screen() ? placed->screen()->geometry() : QRect();
         // The holder first: the bar is then shown as its transient.
         enterHolder(screen);
-        keepBarAbove(m_fullScreenHolder);
+        if (dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr)
+            bar->keepAbove(m_fullScreenHolder);
         if (main) {
             main->attachDataControlsToFullScreenBar(true);
-            main->hide();
+            // In its own full screen the window stays under the area: hidden
+            // and shown again soon after, a maximised window can lose its
+            // state to the window manager.
+            if (!main->isFullScreen())
+                main->hide();
         }
         m_tabStrip->show();
         m_fullScreen = true;
@@ -735,9 +731,12 @@ void dataareawidget::fullScreenClicked(bool checked)
         m_fullScreenHolder->activateWindow();
         setFocus();
     } else {
+        // The holder goes before the window shows: shown under a window that
+        // still covers the screen, a maximised window comes back with its
+        // place and exposure unknown to Qt under a window manager.
+        leaveHolder(main);
         if (main)
             main->show();
-        leaveHolder(main);
         m_fullScreen = false;
         if (m_board)
             m_board->ShowFullScreen(true);
@@ -782,6 +781,9 @@ void dataareawidget::enterHolder(const QRect& screen)
     show();
     m_fullScreenHolder->setGeometry(screen);
     m_fullScreenHolder->show();
+    // A window mapped again keeps its old place in the stacking order, under
+    // the meeting window, where no window manager raises it.
+    m_fullScreenHolder->raise();
 }
 
 void dataareawidget::leaveHolder(QWidget* main)
@@ -790,27 +792,6 @@ void dataareawidget::leaveHolder(QWidget* main)
         return;
     setParent(main);
     m_fullScreenHolder->hide();
-}
-
-// A window manager puts a window that covers the screen above those that
-// only ask to stay on top, but keeps a window's transients above it. X
-// learns of the tie when a window is shown, so a shown one is shown again.
-// The tie stays after the full screen: the bar is then transient for a
-// hidden window, which keeps it above the meeting's other windows.
-void dataareawidget::keepBarAbove(QWidget* window)
-{
-    dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr;
-    if (!bar)
-        return;
-    window->winId();
-    for (QWidget* part : {static_cast<QWidget*>(bar), static_cast<QWidget*>(bar->holder())}) {
-        if (part->windowHandle() && part->windowHandle()->transientParent() == window->windowHandle())
-            continue;
-        const bool shown = part->isVisible();
-        part->hide();
-        PopUpStacking::makeTransientFor(part, window);
-        part->setVisible(shown);
-    }
 }
 
 void dataareawidget::adaptToSubScreen(bool toSub)
@@ -861,7 +842,7 @@ void dataareawidget::mouseDoubleClickEvent(QMouseEvent* event)
         if (m_main)
             m_main->onShowDataToPrimerScreen();
     } else {
-        toggleFullScreen();
+        fullScreenClicked(!m_fullScreen);
     }
 }
 

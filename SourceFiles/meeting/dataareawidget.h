@@ -40,6 +40,8 @@ public:
     void escapePressed();
     void setSubScreen(bool on) { m_subScreen = on; }
     bool isSubScreen() const { return m_subScreen; }
+    // The window that holds the area in full screen; null before the first.
+    QWidget* fullScreenWindow() const { return m_fullScreenHolder; }
     void adaptToSubScreen(bool toSub);
     void showFullScreenButton(bool show);
     QWidget* getBarWidget(int bar);
@@ -123,13 +125,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // A double click's full-screen toggle.
-    void toggleFullScreen();
     // The frameless window that holds the area in full screen.
     QWidget* holder();
     void enterHolder(const QRect& screen);
     void leaveHolder(QWidget* main);
-    void keepBarAbove(QWidget* window);
     void connectMainWindow();
     void setUpBoard();
     bool isFollower() const;

@@ -4,18 +4,22 @@
 #include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "gui/LngTexts.h"
+#include "gui/PopUpStacking.h"
 #include "meeting/BoardBarsPlacement.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/MenuWidget.h"
 #include "meeting/dataareawidget.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
+#include "video/uservideowidget.h"
 #include "video/videoareawidget.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPropertyAnimation>
 #include <QShortcut>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,7 +57,7 @@ dockfullwidget::dockfullwidget()
     }
     resize(scaledPixels(300), scaledPixels(50));
     m_hideTimer.setSingleShot(true);
-    connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUp);
+    connect(&m_hideTimer, &QTimer::timeout, this, &dockfullwidget::slideUpUnlessPointedAt);
     m_layoutSwitch->setCheckable(true);
     m_layoutSwitch->resize(scaledPixels(70), scaledPixels(30));
     m_layoutSwitch->hide();
@@ -117,13 +121,12 @@ bool dockfullwidget::eventFilter(QObject* watched, QEvent* event)
         fitBarHolder();
         layoutParts();
     }
-    if (watched == m_board && event->type() == QEvent::Hide) {
-        m_holder->hide();
-    } else if (watched == m_board && event->type() == QEvent::Show) {
-        // Shown again with the window or its view: once the window's
-        // full screen is settled, which may also end it.
+    // Shown again with the window or its view: once the window's full screen
+    // is settled, which may also end it. Hidden only then too: a window
+    // hidden and shown again at once may stay unmapped under a window
+    // manager that withdraws it late.
+    if (watched == m_board && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &dockfullwidget::updateHolder);
-    }
     return TLWidget::eventFilter(watched, event);
 }
 
@@ -187,9 +190,12 @@ void dockfullwidget::followBoard(QWidget* board)
     updateHolder();
 }
 
+// An empty holder is never shown: nothing ever sized it, and it would be a
+// bare window at the window system's default size.
 void dockfullwidget::updateHolder()
 {
-    const bool show = m_holderWanted && isVisible() && (!m_board || m_board->isVisible());
+    const bool show = m_holderWanted && isVisible() && (!m_board || m_board->isVisible())
+                      && m_holder->carriesWidgets();
     if (!show) {
         m_holder->hide();
         return;
@@ -209,6 +215,24 @@ void dockfullwidget::raiseOver()
         m_holder->raise();
 }
 
+// A window manager puts a window that covers the screen above those that
+// only ask to stay on top, but keeps a window's transients above it. X
+// learns of the tie when a window is shown, so a shown one is shown again.
+// The tie stays after the full screen: the bar is then transient for a
+// hidden window, which keeps it above the meeting's other windows.
+void dockfullwidget::keepAbove(QWidget* window)
+{
+    window->winId();
+    for (QWidget* part : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_holder)}) {
+        if (part->windowHandle() && part->windowHandle()->transientParent() == window->windowHandle())
+            continue;
+        const bool shown = part->isVisible();
+        part->hide();
+        PopUpStacking::makeTransientFor(part, window);
+        part->setVisible(shown);
+    }
+}
+
 void dockfullwidget::placeHolder(const QRect& room)
 {
     if (room.isEmpty())
@@ -225,6 +249,9 @@ void dockfullwidget::placeHolder(const QRect& room)
 void dockfullwidget::exitFull(bool)
 {
     if (IxoMeeting* main = getMainWindow()) {
+        // A tile full screen over the others goes too: the bar leaves them all.
+        if (uservideowidget* tile = main->getVideoAreaWidget() ? main->getVideoAreaWidget()->fullScreenVideo() : nullptr)
+            tile->fullScreen();
         switch (main->getLayout()) {
         case MeetingLayout::Integrated:
             main->onIxoFullScreen(false);
@@ -312,13 +339,17 @@ void dockfullwidget::hideEvent(QHideEvent* event)
     updateHolder();
 }
 
+// One slide at a time: a slide down that starts while the bar still slides
+// up takes over from there.
 void dockfullwidget::slideTo(const QPoint& target)
 {
-    auto* animation = new QPropertyAnimation(this, "pos", this);
-    animation->setDuration(kSlideMs);
-    animation->setStartValue(pos());
-    animation->setEndValue(target);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (m_slide)
+        m_slide->stop();
+    m_slide = new QPropertyAnimation(this, "pos", this);
+    m_slide->setDuration(kSlideMs);
+    m_slide->setStartValue(pos());
+    m_slide->setEndValue(target);
+    m_slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void dockfullwidget::slideUp()
@@ -326,9 +357,21 @@ void dockfullwidget::slideUp()
     slideTo(QPoint(x(), -height() + 5));
 }
 
+// The bar stays while the pointer is on it: sliding away under the pointer,
+// it would take the button from under the user's click, and leave the
+// pointer in the strip, where no entering brings it back.
+void dockfullwidget::slideUpUnlessPointedAt()
+{
+    if (frameGeometry().contains(QCursor::pos()))
+        m_hideTimer.start(kHideDelayMs);
+    else
+        slideUp();
+}
+
 void dockfullwidget::enterEvent(QEvent* event)
 {
     TLWidget::enterEvent(event);
+    m_hideTimer.stop();
     if (y() != 0)
         slideTo(QPoint(x(), 0));
 }
@@ -336,7 +379,6 @@ void dockfullwidget::enterEvent(QEvent* event)
 void dockfullwidget::leaveEvent(QEvent* event)
 {
     TLWidget::leaveEvent(event);
-    m_hideTimer.stop();
     m_hideTimer.start(kHideDelayMs);
 }
 

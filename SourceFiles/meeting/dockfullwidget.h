@@ -6,13 +6,15 @@
 #include <QTimer>
 
 class MenuWidget;
+class QPropertyAnimation;
 class TLButton;
 
 // The dark bar floating at the top edge of the screen in full screen: the
 // button that leaves full screen, a widget the main window lends it (the
 // data area's tab strip) and a switch for the video area's layout buttons.
-// It slides up three seconds after it shows or the pointer leaves it,
-// leaving a 5-pixel strip, and comes back when the pointer enters that strip.
+// It slides up three seconds after it shows or the pointer leaves it, never
+// from under the pointer, leaving a 5-pixel strip, and comes back when the
+// pointer enters that strip.
 // Its floating holder carries the whiteboard's bars.
 class dockfullwidget : public TLWidget
 {
@@ -29,6 +31,9 @@ public:
     void showHolder(bool show);
     // Raises the bar and its shown holder above the other windows.
     void raiseOver();
+    // Keeps the bar and its holder above window, which covers the screen,
+    // where a window manager stacks such a window over the others.
+    void keepAbove(QWidget* window);
     // Places the floating holder where the bar puts it, moved as little as
     // needed to lie within room (the board's part of the screen), its bars
     // as wide as they ask for there; it keeps to room whenever it shows.
@@ -65,6 +70,7 @@ protected:
 
 private:
     void slideTo(const QPoint& target);
+    void slideUpUnlessPointedAt();
     void layoutParts();
     void fitBarHolder();
     // Shows or hides the holder as the bar, the board and the main window's
@@ -74,6 +80,7 @@ private:
     QPointer<QWidget> m_barWidget;
     QPointer<QWidget> m_videoWidget;
     QTimer m_hideTimer;
+    QPointer<QPropertyAnimation> m_slide;
     TLButton* m_layoutSwitch;
     TLButton* m_exitButton;
     TLWidget* m_barHolder;

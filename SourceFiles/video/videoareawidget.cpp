@@ -1013,12 +1013,21 @@ void videoareawidget::enterAreaFullScreen()
     buttons->setParent(this);
     buttons->setVisible(!isFixedProfileMeetingType());
     m_bFullScreen = true;
-    m_main->setVideoFullScreenBar(true);
+    dockfullwidget* bar = m_main->getFullScreenBar();
+    // Tied before it shows: tied while shown, the bar is shown again, and a
+    // window manager's frame of the bar goes and comes under Qt's feet.
+    if (bar)
+        bar->keepAbove(m_popWindow);
     m_popWindow->setCentralWidget(this);
     m_popWindow->setGeometry(screenGeometry);
     setGeometry(QRect(QPoint(0, 0), screenGeometry.size()));
     m_popWindow->show();
     show();
+    // The bar after the window it is tied to, which a window manager then
+    // knows already; raised, as no window manager keeps it on top.
+    m_main->setVideoFullScreenBar(true);
+    if (bar)
+        bar->raiseOver();
     m_fullScreenBtn->hide();
     m_startWidget->hide();
     setFocus();
@@ -1089,19 +1098,21 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
     QWidget* host = hostWindow();
     if (tile->isFullScreen()) {
         tile->setListFullScreen(false);
+        // The holder goes before the host shows (see the data area's full
+        // screen).
+        leaveTileFullScreen(tile, listed);
         if (host && !(m_main && m_main->isDockWidgetVisible()))
             host->show();
-        leaveTileFullScreen(tile, listed);
         relayout();
         m_fullScreenVideo = nullptr;
-        return;
+    } else {
+        if (listed)
+            tile->setListFullScreen(true);
+        if (host)
+            host->hide();
+        enterTileFullScreen(tile);
+        m_fullScreenVideo = tile;
     }
-    if (listed)
-        tile->setListFullScreen(true);
-    if (host)
-        host->hide();
-    enterTileFullScreen(tile);
-    m_fullScreenVideo = tile;
 }
 
 // A tile never becomes a top-level window itself: going top-level and back
@@ -1135,6 +1146,9 @@ void videoareawidget::enterTileFullScreen(uservideowidget* tile)
     holder->setGeometry(screenGeometry);
     holder->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
     holder->show();
+    // Inside another full screen its bar stays reachable over the tile.
+    if (dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr)
+        bar->keepAbove(holder);
     holder->activateWindow();
     tile->setFocus();
 }

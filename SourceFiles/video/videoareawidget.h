@@ -86,6 +86,8 @@ public:
     QMenu* screenMenu() const { return m_screenMenu; }
     uservideowidget* fullScreenVideo() const { return m_fullScreenVideo; }
     QMainWindow* popWindow() const { return m_popWindow; }
+    // The window that holds a tile full screen on its own; null before the first.
+    QWidget* tileWindow() const { return m_tileHolder; }
 
     // Video rotation: the step timer and the videos per step (0: stopped).
     const QTimer& loopTimer() const { return m_loopTimer; }

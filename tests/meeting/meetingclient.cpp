@@ -53,7 +53,11 @@
 // meetingclientdocs.h; the caption and settings commands:
 // MeetingClientCommands.h; the checks on a real X display:
 // meetingclientscreen.h; for the board's bars, meetingclientbars.h; where
-// the windows are, for the X server's view: meetingclientplacement.h.
+// the windows are, for the X server's view: meetingclientplacement.h; the
+// whole scene for a test that clicks through the X server:
+// meetingclientscene.h; what a walk from outside can click:
+// meetingclientwalk.h (addresses handed to the desktop are reported as
+// "openurl ADDRESS", never opened).
 // --program-dir takes the engine, the theme, the language files and
 // settings.ini from DIR instead of the build's program folder.
 
@@ -105,9 +109,11 @@
 #include "meetingclientbars.h"
 #include "meetingclientboard.h"
 #include "meetingclientdocs.h"
+#include "meetingclientscene.h"
 #include "meetingclientplacement.h"
 #include "meetingclientscreen.h"
 #include "meetingclienttitle.h"
+#include "meetingclientwalk.h"
 
 namespace {
 
@@ -308,7 +314,8 @@ void runCommand(IxoMeeting* window, MeetingClientBoard& board, MeetingClientComm
     } else if (line.startsWith(QLatin1String("chair ")) && getMeetingSession()) {
         getMeetingSession()->ChangeChairman(line.mid(6).trimmed().toInt());
     } else if (titleCommand(window, line, say) || screenCommand(window, line, say)
-               || barsCommand(window, line, say) || placementCommand(window, line, say)) {
+               || barsCommand(window, line, say) || placementCommand(window, line, say)
+               || sceneCommand(window, line, say) || walkCommand(line, say)) {
     } else if (line == QLatin1String("moderatorbutton")) {
         window->getMenuArea()->moderatorCtlClicked();
     } else if (line.startsWith(QLatin1String("applychair "))) {
@@ -407,6 +414,7 @@ int main(int argc, char** argv)
         QCoreApplication::exit(code);
     });
     countXErrors();
+    reportOpenedAddresses(say);
     app.showMeeting();
     IxoMeeting* window = getMainWindow();
     auto takeShot = [window, shot] {

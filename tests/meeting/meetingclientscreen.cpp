@@ -303,6 +303,11 @@ void countXErrors()
     g_previousHandler = qInstallMessageHandler(countingHandler);
 }
 
+int xErrorCount()
+{
+    return g_xErrors;
+}
+
 bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QString&))
 {
     if (line == QLatin1String("share start")) {

@@ -44,6 +44,9 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
 
 // Counts Qt's reports of X errors from then on; call before the window shows.
 void countXErrors();
+// The X errors Qt reported since countXErrors.
+int xErrorCount();
 
-// Runs check every 50 ms until it holds or the time is up, then reports.
+// Runs check every 50 ms until it holds or the time is up, then reports
+// whether it held; the polling belongs to context.
 void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report);

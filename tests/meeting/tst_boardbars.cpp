@@ -16,44 +16,10 @@
 #include <memory>
 
 #include "ClientMeeting.h"
+#include "OpenboxProcess.h"
 #include "XServerQueries.h"
 
 namespace {
-
-// openbox on the test's display for as long as the object lives.
-class WindowManager
-{
-public:
-    bool start()
-    {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
-            return false;
-        m_process.setProgram(openbox);
-        m_process.setArguments({QStringLiteral("--sm-disable")});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted())
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!XServerQueries::windowManagerRunning() && clock.elapsed() < 20000)
-            QTest::qWait(50);
-        return XServerQueries::windowManagerRunning();
-    }
-
-    ~WindowManager()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-private:
-    QProcess m_process;
-};
 
 // A place on the screen with what is there: a tool's name, or a bar's
 // name and the tools it hides.
@@ -146,7 +112,7 @@ private slots:
     void initTestCase()
     {
 #ifdef BOARD_BARS_UNDER_OPENBOX
-        m_windowManager.reset(new WindowManager);
+        m_windowManager.reset(new OpenboxProcess);
         if (!m_windowManager->start())
             QSKIP("openbox does not start (scripts/packages.txt)");
 #endif
@@ -343,7 +309,7 @@ private:
             const QString answer = answerTo(*m_chair, QStringLiteral("holder"), QStringLiteral("holder"));
             const QString window = answer.section(QLatin1Char(' '), 0, 0);
             board = rectFrom(answer.section(QLatin1Char(' '), 1, 1));
-            holder = window == QLatin1String("hidden") ? QRect() : XServerQueries::windowOnScreen(window.toUInt());
+            holder = window == QLatin1String("hidden") ? QRect() : XServerQueries::windowArea(window.toUInt());
             if (!shown && holder.isEmpty())
                 return {holder, board};
             if (shown && !holder.isEmpty() && board.contains(holder) && kScreen.contains(holder))
@@ -390,7 +356,7 @@ private:
         return clear ? QString() : answer;
     }
 
-    std::unique_ptr<WindowManager> m_windowManager;
+    std::unique_ptr<OpenboxProcess> m_windowManager;
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<ClientProcess> m_chair;
 };

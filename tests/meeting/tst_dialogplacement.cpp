@@ -1,6 +1,7 @@
 // Dialogs of the meeting window under a window manager (openbox, started
 // here), clicked through the X server as a user would: what Qt places by a
-// dialog, its drop-down lists, must open where the dialog really is.
+// dialog, its drop-down lists, must open where the dialog really is, and a
+// modal dialog stays above the window it blocks.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "tlui/tltabwidget.h"
 #include "video/SettingWidget.h"
 
+using XServerQueries::isAbove;
 using XServerQueries::placeOnScreen;
 using XServerQueries::windowManagerRunning;
 
@@ -128,6 +130,41 @@ private slots:
             settings->closeClicked();
             QVERIFY(!settings->isVisible());
         }
+    }
+
+    // A click on the window a modal dialog blocks, which the manager
+    // answers by raising that window, leaves the dialog on top: otherwise
+    // the user sees a window that takes no clicks and not the one that does.
+    void modalDialogStaysAboveTheWindowItBlocks()
+    {
+        f.reset();
+        f.join(1);
+        f.window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        // Clicked where the manager has put it.
+        QTRY_COMPARE(placeOnScreen(f.window), QPoint(0, 0));
+        TitleWidget* title = f.window->getTitleWidget();
+        QWidget* button = title->settingsButton();
+        clickAt(placeOnScreen(button) + button->rect().center());
+        QTRY_VERIFY(title->getSettingWidget() && title->getSettingWidget()->isVisible());
+        SettingWidget* settings = title->getSettingWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(settings));
+        QTRY_VERIFY(isAbove(settings, f.window));
+
+        // Beside the dialog, in the blocked window.
+        clickAt(placeOnScreen(f.window) + QPoint(f.window->width() / 2, f.window->height() - 40));
+        // The manager answers requests in order: once it has moved this
+        // window, it has dealt with the click before.
+        QWidget probe;
+        probe.setGeometry(0, 0, 40, 40);
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                                             QString::number(probe.winId()), QStringLiteral("50"),
+                                             QStringLiteral("60")}),
+                 0);
+        QVERIFY(isAbove(settings, f.window));
+        settings->closeClicked();
     }
 };
 

@@ -1,8 +1,8 @@
 // A chairman's client on a real X display in full screen: Esc pressed in
-// the window leaves it, a double click in it leaves the window with its
-// page, title bar and live video tiles, and the data area's own full
-// screen leaves the window as it was; a tile's own full screen keeps the
-// tile's picture live.
+// the window leaves it, a double click on its board gives the board the
+// screen and the next one leaves the window with its page, title bar and
+// live video tiles, and the data area's own full screen leaves the window
+// as it was; a tile's own full screen keeps the tile's picture live.
 
 #include <QTest>
 
@@ -51,9 +51,13 @@ private slots:
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
     }
 
-    void doubleClickInFullScreenLeavesAWholeWindow()
+    // A double click on the board in the window's full screen gives the
+    // board the whole screen; the next one leaves a whole window.
+    void doubleClickInFullScreenGivesTheBoardTheScreen()
     {
         QCOMPARE(answerTo(*m_chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
+        QCOMPARE(answerTo(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
+        QVERIFY(m_chair->askUntil(QStringLiteral("fullstate"), QStringLiteral("fullstate 1 1 1 1 0")));
         QCOMPARE(answerTo(*m_chair, QStringLiteral("doubleclick"), QStringLiteral("doubleclick")), QStringLiteral("done"));
         QCOMPARE(state(*m_chair), QStringLiteral("0 0 1 0 1"));
         QCOMPARE(answerTo(*m_chair, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));

@@ -1,26 +1,14 @@
 // A chairman's maximised window under a window manager (openbox, started by
 // the test on its own X display) goes full screen and leaves it by Esc, by
-// a double click and by the full-screen bar's exit button: each time it
-// comes back maximised, at the geometry it had.
+// double clicks on the board and by the full-screen bar's exit button: each
+// time it comes back maximised, at the geometry it had.
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "ClientMeeting.h"
-
-namespace {
-
-// True once a window manager announces itself on the root window.
-bool windowManagerRunning()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    xprop.waitForFinished(5000);
-    return xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id");
-}
-
-} // namespace
+#include "OpenboxProcess.h"
 
 class TestMaximisedFullScreen : public QObject
 {
@@ -29,36 +17,23 @@ class TestMaximisedFullScreen : public QObject
 private slots:
     void initTestCase()
     {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (openbox.isEmpty())
-            QSKIP("openbox is not installed (scripts/packages.txt)");
-        m_windowManager.setProgram(openbox);
-        m_windowManager.setArguments({QStringLiteral("--sm-disable")});
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start();
-        QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 15000);
+        if (!m_windowManager.start())
+            QSKIP("openbox does not start (scripts/packages.txt)");
     }
 
-    void cleanupTestCase()
-    {
-        if (m_windowManager.state() != QProcess::NotRunning) {
-            m_windowManager.terminate();
-            m_windowManager.waitForFinished(5000);
-        }
-    }
-
+    // A double click on the board first gives the board the screen; the
+    // next one leaves both full screens.
     void comesBackMaximised_data()
     {
-        QTest::addColumn<QString>("leave");
-        QTest::newRow("escape") << QStringLiteral("key escape");
-        QTest::newRow("double click") << QStringLiteral("doubleclick");
-        QTest::newRow("exit bar") << QStringLiteral("exitbar");
+        QTest::addColumn<QStringList>("leave");
+        QTest::newRow("escape") << QStringList{QStringLiteral("key escape")};
+        QTest::newRow("double click") << QStringList{QStringLiteral("doubleclick"), QStringLiteral("doubleclick")};
+        QTest::newRow("exit bar") << QStringList{QStringLiteral("exitbar")};
     }
 
     void comesBackMaximised()
     {
-        QFETCH(QString, leave);
+        QFETCH(QStringList, leave);
         ServerProcess server;
         const QString base = startMeeting(server);
         QVERIFY(!base.isEmpty());
@@ -69,7 +44,8 @@ private slots:
 
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(answerTo(chair, QStringLiteral("full on"), QStringLiteral("full")), QStringLiteral("on"));
-            QVERIFY(!answerTo(chair, leave, leave.section(QLatin1Char(' '), 0, 0)).isEmpty());
+            for (const QString& command : leave)
+                QVERIFY(!answerTo(chair, command, command.section(QLatin1Char(' '), 0, 0)).isEmpty());
             QCOMPARE(answerTo(chair, QStringLiteral("geometry ") + maximised, QStringLiteral("geometry")), maximised);
         }
         QVERIFY(leaveAll({&chair}));
@@ -77,7 +53,7 @@ private slots:
     }
 
 private:
-    QProcess m_windowManager;
+    OpenboxProcess m_windowManager;
 };
 
 QTEST_GUILESS_MAIN(TestMaximisedFullScreen)

@@ -4,11 +4,13 @@
 // and the shadow frames around it below it.
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -24,6 +26,7 @@
 #include "meeting/IxoMeeting.h"
 #include "meeting/LayoutWidget.h"
 #include "meeting/TitleWidget.h"
+#include "meeting/dataareawidget.h"
 #include "meeting/menuArea.h"
 #include "collab/SummaryWidget.h"
 #include "tlui/tlbutton.h"
@@ -84,20 +87,81 @@ private slots:
         }
     }
 
+    // Nothing takes the focus from an open chooser without a window manager:
+    // a click elsewhere in the window, or on the record button whose dialog
+    // then opens, closes it as losing the focus does under one.
+    void layoutChooserClosesOnTheNextClick_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::newRow("record button") << true;
+        QTest::newRow("the board") << false;
+    }
+
+    void layoutChooserClosesOnTheNextClick()
+    {
+        QFETCH(bool, record);
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xdotool.isEmpty())
+            QSKIP("needs xdotool");
+        f.reset();
+        f.join(1);
+        QWidget elsewhere;
+        showWindowBeside(elsewhere);
+        if (QTest::currentTestFailed())
+            return;
+        menuArea* panel = f.window->getMenuArea();
+        QTest::mouseClick(panel->layoutButton(), Qt::LeftButton);
+        LayoutWidget* chooser = panel->layoutChooser();
+        QVERIFY(chooser && chooser->isVisible());
+        // The record button's save dialog runs an event loop of its own:
+        // what the screen shows is read while it is open, then it is closed.
+        bool dialogSeen = false;
+        bool chooserShownWithDialog = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogSeen = true;
+                chooserShownWithDialog = chooser->isVisible();
+                dialog->close();
+            }
+        });
+        watch.start(50);
+        QWidget* target = record ? static_cast<QWidget*>(panel->recordButton())
+                                 : static_cast<QWidget*>(f.window->getDataAreaWidget());
+        const QPoint at = target->mapToGlobal(target->rect().center());
+        QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
+                                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                 0);
+        if (record) {
+            QTRY_VERIFY(dialogSeen);
+            QVERIFY(!chooserShownWithDialog);
+        }
+        QTRY_VERIFY(chooser->isHidden());
+    }
+
     // The modal dialogs of the title bar, opened by a click of the X server's
     // own (the press activates the window, whose activation arrives after
     // the release showed the dialog): a dialog left under the window would
-    // block it for good.
+    // block it for good. Or the window was active and raised itself before
+    // the click: a dialog shown again is mapped where it was in the stacking
+    // order, which is under the window now.
     void modalDialogOpensAbove_data()
     {
         QTest::addColumn<int>("dialog");
-        QTest::newRow("settings") << 0;
-        QTest::newRow("summary") << 1;
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("settings") << 0 << false;
+        QTest::newRow("summary") << 1 << false;
+        QTest::newRow("settings, window raised before") << 0 << true;
+        QTest::newRow("summary, window raised before") << 1 << true;
     }
 
     void modalDialogOpensAbove()
     {
         QFETCH(int, dialog);
+        QFETCH(bool, windowFirst);
+        // What a failed row left open would block the windows.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->hide();
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
             QSKIP("needs xdotool");
@@ -115,6 +179,11 @@ private slots:
         for (int round = 1; round <= 2; ++round) {
             elsewhere.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            if (windowFirst) {
+                f.window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(f.window));
+                QTRY_VERIFY(isAbove(f.window, &elsewhere));
+            }
             const QPoint at = button->mapToGlobal(button->rect().center());
             QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
                                                  QString::number(at.y()), QStringLiteral("click"),
@@ -125,8 +194,10 @@ private slots:
                                               : static_cast<QWidget*>(title->getSummaryWidget()))
                         && opened->isVisible());
             // The window's activation has been handled once the focus left
-            // the other window.
+            // the other window; the dialog is where the server maps it once
+            // exposed.
             QTRY_VERIFY(!elsewhere.isActiveWindow());
+            QVERIFY(QTest::qWaitForWindowExposed(opened));
             QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
             opened->hide();
         }

@@ -459,7 +459,7 @@ private slots:
         QVERIFY(room.contains(bar.holder()->geometry()));
 
         board.hide();
-        QVERIFY(bar.holder()->isHidden());
+        QTRY_VERIFY(bar.holder()->isHidden());
         bar.holder()->move(1500, 880);
         board.show();
         QTRY_VERIFY(bar.holder()->isVisible());

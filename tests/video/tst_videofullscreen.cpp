@@ -112,7 +112,9 @@ private slots:
         QWidget* bar = f.window->getFullScreenBar();
         QVERIFY(bar->isVisible());
         bar->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(bar));
+        // The bar is tied to the videos' window, and counts as active while
+        // that window is: the keyboard is the bar's once it has the focus.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), bar->windowHandle());
         QTest::keyClick(bar, Qt::Key_Escape);
         QVERIFY(!area()->isFullScreen());
         QVERIFY(!area()->fullScreenButton()->isChecked());
