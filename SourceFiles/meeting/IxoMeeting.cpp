@@ -19,6 +19,7 @@
 #include "VideoDevice.h"
 #include "gui/BubbleWidget.h"
 #include "gui/HSplitterBar.h"
+#include "gui/HolderWindow.h"
 #include "gui/LngTexts.h"
 #include "gui/QMessageBoxEx.h"
 #include "meeting/AVControlWidget.h"
@@ -178,6 +179,8 @@ IxoMeeting::~IxoMeeting()
     delete m_menuArea;
     delete m_dataArea;
     delete m_videoArea;
+    delete m_dataScreenHolder;
+    delete m_videoScreenHolder;
     delete m_dockWidget;
     delete m_dockFullWidget;
     delete m_hideAction;

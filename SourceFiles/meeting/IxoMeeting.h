@@ -21,6 +21,7 @@
 class Frame;
 class SlicedRun;
 class HSplitterBar;
+class HolderWindow;
 class HideActionWidget;
 class MaskWidget;
 class QGridLayout;
@@ -70,6 +71,9 @@ public:
     // with its title bar on it: centred, or moved only as far as needed.
     void placeOnScreen(QScreen* screen, bool centre);
     bool isIntegratedOnPrimaryScreen() const;
+    // The data or the video area is on the other screen, in its window
+    // there.
+    bool isOnOtherScreen(const QWidget* area) const;
     void setVideoFullScreenBar(bool attach);
     void attachDataControlsToFullScreenBar(bool attach);
     dockfullwidget* getFullScreenBar() const { return m_dockFullWidget; }
@@ -328,7 +332,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildEditionLayout();
@@ -343,11 +346,25 @@ private:
     void handOverDataControls();
     void takeBackDataControls(bool tools);
     void moveToOtherScreen(QWidget* area);
+    // The area back into the window from wherever it is shown.
+    void moveIntoWindow(QWidget* area);
+    // The window that holds the area on the other screen.
+    HolderWindow* screenHolder(QWidget* area);
     void restoreWindowState();
     // The size below which the window does not go where the screen has room.
     static QSize ownMinimumSize();
     void followScreens();
+    // What a screen that went away showed: an area, or a full screen.
+    struct ScreenLeft
+    {
+        bool video = false;
+        bool data = false;
+        bool tileFull = false;
+        bool videosFull = false;
+        bool dataFull = false;
+    };
     void onScreenRemoved(QScreen* gone);
+    void leaveScreenGone(ScreenLeft left);
     void keepTitleBarOnScreen();
     void connectOwnSignals();
     void connectWebApi();
@@ -396,6 +413,8 @@ private:
     ToolWidget* m_toolWidget = nullptr;
     HideActionWidget* m_hideAction = nullptr;
     HSplitterBar* m_splitter = nullptr;
+    HolderWindow* m_videoScreenHolder = nullptr;
+    HolderWindow* m_dataScreenHolder = nullptr;
     int m_webShareOwner = 0;
     int m_mediaShareOwner = 0;
     int m_broadcaster = 0;

@@ -12,6 +12,7 @@
 #include "MeetingVocabulary.h"
 #include "ScaleFactor.h"
 #include "UserProperties.h"
+#include "gui/HolderWindow.h"
 #include "gui/LngTexts.h"
 #include "gui/PopUpStacking.h"
 #include "gui/PopUpWindow.h"
@@ -226,13 +227,12 @@ void IxoMeeting::showFrames(bool show)
 void IxoMeeting::raiseWithOwnWindows()
 {
     raise();
-    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget()) {
-        m_videoArea->show();
-        m_videoArea->raise();
-    }
-    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget()) {
-        m_dataArea->show();
-        m_dataArea->raise();
+    for (QWidget* area : {static_cast<QWidget*>(m_videoArea), static_cast<QWidget*>(m_dataArea)}) {
+        if (isOnOtherScreen(area)) {
+            area->show();
+            screenHolder(area)->show();
+            screenHolder(area)->raise();
+        }
     }
     if (m_dockFullWidget)
         m_dockFullWidget->raiseOver();
@@ -548,16 +548,50 @@ void IxoMeeting::OnPopVedioArea(bool pop)
     layoutBody();
 }
 
+// An area on the other screen does not become a top-level window itself,
+// though that screen's window is all it shows: the X window of the video
+// area holds the render windows the engine draws into, and the data area's
+// the board's, so an area keeps its X window wherever it goes. Under a
+// window manager a top-level X window is framed, and when the window is
+// withdrawn the manager unmaps it and puts it back on the root window, in
+// its own time: after the area went back into this window, it would take
+// the area out of it again, into a frame of its own or out of sight.
+HolderWindow* IxoMeeting::screenHolder(QWidget* area)
+{
+    HolderWindow*& holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    if (!holder)
+        holder = new HolderWindow(Qt::Tool | Qt::FramelessWindowHint);
+    return holder;
+}
+
+bool IxoMeeting::isOnOtherScreen(const QWidget* area) const
+{
+    const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    return holder && holder->holds(area);
+}
+
 void IxoMeeting::moveToOtherScreen(QWidget* area)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const int here = std::max(0, int(screens.indexOf(screen())));
     const int other = here == 0 ? 1 : 0;
-    area->setParent(nullptr);
-    area->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    if (other < screens.size())
-        area->setGeometry(screens.at(other)->geometry());
-    area->show();
+    HolderWindow* holder = screenHolder(area);
+    holder->hold(area);
+    if (other < screens.size()) {
+        // Qt keeps a hidden window on the screen it was made on whatever its
+        // place, and a tile's full screen goes to its area's screen.
+        holder->windowHandle()->setScreen(screens.at(other));
+        holder->setGeometry(screens.at(other)->geometry());
+    }
+    holder->show();
+}
+
+void IxoMeeting::moveIntoWindow(QWidget* area)
+{
+    if (isOnOtherScreen(area))
+        screenHolder(area)->release(area, this);
+    else
+        area->setParent(this);
 }
 
 void IxoMeeting::restoreWindowState()
@@ -586,7 +620,7 @@ void IxoMeeting::onShowVideoToPrimerScreen()
 {
     if (m_dataArea->isFullScreen())
         m_dataArea->fullScreenClicked(false);
-    m_videoArea->setParent(this);
+    moveIntoWindow(m_videoArea);
     m_videoArea->setOnSubScreen(false);
     m_videoArea->setScreenMode(0);
     slotOnLayoutChange(m_layout);
@@ -610,7 +644,7 @@ void IxoMeeting::onShowDataToPrimerScreen()
 {
     if (m_dataArea->isFullScreen())
         m_dataArea->fullScreenClicked(false);
-    m_dataArea->setParent(this);
+    moveIntoWindow(m_dataArea);
     m_dataArea->setSubScreen(false);
     m_dataArea->adaptToSubScreen(false);
     slotOnLayoutChange(m_layout);
@@ -641,38 +675,59 @@ void IxoMeeting::placeOnScreen(QScreen* screen, bool centre)
 void IxoMeeting::followScreens()
 {
     connect(qApp, &QGuiApplication::screenRemoved, this, &IxoMeeting::onScreenRemoved);
-    m_dataArea->installEventFilter(this);
-    m_videoArea->installEventFilter(this);
 }
 
-// An area keeps the native window it had on the other screen when it comes
-// back into ours, and a window manager that moved that window for the
-// screen that went away may report the move after it came back: Qt then
-// takes the area for moved and resized inside ours, to the other screen's
-// place and size. In the window only the layout places the areas.
-bool IxoMeeting::eventFilter(QObject* watched, QEvent* event)
+// A window that stood on the screen that went: no screen left has its
+// place. Qt's idea of a window's screen may lag behind where the window
+// stands.
+static bool onNoScreenLeft(const QWidget* window)
 {
-    if (event->type() == QEvent::Move && event->spontaneous() && (watched == m_dataArea || watched == m_videoArea)
-        && static_cast<QWidget*>(watched)->parentWidget() == this)
-        QTimer::singleShot(0, this, &IxoMeeting::layoutBody);
-    return TLWidget::eventFilter(watched, event);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::none_of(screens.begin(), screens.end(),
+                        [window](QScreen* screen) { return screen->geometry().intersects(window->geometry()); });
 }
 
 // Called before Qt hands the windows of the screen that went to another
 // one: an area shown there is still known to be on it. With no second screen
 // left for it, or without its own, it comes back into the window, where the
-// user can see it and has the way to send it out again.
+// user can see it and has the way to send it out again; a full screen shown
+// there ends as Esc would end it.
 void IxoMeeting::onScreenRemoved(QScreen* gone)
 {
     const bool alone = QGuiApplication::screens().size() < 2;
-    auto wasOnIt = [gone](QWidget* area) { return area->windowHandle() && area->windowHandle()->screen() == gone; };
-    if (m_videoArea->getScreenMode() == 1 && !m_videoArea->parentWidget() && (alone || wasOnIt(m_videoArea)))
+    auto wasOnIt = [this, gone, alone](QWidget* area) { return isOnOtherScreen(area) && (alone || area->screen() == gone); };
+    ScreenLeft left;
+    left.video = m_videoArea->getScreenMode() == 1 && wasOnIt(m_videoArea);
+    left.data = m_dataArea->isSubScreen() && wasOnIt(m_dataArea);
+    // A full screen covers the screen of the window it was entered from,
+    // which keeps its place while hidden behind it; a window manager may
+    // already have moved the full screen itself onto a screen that is left.
+    QWidget* tileHost = this;
+    if (isOnOtherScreen(m_videoArea))
+        tileHost = screenHolder(m_videoArea);
+    left.tileFull = m_videoArea->fullScreenVideo() && onNoScreenLeft(tileHost);
+    left.videosFull = m_videoArea->isFullScreen() && onNoScreenLeft(this);
+    left.dataFull = m_dataArea->isFullScreen() && onNoScreenLeft(this);
+    // Until Qt has handed that screen's windows to another, it refuses to
+    // move a native child window between one of them and the others.
+    QTimer::singleShot(0, this, [this, left] { leaveScreenGone(left); });
+}
+
+void IxoMeeting::leaveScreenGone(ScreenLeft left)
+{
+    if (left.tileFull)
+        m_videoArea->exitVideoFullScreen();
+    if (left.videosFull && m_videoArea->isFullScreen())
+        m_videoArea->fullScreenClicked(false);
+    if (left.dataFull && m_dataArea->isFullScreen())
+        m_dataArea->fullScreenClicked(false);
+    if (left.video && isOnOtherScreen(m_videoArea))
         onShowVideoToPrimerScreen();
-    if (m_dataArea->isSubScreen() && !m_dataArea->parentWidget() && (alone || wasOnIt(m_dataArea)))
+    if (left.data && isOnOtherScreen(m_dataArea))
         onShowDataToPrimerScreen();
     // The window itself may have stood on the screen that went; the X
     // server leaves it where it was, outside every screen now.
-    QTimer::singleShot(0, this, &IxoMeeting::keepTitleBarOnScreen);
+    keepTitleBarOnScreen();
 }
 
 void IxoMeeting::keepTitleBarOnScreen()

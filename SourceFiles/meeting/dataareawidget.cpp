@@ -586,7 +586,7 @@ void dataareawidget::OnFileRemoved(int fileId)
 void dataareawidget::ruleForFullScreenButton()
 {
     // On the second screen the area has no full screen of its own.
-    if (!parentWidget() && m_subScreen)
+    if (m_main && m_main->isOnOtherScreen(this))
         m_fullScreenButton->hide();
 }
 
@@ -614,7 +614,7 @@ void dataareawidget::onShowDeskShare()
         m_currentWidget->hide();
     m_deskView->show();
     m_mediaView->hide();
-    if (parentWidget() && !isVersionType01())
+    if (!(m_main && m_main->isOnOtherScreen(this)) && !isVersionType01())
         m_fullScreenButton->show();
     if (m_main)
         m_main->OnAutoAdjustVideoToRight(false);

@@ -257,7 +257,7 @@ void videoareawidget::paintEvent(QPaintEvent*)
 bool videoareawidget::sharesWindow() const
 {
     const dataareawidget* data = m_main ? m_main->getDataAreaWidget() : nullptr;
-    return layout() == MeetingLayout::Integrated && !m_bFullScreen && m_screenMode != 1 && data && data->parentWidget();
+    return layout() == MeetingLayout::Integrated && !m_bFullScreen && m_screenMode != 1 && data && !m_main->isOnOtherScreen(data);
 }
 
 int videoareawidget::topOffset() const
@@ -1081,8 +1081,8 @@ void videoareawidget::showFullScreenButton(bool show)
 
 QWidget* videoareawidget::hostWindow() const
 {
-    if (!parentWidget())
-        return const_cast<videoareawidget*>(this);
+    if (m_main && m_main->isOnOtherScreen(this))
+        return window();
     if (m_bFullScreen && m_popWindow)
         return m_popWindow;
     return m_main;

@@ -292,6 +292,23 @@ bool isViewable(xcb_window_t window)
     return viewable;
 }
 
+bool liesIn(xcb_window_t window, xcb_window_t ancestor)
+{
+    Connection connection = connectToServer();
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    xcb_connection_t* c = connection.get();
+    const xcb_window_t root = firstScreen(c)->root;
+    while (window != XCB_WINDOW_NONE && window != root) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        window = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        free(tree);
+        if (window == ancestor)
+            return true;
+    }
+    return false;
+}
+
 QRect rootArea()
 {
     Connection connection = connectToServer();

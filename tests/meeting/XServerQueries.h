@@ -80,6 +80,10 @@ QImage screenPixels(const QRect& area);
 // itself and every window it lies in being mapped.
 QRect windowArea(xcb_window_t window);
 bool isViewable(xcb_window_t window);
+// True when the X server has the window inside the other one, as a child
+// or deeper: a native child window that a window manager took for a window
+// of its own lies in the manager's frame instead.
+bool liesIn(xcb_window_t window, xcb_window_t ancestor);
 
 // The root window's area as it is now (RandR changes it as outputs are
 // switched on and off).

@@ -13,7 +13,9 @@
 #include "gui/QMessageBoxEx.h"
 #include "meeting/IxoMeeting.h"
 #include "meeting/TitleWidget.h"
+#include "MeetingVocabulary.h"
 #include "meeting/dataareawidget.h"
+#include "meetingclientscreen.h"
 #include "tlui/tlbutton.h"
 #include "video/videoareawidget.h"
 
@@ -117,15 +119,28 @@ void moveToOtherScreen(IxoMeeting* window, const QString& kind, void (*say)(cons
         window->onShowVideoToSubScreen();
     else
         window->onShowDataToSubScreen();
-    say(QStringLiteral("toscreen %1 %2").arg(kind, windowId(area(window, kind))));
+    say(QStringLiteral("toscreen %1 %2").arg(kind, QString::number(area(window, kind)->winId())));
 }
 
-// As a user drags it: out of the maximised state first.
+// As a user drags it: out of the maximised state first. Answered once Qt
+// too has the window on the screen there, as it has by the time the user's
+// next click reaches the window.
 void moveWindow(IxoMeeting* window, const QString& place, void (*say)(const QString&))
 {
     window->showNormal();
-    window->move(place.section(QLatin1Char(' '), 0, 0).toInt(), place.section(QLatin1Char(' '), 1, 1).toInt());
-    say(QStringLiteral("moveto done"));
+    const QPoint corner(place.section(QLatin1Char(' '), 0, 0).toInt(), place.section(QLatin1Char(' '), 1, 1).toInt());
+    window->move(corner);
+    whenTrue(window, 10000, [window, corner] { return window->screen()->geometry().contains(corner); },
+             [say](bool) { say(QStringLiteral("moveto done")); });
+}
+
+void videosFullScreen(IxoMeeting* window, void (*say)(const QString&))
+{
+    window->slotOnLayoutChange(MeetingLayout::VideoOnly);
+    videoareawidget* area = window->getVideoAreaWidget();
+    area->fullScreenClicked(true);
+    whenTrue(window, 5000, [area] { return area->isFullScreen() && area->isVisible(); },
+             [area, say](bool) { say(QStringLiteral("videosfull %1").arg(int(area->isFullScreen()))); });
 }
 
 } // namespace
@@ -143,6 +158,8 @@ bool placementCommand(IxoMeeting* window, const QString& line, void (*say)(const
         reportArea(window, argument, say);
     else if (line.startsWith(QLatin1String("moveto ")))
         moveWindow(window, argument, say);
+    else if (line == QLatin1String("videosfull"))
+        videosFullScreen(window, say);
     else
         return false;
     return true;

@@ -36,18 +36,28 @@ private slots:
     void comesBackOntoTheScreenLeft_data()
     {
         QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("full");
         QTest::addColumn<bool>("windowManager");
         for (bool manager : {false, true}) {
             const char* who = manager ? "openbox" : "no window manager";
-            QTest::addRow("video area, %s", who) << QStringLiteral("video") << manager;
-            QTest::addRow("data area, %s", who) << QStringLiteral("data") << manager;
-            QTest::addRow("main window, %s", who) << QStringLiteral("window") << manager;
+            QTest::addRow("video area, %s", who) << QStringLiteral("video") << QString() << manager;
+            QTest::addRow("data area, %s", who) << QStringLiteral("data") << QString() << manager;
+            QTest::addRow("main window, %s", who) << QStringLiteral("window") << QString() << manager;
+            QTest::addRow("video area, a tile full screen there, %s", who)
+                << QStringLiteral("video") << QStringLiteral("tile") << manager;
+            QTest::addRow("main window, a tile full screen there, %s", who)
+                << QStringLiteral("window") << QStringLiteral("tile") << manager;
+            QTest::addRow("main window, the data area full screen there, %s", who)
+                << QStringLiteral("window") << QStringLiteral("data") << manager;
+            QTest::addRow("main window, the videos full screen there, %s", who)
+                << QStringLiteral("window") << QStringLiteral("videos") << manager;
         }
     }
 
     void comesBackOntoTheScreenLeft()
     {
         QFETCH(QString, what);
+        QFETCH(QString, full);
         QFETCH(bool, windowManager);
         OwnXServer x;
         if (!x.startDummyOutputs({kFirst, kSecond}))
@@ -73,31 +83,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(XServerQueries::isViewable(moved)
                                      && XServerQueries::windowArea(moved).left() >= kFirst.width(),
                                  15000);
+        // A full screen on that screen: the tile's covers the screen the
+        // area or the window stands on, the data area's the window's.
+        if (full == QLatin1String("tile"))
+            QCOMPARE(answerTo(ann, QStringLiteral("tile doubleclick"), QStringLiteral("tile")), QStringLiteral("full"));
+        else if (full == QLatin1String("data"))
+            QCOMPARE(answerTo(ann, QStringLiteral("datafull"), QStringLiteral("datafull")), QStringLiteral("1"));
+        else if (full == QLatin1String("videos"))
+            QCOMPARE(answerTo(ann, QStringLiteral("videosfull"), QStringLiteral("videosfull")), QStringLiteral("1"));
 
         QVERIFY(x.run(QStringLiteral("xrandr"), {QStringLiteral("--output"), x.outputs().at(1), QStringLiteral("--off")}));
         const QRect screen(QPoint(0, 0), kFirst);
         QTRY_COMPARE(XServerQueries::rootArea(), screen);
-        if (area) {
+        // The area that stood there, or that the full screen showed, is
+        // back in the window.
+        QString shownArea = area ? what : full;
+        if (shownArea == QLatin1String("tile") || shownArea == QLatin1String("videos"))
+            shownArea = QStringLiteral("video");
+        if (!shownArea.isEmpty()) {
             const QString shown = askUntilTrue(
-                ann, QStringLiteral("areashown ") + what, QStringLiteral("areashown ") + what, [](const QString& answer) {
+                ann, QStringLiteral("areashown ") + shownArea, QStringLiteral("areashown ") + shownArea, [](const QString& answer) {
                     return answer.section(QLatin1Char(' '), 0, 0) == QLatin1String("window")
                            && answer.section(QLatin1Char(' '), 1, 1).toInt() >= 90;
                 });
             QVERIFY2(shown.startsWith(QLatin1String("window")), qPrintable(shown));
             QVERIFY2(shown.section(QLatin1Char(' '), 1, 1).toInt() >= 90, qPrintable(shown));
         }
-        // The window is on the screen that is left, and an area's own X
-        // window, where Qt kept it, went into it.
+        // The window is on the screen that is left.
         QTRY_VERIFY2(XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
                      qPrintable(QStringLiteral("window at %1,%2")
                                     .arg(XServerQueries::windowArea(window).x())
                                     .arg(XServerQueries::windowArea(window).y())));
-        QVERIFY(!XServerQueries::isViewable(moved) || XServerQueries::windowArea(window).contains(XServerQueries::windowArea(moved)));
-        // Under openbox the tile at times stops reaching the screen after
-        // it came back (a fault not mended yet); without a window manager it
-        // goes on painting.
-        if (what != QLatin1String("data") && !windowManager)
+        // Nothing is left mapped where the screen was.
+        for (xcb_window_t top : XServerQueries::stackingOrder())
+            QVERIFY2(!XServerQueries::isViewable(top) || XServerQueries::windowArea(top).left() < kFirst.width(),
+                     qPrintable(QStringLiteral("window %1 mapped at %2,%3")
+                                    .arg(top)
+                                    .arg(XServerQueries::windowArea(top).x())
+                                    .arg(XServerQueries::windowArea(top).y())));
+        // Under a window manager too the tiles go on reaching the screen.
+        if (what != QLatin1String("data"))
             QCOMPARE(answerTo(ann, QStringLiteral("painting"), QStringLiteral("painting")), QStringLiteral("1 1"));
+        // The area's own X window, which its tiles' render windows lie in,
+        // went into the window's.
+        if (area) {
+            QVERIFY(XServerQueries::isViewable(moved));
+            QVERIFY(XServerQueries::liesIn(moved, window));
+            QVERIFY(XServerQueries::windowArea(window).contains(XServerQueries::windowArea(moved)));
+        }
         QCOMPARE(answerTo(ann, QStringLiteral("xerrors"), QStringLiteral("xerrors")), QStringLiteral("0"));
         QVERIFY(leaveAll({&ann}));
         QCOMPARE(server.stop(), 0);

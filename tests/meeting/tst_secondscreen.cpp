@@ -88,8 +88,10 @@ private slots:
         const QRect other = QGuiApplication::screens().at(1)->geometry();
         QCOMPARE(openScreenMenu(true), QStringList{LngTexts::lng_ixomeeting_tosubscreen});
         QVERIFY(area()->isSubScreen());
-        QVERIFY(!area()->parentWidget());
-        QCOMPARE(area()->geometry(), other);
+        // In a window of its own there, which it fills.
+        QVERIFY(area()->window() != f.window.data());
+        QCOMPARE(area()->window()->geometry(), other);
+        QTRY_COMPARE(area()->size(), other.size());
         // The tab strip comes along; the window shows the videos alone.
         QCOMPARE(area()->getDataBtnWidget()->parentWidget(), static_cast<QWidget*>(area()));
         QVERIFY(!f.window->getVideoAreaWidget()->isHidden());
@@ -124,8 +126,9 @@ private slots:
         f.window->slotOnLayoutChange(2);
         QCOMPARE(openMenuOf(video, true), QStringList{LngTexts::lng_ixomeeting_tosubscreen});
         QCOMPARE(video->getScreenMode(), 1);
-        QVERIFY(!video->parentWidget());
-        QCOMPARE(video->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QVERIFY(video->window() != f.window.data());
+        QCOMPARE(video->window()->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QTRY_COMPARE(video->size(), QGuiApplication::screens().at(1)->size());
         QVERIFY(video->fullScreenButton()->isHidden());
         QCOMPARE(openMenuOf(video, true), QStringList{LngTexts::lng_ixomeeting_primersubscreen});
         QCOMPARE(video->getScreenMode(), 0);
@@ -162,8 +165,9 @@ private slots:
     {
         videoareawidget* video = f.window->getVideoAreaWidget();
         f.window->onShowVideoToSubScreen();
-        QVERIFY(!video->parentWidget());
-        QCOMPARE(video->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QVERIFY(video->window() != f.window.data());
+        QCOMPARE(video->window()->geometry(), QGuiApplication::screens().at(1)->geometry());
+        QTRY_COMPARE(video->size(), QGuiApplication::screens().at(1)->size());
         QCOMPARE(video->getScreenMode(), 1);
         QVERIFY(!f.window->isIntegratedOnPrimaryScreen());
         f.window->onShowVideoToPrimerScreen();

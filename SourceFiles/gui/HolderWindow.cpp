@@ -1,0 +1,32 @@
+#include "HolderWindow.h"
+
+#include <QHBoxLayout>
+
+HolderWindow::HolderWindow(Qt::WindowFlags flags)
+    : QWidget(nullptr, flags | Qt::Window)
+{
+    auto* fill = new QHBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    // The X window the content moves into exists before it does: the
+    // content never passes through the root window on its way in.
+    winId();
+}
+
+void HolderWindow::hold(QWidget* content)
+{
+    layout()->addWidget(content);
+    content->show();
+}
+
+bool HolderWindow::holds(const QWidget* content) const
+{
+    return content && content->parentWidget() == this;
+}
+
+void HolderWindow::release(QWidget* content, QWidget* home)
+{
+    if (!holds(content))
+        return;
+    content->setParent(home);
+    hide();
+}
