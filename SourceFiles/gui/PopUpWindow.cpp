@@ -35,6 +35,13 @@ PopUpWindow::~PopUpWindow()
 
 PopUpWindow* PopUpWindow::popUp(QWidget* content, const QString& title, bool shadow, Qt::WindowFlags flags)
 {
+    PopUpWindow* window = windowFor(content, title, shadow, flags);
+    window->setContentWidget(content);
+    return window;
+}
+
+PopUpWindow* PopUpWindow::windowFor(QWidget* content, const QString& title, bool shadow, Qt::WindowFlags flags)
+{
     PopUpWindow* window = registry().value(content);
     if (!window)
         window = new PopUpWindow(title, shadow);
@@ -45,7 +52,6 @@ PopUpWindow* PopUpWindow::popUp(QWidget* content, const QString& title, bool sha
     const Qt::WindowFlags wanted = window->windowFlags() | flags;
     if (wanted != window->windowFlags())
         window->setWindowFlags(wanted);
-    window->setContentWidget(content);
     registry().insert(content, window);
     return window;
 }

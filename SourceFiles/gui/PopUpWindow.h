@@ -21,6 +21,12 @@ public:
     // and shadow, with flags added to the window's own. The window is not
     // shown: the caller places and shows it.
     static PopUpWindow* popUp(QWidget* content, const QString& title, bool shadow, Qt::WindowFlags flags = {});
+    // The same window without the content moved in yet. Content holding
+    // native windows (video tiles) makes the window's own native window the
+    // moment it moves in, with the size and place the window has then: give
+    // it those first, or the window manager may map it at Qt's default size.
+    static PopUpWindow* windowFor(QWidget* content, const QString& title, bool shadow,
+                                  Qt::WindowFlags flags = {});
     static PopUpWindow* findFor(QWidget* content);
     // Deleting the window deletes the content too while it is still hosted:
     // take it back first to keep it.

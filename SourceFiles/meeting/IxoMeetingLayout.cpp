@@ -512,8 +512,8 @@ void IxoMeeting::OnPopVedioArea(bool pop)
 {
     if (pop) {
         m_videoArea->getVideoBtnWidget()->hide();
-        PopUpWindow* window = PopUpWindow::popUp(m_videoArea, LngTexts::lng_ixoeeting_videoboard, true,
-                                                 Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        PopUpWindow* window = PopUpWindow::windowFor(m_videoArea, LngTexts::lng_ixoeeting_videoboard, true,
+                                                     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         window->setTitleColor(Qt::white);
         window->setTitleFontSize(scaledPixels(14));
         window->setTitleBackground(QColor(42, 178, 241));
@@ -528,6 +528,7 @@ void IxoMeeting::OnPopVedioArea(bool pop)
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         window->setCentredOnShow(false);
         window->move(available.right() + 1 - window->width(), 0);
+        window->setContentWidget(m_videoArea);
         window->show();
     } else {
         if (m_videoArea->getScreenMode() == 1) {
