@@ -1,5 +1,6 @@
 #include "GeneralDialog.h"
 
+#include "gui/ModalHideGuard.h"
 #include "gui/UiUtilities.h"
 #include "tlui/tlbutton.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -88,6 +90,17 @@ void GeneralDialog::setModal(bool on)
     // plain window goes under the blocked one at a click there.
     if (on && isWindow() && windowType() == Qt::Window && !isVisible())
         setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+}
+
+void GeneralDialog::setVisible(bool visible)
+{
+    QWindow* window = windowHandle();
+    if (visible || !isVisible() || !window || !window->isModal()) {
+        ShadowWindow::setVisible(visible);
+        return;
+    }
+    ModalHideGuard guard(window);
+    ShadowWindow::setVisible(false);
 }
 
 int GeneralDialog::titleHeight() const

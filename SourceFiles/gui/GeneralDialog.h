@@ -26,6 +26,9 @@ public:
     // Shows the dialog modal and returns the code its loop was ended with.
     int exec();
     void setModal(bool on);
+    // Hiding a modal dialog skips Qt's search for the window under the pointer
+    // (see ModalHideGuard).
+    void setVisible(bool visible) override;
 
     // Title bar plus its separator line: content starts this far below the margin.
     int titleHeight() const;

@@ -1,0 +1,26 @@
+#include "ModalHideGuard.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+ModalHideGuard::ModalHideGuard(QWindow* window)
+    : m_window(window), m_modality(window->modality())
+{
+    qApp->installEventFilter(this);
+}
+
+ModalHideGuard::~ModalHideGuard()
+{
+    qApp->removeEventFilter(this);
+    if (m_window)
+        m_window->setModality(m_modality);
+}
+
+bool ModalHideGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    // Qt sends this only after the hidden window has left its modal list.
+    if (event->type() == QEvent::WindowUnblocked && m_window && watched != m_window)
+        m_window->setModality(Qt::NonModal);
+    return QObject::eventFilter(watched, event);
+}
