@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -55,6 +57,26 @@ void addBox(QMenu* menu, QComboBox* box)
     }
 }
 
+// The style draws its "››" dark and bare, which vanishes on the board's dark
+// bar: it gets the look of the bars' choice boxes, white on blue, which
+// stands out on the dark bar and on the light one alike.
+void giveLook(QToolButton* extension)
+{
+    const QSize size(8, 10);
+    QPixmap marks(size);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    for (qreal x : {1.0, 4.5})
+        painter.drawPolyline(QPolygonF({QPointF(x, 1.5), QPointF(x + 2.5, 5.0), QPointF(x, 8.5)}));
+    painter.end();
+    extension->setIcon(QIcon(marks));
+    extension->setIconSize(size);
+    extension->setStyleSheet(QStringLiteral("QToolButton{background-color:rgb(67,98,132);"
+                                            "border:1px solid rgb(255,255,255);border-radius:3px;}"));
+}
+
 } // namespace
 
 ToolBarOverflow::ToolBarOverflow(QToolBar* bar)
@@ -70,6 +92,7 @@ void ToolBarOverflow::attach(QToolBar* bar)
     auto* overflow = new ToolBarOverflow(bar);
     extension->installEventFilter(overflow);
     extension->setEnabled(true);
+    giveLook(extension);
 }
 
 // Showing the button lays the bar out, which may hide the button again

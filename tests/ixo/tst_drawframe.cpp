@@ -21,6 +21,9 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 // The frame around the canvas: its pictures, bars, tools and their
 // attribute widgets, looks, page bar, and the board's texts and paths.
 class TestDrawFrame : public QObject
@@ -41,6 +44,8 @@ private slots:
     void hiddenToolsOpenFromTheOverflowButton();
     void overflowButtonsOnlyOverHiddenTools_data();
     void overflowButtonsOnlyOverHiddenTools();
+    void overflowButtonsStandOutFromTheBar_data();
+    void overflowButtonsStandOutFromTheBar();
     void barsCanBeTakenAndGivenBack();
     void alternativeLookOffersPenAndRectangleOnly();
     void pageKeysOnTheBlankBoard();
@@ -335,6 +340,52 @@ void TestDrawFrame::overflowButtonsOnlyOverHiddenTools()
             for (const QString& tool : hidden)
                 QVERIFY2(offered.contains(tool), qPrintable(where + QLatin1Char(' ') + offered.join(QLatin1Char('|'))));
         }
+    }
+    QVERIFY(squeezed > 0);
+}
+
+void TestDrawFrame::overflowButtonsStandOutFromTheBar_data()
+{
+    QTest::addColumn<bool>("alternative");
+    QTest::newRow("plain look on the dark bar") << false;
+    QTest::newRow("alternative look on the light bar") << true;
+}
+
+// A board as wide as the restored window leaves it beside the video column
+// squeezes its bars: each "››" shown is drawn so that it can be seen on the
+// bar, not in a colour close to the bar's own.
+void TestDrawFrame::overflowButtonsStandOutFromTheBar()
+{
+    QFETCH(bool, alternative);
+    BoardFixture board("Ann", QSize(620, 400));
+    if (alternative) {
+        board.board()->SetToolBarColor(249, 249, 249);
+        board.board()->SetSkin(WBSkinAlternative);
+    }
+    board.board()->SetWorkMode(1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QColor bar = board.frame()->palette().color(QPalette::Window);
+    const QImage shown = board.frame()->grab().toImage();
+    int squeezed = 0;
+    for (QToolBar* toolBar : {board.frame()->toolBar(), board.frame()->propertiesBar(), board.frame()->pageBar()}) {
+        auto* extension =
+            toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+        if (!extension->isVisible())
+            continue;
+        ++squeezed;
+        const QRect area(extension->mapTo(board.frame(), QPoint(0, 0)), extension->size());
+        int standingOut = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                const int difference = std::max({std::abs(pixel.red() - bar.red()), std::abs(pixel.green() - bar.green()),
+                                                 std::abs(pixel.blue() - bar.blue())});
+                standingOut += difference >= 96 ? 1 : 0;
+            }
+        }
+        QVERIFY2(standingOut >= 10, qPrintable(QStringLiteral("%1 of the \"››\" pixels at %2,%3 stand out")
+                                                   .arg(standingOut).arg(area.x()).arg(area.y())));
     }
     QVERIFY(squeezed > 0);
 }
