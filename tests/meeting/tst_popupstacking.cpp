@@ -41,7 +41,17 @@ class TestPopUpStacking : public QObject
 private:
     MeetingFixture f;
 
-    // The meeting window and another window to take the activation from.
+    // A chairman's meeting window, joined with the given features, and
+    // another window to take the activation from; false when either does
+    // not show.
+    bool joinBeside(QWidget& elsewhere, const QString& features = QString())
+    {
+        f.reset();
+        f.join(1, features);
+        showWindowBeside(elsewhere);
+        return !QTest::currentTestFailed();
+    }
+
     void showWindowBeside(QWidget& elsewhere)
     {
         f.window->setGeometry(50, 50, 1200, 760);
@@ -64,11 +74,8 @@ private slots:
     // chooser is never under the window.
     void layoutChooserOpensAboveOnEveryOtherClick()
     {
-        f.reset();
-        f.join(1);
         QWidget elsewhere;
-        showWindowBeside(elsewhere);
-        if (QTest::currentTestFailed())
+        if (!joinBeside(elsewhere))
             return;
         menuArea* panel = f.window->getMenuArea();
         for (int click = 1; click <= 3; ++click) {
@@ -103,11 +110,8 @@ private slots:
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
             QSKIP("needs xdotool");
-        f.reset();
-        f.join(1);
         QWidget elsewhere;
-        showWindowBeside(elsewhere);
-        if (QTest::currentTestFailed())
+        if (!joinBeside(elsewhere))
             return;
         menuArea* panel = f.window->getMenuArea();
         QTest::mouseClick(panel->layoutButton(), Qt::LeftButton);
@@ -165,12 +169,9 @@ private slots:
         const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         if (xdotool.isEmpty())
             QSKIP("needs xdotool");
-        f.reset();
-        // The summary's button shows with the last of the long switches.
-        f.join(1, QStringLiteral("111111101101111111000000000000001"));
         QWidget elsewhere;
-        showWindowBeside(elsewhere);
-        if (QTest::currentTestFailed())
+        // The summary's button shows with the last of the long switches.
+        if (!joinBeside(elsewhere, QStringLiteral("111111101101111111000000000000001")))
             return;
         TitleWidget* title = f.window->getTitleWidget();
         QWidget* button = dialog == 0 ? static_cast<QWidget*>(title->settingsButton())
