@@ -62,7 +62,7 @@ QString placeText(const QRect& r)
 
 RandomWalk::RandomWalk(quint32 seed, const QVector<Participant>& participants, bool windowManager)
     : m_random(seed), m_participants(participants), m_xErrors(participants.size(), 0),
-      m_windowManager(windowManager), m_screen(XServerQueries::screenArea())
+      m_windowManager(windowManager), m_screen(XServerQueries::rootArea())
 {
     settle();
     record(check(m_scene));

@@ -110,11 +110,6 @@ xcb_window_t innerWindow(xcb_connection_t* connection, xcb_window_t outer, xcb_a
 
 namespace XServerQueries {
 
-QRect screenArea()
-{
-    return rootArea();
-}
-
 QVector<TopLevel> topLevels()
 {
     QVector<TopLevel> windows;
@@ -167,11 +162,6 @@ QPoint placeOnScreen(QWidget* widget)
     const QPoint corner(reply->dst_x, reply->dst_y);
     free(reply);
     return corner + widget->mapTo(top, QPoint(0, 0));
-}
-
-QRect windowOnScreen(xcb_window_t window)
-{
-    return windowArea(window);
 }
 
 bool windowManagerRunning()

@@ -36,16 +36,9 @@ struct TopLevel
 // Every top-level window from bottom to top.
 QVector<TopLevel> topLevels();
 
-// The root window's area: the whole screen (rootArea under another name).
-QRect screenArea();
-
 // Where the X server has the widget's top left corner on the screen;
 // (-1, -1) when it cannot tell.
 QPoint placeOnScreen(QWidget* widget);
-
-// Where the X server has that window on the screen; empty when it cannot
-// tell (windowArea under another name).
-QRect windowOnScreen(xcb_window_t window);
 
 // True once a window manager announces itself on the root window.
 bool windowManagerRunning();
