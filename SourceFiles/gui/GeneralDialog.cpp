@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -94,13 +93,8 @@ void GeneralDialog::setModal(bool on)
 
 void GeneralDialog::setVisible(bool visible)
 {
-    QWindow* window = windowHandle();
-    if (visible || !isVisible() || !window || !window->isModal()) {
-        ShadowWindow::setVisible(visible);
-        return;
-    }
-    ModalHideGuard guard(window);
-    ShadowWindow::setVisible(false);
+    ModalHideGuard guard(ModalHideGuard::hidingModal(this, visible));
+    ShadowWindow::setVisible(visible);
 }
 
 int GeneralDialog::titleHeight() const

@@ -2,12 +2,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 ModalHideGuard::ModalHideGuard(QWindow* window)
-    : m_window(window), m_modality(window->modality())
+    : m_window(window), m_modality(window ? window->modality() : Qt::NonModal)
 {
-    qApp->installEventFilter(this);
+    if (window)
+        qApp->installEventFilter(this);
 }
 
 ModalHideGuard::~ModalHideGuard()
@@ -23,4 +25,12 @@ bool ModalHideGuard::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::WindowUnblocked && m_window && watched != m_window)
         m_window->setModality(Qt::NonModal);
     return QObject::eventFilter(watched, event);
+}
+
+QWindow* ModalHideGuard::hidingModal(QWidget* widget, bool visible)
+{
+    QWindow* window = widget->windowHandle();
+    if (visible || !widget->isVisible() || !window || !window->isModal())
+        return nullptr;
+    return window;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QWidget;
 class QWindow;
 
 // Held while a modal window is hidden. After hiding a modal window, Qt's X
@@ -13,10 +14,14 @@ class QWindow;
 // Qt takes the window off its modal list (and unblocks the others) before the
 // X window is unmapped; the guard makes the window non-modal from that moment,
 // so the walk is skipped, and gives it its modality back when it is released.
+// A guard of no window does nothing.
 class ModalHideGuard : public QObject
 {
 public:
     explicit ModalHideGuard(QWindow* window);
+    // The window that setVisible(visible) on the widget would hide while
+    // modal, or none.
+    static QWindow* hidingModal(QWidget* widget, bool visible);
     ~ModalHideGuard() override;
 
 protected:

@@ -1,11 +1,11 @@
 #include "gui/UiUtilities.h"
 
 #include "ScaleFactor.h"
+#include "gui/ModalFileDialog.h"
 #include "tlui/stylelookup.h"
 #include "tlui/tlbutton.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -28,6 +28,29 @@ std::function<QStringList()>& driveSource()
 
 enum class DialogKind { Save, OpenOne, OpenMany };
 
+void setKind(QFileDialog& dialog, DialogKind kind)
+{
+    dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(kind == DialogKind::Save      ? QFileDialog::AnyFile
+                       : kind == DialogKind::OpenOne ? QFileDialog::ExistingFile
+                                                     : QFileDialog::ExistingFiles);
+}
+
+QStringList selectedFiles(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
+QStringList runDialog(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                      DialogKind kind)
+{
+    ModalFileDialog dialog(parent, caption, path, filter);
+    setKind(dialog, kind);
+    return selectedFiles(dialog);
+}
+
 // Qt's own dialog limited to the drives offered in its side bar: the path
 // cannot be typed, and there is no way up or to a new folder.
 QStringList runRestrictedDialog(QWidget* parent, const QString& caption,
@@ -36,14 +59,9 @@ QStringList runRestrictedDialog(QWidget* parent, const QString& caption,
 {
     const QStringList drives = Utilities::GetDefaultDirs(true);
     const QString start = drives.isEmpty() ? QStringLiteral("E:/") : drives.first();
-    QFileDialog dialog(parent, caption, kind == DialogKind::Save ? start + suggestedName : start,
-                       filter);
+    ModalFileDialog dialog(parent, caption, kind == DialogKind::Save ? start + suggestedName : start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(kind == DialogKind::Save ? QFileDialog::AcceptSave
-                                                  : QFileDialog::AcceptOpen);
-    dialog.setFileMode(kind == DialogKind::Save      ? QFileDialog::AnyFile
-                       : kind == DialogKind::OpenOne ? QFileDialog::ExistingFile
-                                                     : QFileDialog::ExistingFiles);
+    setKind(dialog, kind);
     QList<QUrl> sideBar;
     for (const QString& drive : drives)
         sideBar << QUrl::fromLocalFile(drive);
@@ -56,9 +74,7 @@ QStringList runRestrictedDialog(QWidget* parent, const QString& caption,
         else if (name == QLatin1String("toParentButton") || name == QLatin1String("newFolderButton"))
             child->hide();
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return QStringList();
-    return dialog.selectedFiles();
+    return selectedFiles(dialog);
 }
 
 void rememberFolderOf(const QString& path)
@@ -130,7 +146,7 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (restricted)
         return runRestrictedDialog(parent, caption, suggestedName, filter, DialogKind::Save).value(0);
     const QString path =
-        QFileDialog::getSaveFileName(parent, caption, rememberedDir + suggestedName, filter);
+        runDialog(parent, caption, rememberedDir + suggestedName, filter, DialogKind::Save).value(0);
     rememberFolderOf(path);
     return path;
 }
@@ -140,7 +156,7 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 {
     if (restricted)
         return runRestrictedDialog(parent, caption, QString(), filter, DialogKind::OpenOne).value(0);
-    const QString path = QFileDialog::getOpenFileName(parent, caption, rememberedDir, filter);
+    const QString path = runDialog(parent, caption, rememberedDir, filter, DialogKind::OpenOne).value(0);
     rememberFolderOf(path);
     return path;
 }
@@ -150,7 +166,7 @@ QStringList GetOpenFileNames(QWidget* parent, const QString& caption, const QStr
 {
     if (restricted)
         return runRestrictedDialog(parent, caption, QString(), filter, DialogKind::OpenMany);
-    const QStringList paths = QFileDialog::getOpenFileNames(parent, caption, rememberedDir, filter);
+    const QStringList paths = runDialog(parent, caption, rememberedDir, filter, DialogKind::OpenMany);
     rememberFolderOf(paths.value(0));
     return paths;
 }
