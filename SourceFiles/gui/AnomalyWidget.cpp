@@ -103,14 +103,19 @@ void AnomalyWidget::hideUnlessPointedAt()
 // another of the program's windows, or another of its windows opening to
 // take the keyboard. Without a window manager the panel keeps the focus
 // through both, so it watches for them itself.
+//
+// Every event of the program passes here, also those of objects still being
+// made or unmade: only a press or a show on a widget is looked at further.
 bool AnomalyWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto* widget = qobject_cast<QWidget*>(watched);
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::Show) || !watched->isWidgetType())
+        return TLWidget::eventFilter(watched, event);
+    const auto* widget = static_cast<QWidget*>(watched);
     // A press on the anchor is the anchor's to handle: it toggles the panel.
-    const bool elsewhere = widget && !isWithin(widget, this) && !isWithin(widget, m_anchor)
+    const bool elsewhere = !isWithin(widget, this) && !isWithin(widget, m_anchor)
                            && widget->window()->windowType() != Qt::Popup;
-    if (elsewhere && (event->type() == QEvent::MouseButtonPress
-                      || (event->type() == QEvent::Show && takesFocusOnShow(widget))))
+    if (elsewhere && (type == QEvent::MouseButtonPress || takesFocusOnShow(widget)))
         hideUnlessPointedAt();
     return TLWidget::eventFilter(watched, event);
 }
