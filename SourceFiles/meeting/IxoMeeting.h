@@ -74,6 +74,9 @@ public:
     // The data or the video area is on the other screen, in its window
     // there.
     bool isOnOtherScreen(const QWidget* area) const;
+    // The screen an area shows on: the one its window there was sent to,
+    // or the one Qt has it on.
+    QScreen* screenOf(const QWidget* area) const;
     void setVideoFullScreenBar(bool attach);
     void attachDataControlsToFullScreenBar(bool attach);
     dockfullwidget* getFullScreenBar() const { return m_dockFullWidget; }

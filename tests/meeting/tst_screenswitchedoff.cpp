@@ -59,12 +59,6 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, full);
         QFETCH(bool, windowManager);
-        // Known fault, not yet mended: now and then (about one run in
-        // fifteen on a busy machine) the video area comes back into the
-        // window only partly shown after a tile's full screen on the screen
-        // that went. The row stays, to be switched on with the fix.
-        if (what == QLatin1String("video") && full == QLatin1String("tile"))
-            QSKIP("the video area sometimes comes back partly shown after a tile's full screen on the screen that went");
         OwnXServer x;
         if (!x.startDummyOutputs({kFirst, kSecond}))
             QSKIP(qPrintable(QStringLiteral("no X server whose outputs can be switched off: ") + x.error()));
@@ -88,7 +82,7 @@ private slots:
                      QStringLiteral("done"));
         QTRY_VERIFY_WITH_TIMEOUT(XServerQueries::isViewable(moved)
                                      && XServerQueries::windowArea(moved).left() >= kFirst.width(),
-                                 15000);
+                                 ClientProcess::kPatienceMs);
         // A full screen on that screen: the tile's covers the screen the
         // area or the window stands on, the data area's the window's.
         if (full == QLatin1String("tile"))
@@ -100,7 +94,7 @@ private slots:
 
         QVERIFY(x.run(QStringLiteral("xrandr"), {QStringLiteral("--output"), x.outputs().at(1), QStringLiteral("--off")}));
         const QRect screen(QPoint(0, 0), kFirst);
-        QTRY_COMPARE(XServerQueries::rootArea(), screen);
+        QTRY_COMPARE_WITH_TIMEOUT(XServerQueries::rootArea(), screen, ClientProcess::kPatienceMs);
         // The area that stood there, or that the full screen showed, is
         // back in the window.
         QString shownArea = area ? what : full;
@@ -116,10 +110,12 @@ private slots:
             QVERIFY2(shown.section(QLatin1Char(' '), 1, 1).toInt() >= 90, qPrintable(shown));
         }
         // The window is on the screen that is left.
-        QTRY_VERIFY2(XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
-                     qPrintable(QStringLiteral("window at %1,%2")
-                                    .arg(XServerQueries::windowArea(window).x())
-                                    .arg(XServerQueries::windowArea(window).y())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
+            qPrintable(QStringLiteral("window at %1,%2")
+                           .arg(XServerQueries::windowArea(window).x())
+                           .arg(XServerQueries::windowArea(window).y())),
+            ClientProcess::kPatienceMs);
         // Nothing is left mapped where the screen was.
         for (xcb_window_t top : XServerQueries::stackingOrder())
             QVERIFY2(!XServerQueries::isViewable(top) || XServerQueries::windowArea(top).left() < kFirst.width(),
