@@ -589,7 +589,16 @@ QScreen* IxoMeeting::screenOf(const QWidget* area) const
     const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
     if (holder && holder->holds(area) && holder->filledScreen())
         return holder->filledScreen();
-    return area->screen();
+    return area->window() == this ? windowScreen() : area->screen();
+}
+
+// Qt may keep a window it moved onto another screen on the one it came from
+// for a while, though it knows the window's new place.
+QScreen* IxoMeeting::windowScreen() const
+{
+    if (QScreen* here = QGuiApplication::screenAt(geometry().center()))
+        return here;
+    return screen();
 }
 
 void IxoMeeting::moveIntoWindow(QWidget* area)

@@ -276,8 +276,7 @@ void videoareawidget::relayout()
     if (layout() == MeetingLayout::Integrated)
         m_fullScreenBtn->hide();
     if (!m_popWindow->isHidden()) {
-        QWidget* anchor = m_main ? static_cast<QWidget*>(m_main) : this;
-        if (QScreen* screen = anchor->screen())
+        if (QScreen* screen = m_main ? m_main->windowScreen() : this->screen())
             m_popWindow->setGeometry(screen->geometry());
     }
     m_fullScreenBtn->setGeometry(W - scaledPixels(50), scaledPixels(10), scaledPixels(30), scaledPixels(30));
@@ -1007,7 +1006,8 @@ void videoareawidget::enterAreaFullScreen()
     if (hasBordShell())
         removeDataWidget();
     sortVideoWidgets();
-    const QRect screenGeometry = m_main->screen() ? m_main->screen()->geometry() : QRect();
+    QScreen* screen = m_main->windowScreen();
+    const QRect screenGeometry = screen ? screen->geometry() : QRect();
     m_main->hide();
     setParent(nullptr);
     VideoBtnWidget* buttons = getVideoBtnWidget();

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "ClientMeeting.h"
 #include "OwnXServer.h"
 #include "XServerQueries.h"
@@ -22,6 +24,15 @@ xcb_window_t mainWindow(ClientProcess& client)
 {
     return xcb_window_t(
         answerTo(client, QStringLiteral("titlebar"), QStringLiteral("titlebar")).section(QLatin1Char(' '), 0, 0).toUInt());
+}
+
+// A window the X server shows on the second screen.
+bool shownOnSecond()
+{
+    const QVector<xcb_window_t> tops = XServerQueries::stackingOrder();
+    return std::any_of(tops.begin(), tops.end(), [](xcb_window_t top) {
+        return XServerQueries::isViewable(top) && XServerQueries::windowArea(top).left() >= kFirst.width();
+    });
 }
 
 } // namespace
@@ -91,6 +102,9 @@ private slots:
             QCOMPARE(answerTo(ann, QStringLiteral("datafull"), QStringLiteral("datafull")), QStringLiteral("1"));
         else if (full == QLatin1String("videos"))
             QCOMPARE(answerTo(ann, QStringLiteral("videosfull"), QStringLiteral("videosfull")), QStringLiteral("1"));
+        // The full screen shows there, not on the first screen.
+        if (!full.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(shownOnSecond(), ClientProcess::kPatienceMs);
 
         QVERIFY(x.run(QStringLiteral("xrandr"), {QStringLiteral("--output"), x.outputs().at(1), QStringLiteral("--off")}));
         const QRect screen(QPoint(0, 0), kFirst);
