@@ -1,6 +1,8 @@
 #include "HolderWindow.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QWindow>
 
 HolderWindow::HolderWindow(Qt::WindowFlags flags)
     : QWidget(nullptr, flags | Qt::Window)
@@ -29,4 +31,18 @@ void HolderWindow::release(QWidget* content, QWidget* home)
         return;
     content->setParent(home);
     hide();
+}
+
+void HolderWindow::fillScreen(QScreen* screen)
+{
+    // Qt keeps a hidden window on the screen it was made on whatever its
+    // place.
+    windowHandle()->setScreen(screen);
+    setGeometry(screen->geometry());
+    m_screen = screen;
+}
+
+QScreen* HolderWindow::filledScreen() const
+{
+    return m_screen;
 }

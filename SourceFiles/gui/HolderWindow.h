@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QScreen;
 
 // A top-level window that holds one widget, filling it, so that the widget
 // can be shown apart from its window without becoming a top-level window
@@ -25,4 +28,14 @@ public:
     // Gives content to home, where it is hidden until shown there, and
     // hides the window; nothing when the window does not hold content.
     void release(QWidget* content, QWidget* home);
+    // Places the window over the whole screen, which stays the window's
+    // own: Qt takes a window's screen from the last place it heard of, and
+    // under a window manager that can be the place of the frame while the
+    // manager was still framing the window, on another screen.
+    void fillScreen(QScreen* screen);
+    // The screen filled last; null before, or once that screen went.
+    QScreen* filledScreen() const;
+
+private:
+    QPointer<QScreen> m_screen;
 };

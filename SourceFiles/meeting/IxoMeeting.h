@@ -74,6 +74,12 @@ public:
     // The data or the video area is on the other screen, in its window
     // there.
     bool isOnOtherScreen(const QWidget* area) const;
+    // The screen an area shows on: the one its window there was sent to, or
+    // the one it is on with this window or its full screen.
+    QScreen* screenOf(const QWidget* area) const;
+    // The screen that holds the middle of this window, where its areas'
+    // full screens go.
+    QScreen* windowScreen() const;
     void setVideoFullScreenBar(bool attach);
     void attachDataControlsToFullScreenBar(bool attach);
     dockfullwidget* getFullScreenBar() const { return m_dockFullWidget; }

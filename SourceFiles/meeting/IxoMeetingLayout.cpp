@@ -578,13 +578,27 @@ void IxoMeeting::moveToOtherScreen(QWidget* area)
     const int other = here == 0 ? 1 : 0;
     HolderWindow* holder = screenHolder(area);
     holder->hold(area);
-    if (other < screens.size()) {
-        // Qt keeps a hidden window on the screen it was made on whatever its
-        // place, and a tile's full screen goes to its area's screen.
-        holder->windowHandle()->setScreen(screens.at(other));
-        holder->setGeometry(screens.at(other)->geometry());
-    }
+    // A tile's full screen goes to its area's screen.
+    if (other < screens.size())
+        holder->fillScreen(screens.at(other));
     holder->show();
+}
+
+QScreen* IxoMeeting::screenOf(const QWidget* area) const
+{
+    const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    if (holder && holder->holds(area) && holder->filledScreen())
+        return holder->filledScreen();
+    return area->window() == this ? windowScreen() : area->screen();
+}
+
+// Qt may keep a window it moved onto another screen on the one it came from
+// for a while, though it knows the window's new place.
+QScreen* IxoMeeting::windowScreen() const
+{
+    if (QScreen* here = QGuiApplication::screenAt(geometry().center()))
+        return here;
+    return screen();
 }
 
 void IxoMeeting::moveIntoWindow(QWidget* area)
@@ -696,17 +710,21 @@ static bool onNoScreenLeft(const QWidget* window)
 void IxoMeeting::onScreenRemoved(QScreen* gone)
 {
     const bool alone = QGuiApplication::screens().size() < 2;
-    auto wasOnIt = [this, gone, alone](QWidget* area) { return isOnOtherScreen(area) && (alone || area->screen() == gone); };
+    auto wasOnIt = [this, gone, alone](QWidget* area) { return isOnOtherScreen(area) && (alone || screenOf(area) == gone); };
     ScreenLeft left;
     left.video = m_videoArea->getScreenMode() == 1 && wasOnIt(m_videoArea);
     left.data = m_dataArea->isSubScreen() && wasOnIt(m_dataArea);
     // A full screen covers the screen of the window it was entered from,
     // which keeps its place while hidden behind it; a window manager may
     // already have moved the full screen itself onto a screen that is left.
+    // A tile's full screen knows its screen itself: the place Qt last heard
+    // of for a window hidden since need not be the X server's (see
+    // HolderWindow::fillScreen).
     QWidget* tileHost = this;
     if (isOnOtherScreen(m_videoArea))
         tileHost = screenHolder(m_videoArea);
-    left.tileFull = m_videoArea->fullScreenVideo() && onNoScreenLeft(tileHost);
+    left.tileFull = m_videoArea->fullScreenVideo()
+                    && (m_videoArea->isTileFullScreenOn(gone) || onNoScreenLeft(tileHost));
     left.videosFull = m_videoArea->isFullScreen() && onNoScreenLeft(this);
     left.dataFull = m_dataArea->isFullScreen() && onNoScreenLeft(this);
     // Until Qt has handed that screen's windows to another, it refuses to
@@ -716,14 +734,17 @@ void IxoMeeting::onScreenRemoved(QScreen* gone)
 
 void IxoMeeting::leaveScreenGone(ScreenLeft left)
 {
+    // The video area first: a tile's full screen then ends into the window,
+    // not into the area's window on the screen that went, shown there again
+    // for a moment with the tile in its old place.
+    if (left.video && isOnOtherScreen(m_videoArea))
+        onShowVideoToPrimerScreen();
     if (left.tileFull)
         m_videoArea->exitVideoFullScreen();
     if (left.videosFull && m_videoArea->isFullScreen())
         m_videoArea->fullScreenClicked(false);
     if (left.dataFull && m_dataArea->isFullScreen())
         m_dataArea->fullScreenClicked(false);
-    if (left.video && isOnOtherScreen(m_videoArea))
-        onShowVideoToPrimerScreen();
     if (left.data && isOnOtherScreen(m_dataArea))
         onShowDataToPrimerScreen();
     // The window itself may have stood on the screen that went; the X

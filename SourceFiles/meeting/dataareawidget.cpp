@@ -701,8 +701,8 @@ void dataareawidget::fullScreenClicked(bool checked)
     }
     IxoMeeting* main = m_main;
     if (checked) {
-        QWidget* placed = main ? static_cast<QWidget*>(main) : this;
-        const QRect screen = placed->screen() ? placed->screen()->geometry() : QRect();
+        QScreen* here = main ? main->windowScreen() : this->screen();
+        const QRect screen = here ? here->geometry() : QRect();
         // The holder first: the bar is then shown as its transient.
         enterHolder(screen);
         if (dockfullwidget* bar = m_main ? m_main->getFullScreenBar() : nullptr)

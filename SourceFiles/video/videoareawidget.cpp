@@ -276,8 +276,7 @@ void videoareawidget::relayout()
     if (layout() == MeetingLayout::Integrated)
         m_fullScreenBtn->hide();
     if (!m_popWindow->isHidden()) {
-        QWidget* anchor = m_main ? static_cast<QWidget*>(m_main) : this;
-        if (QScreen* screen = anchor->screen())
+        if (QScreen* screen = m_main ? m_main->windowScreen() : this->screen())
             m_popWindow->setGeometry(screen->geometry());
     }
     m_fullScreenBtn->setGeometry(W - scaledPixels(50), scaledPixels(10), scaledPixels(30), scaledPixels(30));
@@ -301,7 +300,8 @@ void videoareawidget::relayout()
     for (int i = 0; i < m_videoList.size(); ++i) {
         uservideowidget* tile = m_videoList[i];
         const QRect& geometry = placed.tiles[i];
-        if (!tile->parentWidget() || geometry.isNull())
+        // A full-screen tile has its place in its own window.
+        if (!tile->parentWidget() || (m_tileHolder && tile->parentWidget() == m_tileHolder) || geometry.isNull())
             continue;
         const bool main = placed.mainPlaced && i == 0;
         if (!(videoInVideo && !main && tile->isMoved()))
@@ -1006,7 +1006,8 @@ void videoareawidget::enterAreaFullScreen()
     if (hasBordShell())
         removeDataWidget();
     sortVideoWidgets();
-    const QRect screenGeometry = m_main->screen() ? m_main->screen()->geometry() : QRect();
+    QScreen* screen = m_main->windowScreen();
+    const QRect screenGeometry = screen ? screen->geometry() : QRect();
     m_main->hide();
     setParent(nullptr);
     VideoBtnWidget* buttons = getVideoBtnWidget();
@@ -1104,6 +1105,9 @@ void videoareawidget::OnVideoFullScreen(QWidget* widget)
         if (host && !(m_main && m_main->isDockWidgetVisible()))
             host->show();
         relayout();
+        // Also where the layout found no place for it.
+        if (listed)
+            tile->show();
         m_fullScreenVideo = nullptr;
     } else {
         if (listed)
@@ -1132,7 +1136,7 @@ QWidget* videoareawidget::tileHolder()
 
 void videoareawidget::enterTileFullScreen(uservideowidget* tile)
 {
-    QScreen* screen = this->screen();
+    QScreen* screen = m_main ? m_main->screenOf(this) : this->screen();
     const QRect screenGeometry = screen ? screen->geometry() : QRect();
     QWidget* holder = tileHolder();
     // The flags before the tile moves in: new flags give the holder a new
@@ -1144,6 +1148,7 @@ void videoareawidget::enterTileFullScreen(uservideowidget* tile)
     holder->layout()->addWidget(tile);
     tile->show();
     holder->setGeometry(screenGeometry);
+    m_tileScreen = screen;
     holder->setWindowTitle(QStringLiteral("TalvoClient-%1").arg(getMeetingId()));
     holder->show();
     // Inside another full screen its bar stays reachable over the tile.
@@ -1156,11 +1161,13 @@ void videoareawidget::enterTileFullScreen(uservideowidget* tile)
 void videoareawidget::leaveTileFullScreen(uservideowidget* tile, bool listed)
 {
     // A tile of the data area went back there already, when the data area
-    // refreshed its video.
+    // refreshed its video. A tile of this area is shown once the relayout
+    // that follows has given it its place: shown here first, its native
+    // windows would take the old place on the X server and then the new one,
+    // and Qt would hear of the old place after it asked for the new one.
     if (listed) {
         tile->setParent(this);
         tile->setGeometry(tile->getNormalGeometry());
-        tile->show();
     } else if (m_tileHolder && tile->parentWidget() == m_tileHolder) {
         tile->setParent(m_tileHome ? m_tileHome.data() : this);
         tile->show();
@@ -1193,7 +1200,12 @@ void videoareawidget::setVideoFullScreen(int userId, int videoId, bool on)
 void videoareawidget::exitVideoFullScreen()
 {
     if (m_fullScreenVideo)
-        OnVideoFullScreen(m_fullScreenVideo);
+        m_fullScreenVideo->fullScreen();
+}
+
+bool videoareawidget::isTileFullScreenOn(const QScreen* screen) const
+{
+    return m_fullScreenVideo && screen && m_tileScreen == screen;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 class IxoMeeting;
 class QMainWindow;
 class QMenu;
+class QScreen;
 class StartWidget;
 class TLButton;
 class VideoBtnWidget;
@@ -71,7 +72,10 @@ public:
     QWidget* getDataWidget() const { return m_dataWidget; }
 
     // Full screen, pop-out and second screen.
+    // Ends a tile's full screen as Esc in it would.
     void exitVideoFullScreen();
+    // A tile is full screen on that screen.
+    bool isTileFullScreenOn(const QScreen* screen) const;
     void showFullScreenButton(bool show);
     bool isFullScreen() const { return m_bFullScreen; }
     int getScreenMode() const { return m_screenMode; }
@@ -214,6 +218,9 @@ private:
     uservideowidget* m_dropWidget = nullptr;
     uservideowidget* m_fullScreenVideo = nullptr;
     QWidget* m_tileHolder = nullptr;
+    // The screen the full-screen tile covers, as it was when it began: the
+    // place a window manager or Qt reports for a hidden window may be stale.
+    QPointer<QScreen> m_tileScreen;
     // Where the full-screen tile came from, when not from this area.
     QPointer<QWidget> m_tileHome;
     QString m_ratio;

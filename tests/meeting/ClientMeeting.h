@@ -88,7 +88,8 @@ inline bool leaveAll(std::initializer_list<ClientProcess*> clients)
 // answerPrefix) passes the check, for what a window manager or the X server
 // settles a moment later; gives the last answer either way.
 inline QString askUntilTrue(ClientProcess& client, const QString& command, const QString& answerPrefix,
-                            const std::function<bool(const QString&)>& check, int timeoutMs = 15000)
+                            const std::function<bool(const QString&)>& check,
+                            int timeoutMs = ClientProcess::kPatienceMs)
 {
     QElapsedTimer clock;
     clock.start();

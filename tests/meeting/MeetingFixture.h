@@ -16,6 +16,12 @@
 class CMeetingSession;
 class IxoMeeting;
 
+// How long a test of the window waits on another process: the X server, a
+// window manager, a program the window starts or a web engine's first page.
+// A wait ends as soon as what it waits for is there, so only a wait that
+// fails takes this long; it leaves room for a busy machine.
+constexpr int kPatienceMs = 120000;
+
 // Feature string with the given positions switched on.
 inline QString features(std::initializer_list<int> on)
 {

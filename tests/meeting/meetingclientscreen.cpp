@@ -126,7 +126,7 @@ void doubleClickTile(IxoMeeting* window, void (*say)(const QString&))
     const bool before = tile->isFullScreen();
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                        tile->mapTo(top, tile->rect().center()));
-    whenTrue(window, 5000,
+    whenTrue(window, kOtherProcessPatienceMs,
              [tile, before] {
                  QWidget* now = tile ? tile->window() : nullptr;
                  return now && tile->isFullScreen() != before && now->windowHandle()
@@ -197,7 +197,7 @@ void reportPainting(IxoMeeting* window, void (*say)(const QString&))
                 ++count;
         return count;
     };
-    whenTrue(window, 5000, [changed, surfaces] { return changed() == surfaces.size(); },
+    whenTrue(window, kOtherProcessPatienceMs, [changed, surfaces] { return changed() == surfaces.size(); },
              [say, changed, surfaces](bool) {
                  say(QStringLiteral("painting %1 %2").arg(changed()).arg(surfaces.size()));
              });

@@ -47,6 +47,12 @@ void countXErrors();
 // The X errors Qt reported since countXErrors.
 int xErrorCount();
 
+// How long a command waits for what the X server, a window manager or the
+// engine does in its own time (a picture reaching the screen, a window
+// exposed). Only a wait that fails takes this long; it is shorter than a
+// test's wait for the answer, so the answer still comes.
+constexpr int kOtherProcessPatienceMs = 90000;
+
 // Runs check every 50 ms until it holds or the time is up, then reports
 // whether it held; the polling belongs to context.
 void whenTrue(QObject* context, int timeoutMs, std::function<bool()> check, std::function<void(bool)> report);

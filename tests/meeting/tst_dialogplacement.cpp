@@ -88,14 +88,14 @@ private slots:
         f.reset();
         f.join(1);
         f.window->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window, kPatienceMs));
         TitleWidget* title = f.window->getTitleWidget();
         for (int opening = 1; opening <= 2; ++opening) {
             QWidget* button = title->settingsButton();
             clickAt(placeOnScreen(button) + button->rect().center());
-            QTRY_VERIFY(title->getSettingWidget() && title->getSettingWidget()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(title->getSettingWidget() && title->getSettingWidget()->isVisible(), kPatienceMs);
             SettingWidget* settings = title->getSettingWidget();
-            QVERIFY(QTest::qWaitForWindowExposed(settings));
+            QVERIFY(QTest::qWaitForWindowExposed(settings, kPatienceMs));
             int lists = 0;
             for (int tab = 0; tab < settings->tabWidget()->count(); ++tab) {
                 settings->tabWidget()->setCurrentIndex(tab);
@@ -113,8 +113,8 @@ private slots:
                     const QRect boxRect(placeOnScreen(box), box->size());
                     clickAt(boxRect.center());
                     QWidget* popUp = box->view()->window();
-                    QTRY_VERIFY(popUp->isVisible());
-                    QVERIFY(QTest::qWaitForWindowExposed(popUp));
+                    QTRY_VERIFY_WITH_TIMEOUT(popUp->isVisible(), kPatienceMs);
+                    QVERIFY(QTest::qWaitForWindowExposed(popUp, kPatienceMs));
                     const QRect popUpRect(placeOnScreen(popUp), popUp->size());
                     const QString where = QStringLiteral("opening %1, tab %2, list %3: box at %4,%5, list at %6,%7")
                                               .arg(opening).arg(tab).arg(lists).arg(boxRect.x()).arg(boxRect.y())
@@ -140,16 +140,16 @@ private slots:
         f.reset();
         f.join(1);
         f.window->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window, kPatienceMs));
         // Clicked where the manager has put it.
-        QTRY_COMPARE(placeOnScreen(f.window), QPoint(0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(placeOnScreen(f.window), QPoint(0, 0), kPatienceMs);
         TitleWidget* title = f.window->getTitleWidget();
         QWidget* button = title->settingsButton();
         clickAt(placeOnScreen(button) + button->rect().center());
-        QTRY_VERIFY(title->getSettingWidget() && title->getSettingWidget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(title->getSettingWidget() && title->getSettingWidget()->isVisible(), kPatienceMs);
         SettingWidget* settings = title->getSettingWidget();
-        QVERIFY(QTest::qWaitForWindowExposed(settings));
-        QTRY_VERIFY(isAbove(settings, f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(settings, kPatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(isAbove(settings, f.window), kPatienceMs);
 
         // Beside the dialog, in the blocked window.
         clickAt(placeOnScreen(f.window) + QPoint(f.window->width() / 2, f.window->height() - 40));
@@ -158,7 +158,7 @@ private slots:
         QWidget probe;
         probe.setGeometry(0, 0, 40, 40);
         probe.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        QVERIFY(QTest::qWaitForWindowExposed(&probe, kPatienceMs));
         QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("windowmove"), QStringLiteral("--sync"),
                                              QString::number(probe.winId()), QStringLiteral("50"),
                                              QStringLiteral("60")}),

@@ -56,10 +56,10 @@ private:
     {
         f.window->setGeometry(50, 50, 1200, 760);
         f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window, kPatienceMs));
         elsewhere.setGeometry(0, 0, 100, 100);
         elsewhere.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere, kPatienceMs));
     }
 
 private slots:
@@ -80,12 +80,12 @@ private slots:
         menuArea* panel = f.window->getMenuArea();
         for (int click = 1; click <= 3; ++click) {
             elsewhere.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere, kPatienceMs));
             // The press activates the window, the release opens the chooser:
             // the activation arrives after the chooser was shown.
             f.window->activateWindow();
             QTest::mouseClick(panel->layoutButton(), Qt::LeftButton);
-            QVERIFY(QTest::qWaitForWindowActive(f.window));
+            QVERIFY(QTest::qWaitForWindowActive(f.window, kPatienceMs));
             LayoutWidget* chooser = panel->layoutChooser();
             QVERIFY(chooser);
             QCOMPARE(chooser->isVisible(), click % 2 == 1);
@@ -137,10 +137,10 @@ private slots:
                                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
                  0);
         if (record) {
-            QTRY_VERIFY(dialogSeen);
+            QTRY_VERIFY_WITH_TIMEOUT(dialogSeen, kPatienceMs);
             QVERIFY(!chooserShownWithDialog);
         }
-        QTRY_VERIFY(chooser->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->isHidden(), kPatienceMs);
     }
 
     // The modal dialogs of the title bar, opened by a click of the X server's
@@ -179,11 +179,11 @@ private slots:
         QVERIFY(button->isVisible());
         for (int round = 1; round <= 2; ++round) {
             elsewhere.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere, kPatienceMs));
             if (windowFirst) {
                 f.window->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(f.window));
-                QTRY_VERIFY(isAbove(f.window, &elsewhere));
+                QVERIFY(QTest::qWaitForWindowActive(f.window, kPatienceMs));
+                QTRY_VERIFY_WITH_TIMEOUT(isAbove(f.window, &elsewhere), kPatienceMs);
             }
             const QPoint at = button->mapToGlobal(button->rect().center());
             QCOMPARE(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QString::number(at.x()),
@@ -191,14 +191,15 @@ private slots:
                                                  QStringLiteral("1")}),
                      0);
             QWidget* opened = nullptr;
-            QTRY_VERIFY((opened = dialog == 0 ? static_cast<QWidget*>(title->getSettingWidget())
-                                              : static_cast<QWidget*>(title->getSummaryWidget()))
-                        && opened->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT((opened = dialog == 0 ? static_cast<QWidget*>(title->getSettingWidget())
+                                                           : static_cast<QWidget*>(title->getSummaryWidget()))
+                                         && opened->isVisible(),
+                                     kPatienceMs);
             // The window's activation has been handled once the focus left
             // the other window; the dialog is where the server maps it once
             // exposed.
-            QTRY_VERIFY(!elsewhere.isActiveWindow());
-            QVERIFY(QTest::qWaitForWindowExposed(opened));
+            QTRY_VERIFY_WITH_TIMEOUT(!elsewhere.isActiveWindow(), kPatienceMs);
+            QVERIFY(QTest::qWaitForWindowExposed(opened, kPatienceMs));
             QVERIFY2(isAbove(opened, f.window), qPrintable(QStringLiteral("round %1").arg(round)));
             opened->hide();
         }
@@ -213,7 +214,7 @@ private slots:
         f.join(1);
         f.window->setGeometry(50, 50, 1200, 760);
         f.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window, kPatienceMs));
         const Qt::WindowStates states[] = {Qt::WindowFullScreen, Qt::WindowNoState, Qt::WindowMaximized,
                                            Qt::WindowNoState};
         for (Qt::WindowStates state : states) {

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "ClientMeeting.h"
 #include "OwnXServer.h"
 #include "XServerQueries.h"
@@ -22,6 +24,15 @@ xcb_window_t mainWindow(ClientProcess& client)
 {
     return xcb_window_t(
         answerTo(client, QStringLiteral("titlebar"), QStringLiteral("titlebar")).section(QLatin1Char(' '), 0, 0).toUInt());
+}
+
+// A window the X server shows on the second screen.
+bool shownOnSecond()
+{
+    const QVector<xcb_window_t> tops = XServerQueries::stackingOrder();
+    return std::any_of(tops.begin(), tops.end(), [](xcb_window_t top) {
+        return XServerQueries::isViewable(top) && XServerQueries::windowArea(top).left() >= kFirst.width();
+    });
 }
 
 } // namespace
@@ -59,12 +70,6 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, full);
         QFETCH(bool, windowManager);
-        // Known fault, not yet mended: now and then (about one run in
-        // fifteen on a busy machine) the video area comes back into the
-        // window only partly shown after a tile's full screen on the screen
-        // that went. The row stays, to be switched on with the fix.
-        if (what == QLatin1String("video") && full == QLatin1String("tile"))
-            QSKIP("the video area sometimes comes back partly shown after a tile's full screen on the screen that went");
         OwnXServer x;
         if (!x.startDummyOutputs({kFirst, kSecond}))
             QSKIP(qPrintable(QStringLiteral("no X server whose outputs can be switched off: ") + x.error()));
@@ -88,7 +93,7 @@ private slots:
                      QStringLiteral("done"));
         QTRY_VERIFY_WITH_TIMEOUT(XServerQueries::isViewable(moved)
                                      && XServerQueries::windowArea(moved).left() >= kFirst.width(),
-                                 15000);
+                                 ClientProcess::kPatienceMs);
         // A full screen on that screen: the tile's covers the screen the
         // area or the window stands on, the data area's the window's.
         if (full == QLatin1String("tile"))
@@ -97,10 +102,13 @@ private slots:
             QCOMPARE(answerTo(ann, QStringLiteral("datafull"), QStringLiteral("datafull")), QStringLiteral("1"));
         else if (full == QLatin1String("videos"))
             QCOMPARE(answerTo(ann, QStringLiteral("videosfull"), QStringLiteral("videosfull")), QStringLiteral("1"));
+        // The full screen shows there, not on the first screen.
+        if (!full.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(shownOnSecond(), ClientProcess::kPatienceMs);
 
         QVERIFY(x.run(QStringLiteral("xrandr"), {QStringLiteral("--output"), x.outputs().at(1), QStringLiteral("--off")}));
         const QRect screen(QPoint(0, 0), kFirst);
-        QTRY_COMPARE(XServerQueries::rootArea(), screen);
+        QTRY_COMPARE_WITH_TIMEOUT(XServerQueries::rootArea(), screen, ClientProcess::kPatienceMs);
         // The area that stood there, or that the full screen showed, is
         // back in the window.
         QString shownArea = area ? what : full;
@@ -116,10 +124,12 @@ private slots:
             QVERIFY2(shown.section(QLatin1Char(' '), 1, 1).toInt() >= 90, qPrintable(shown));
         }
         // The window is on the screen that is left.
-        QTRY_VERIFY2(XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
-                     qPrintable(QStringLiteral("window at %1,%2")
-                                    .arg(XServerQueries::windowArea(window).x())
-                                    .arg(XServerQueries::windowArea(window).y())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            XServerQueries::isViewable(window) && screen.contains(XServerQueries::windowArea(window)),
+            qPrintable(QStringLiteral("window at %1,%2")
+                           .arg(XServerQueries::windowArea(window).x())
+                           .arg(XServerQueries::windowArea(window).y())),
+            ClientProcess::kPatienceMs);
         // Nothing is left mapped where the screen was.
         for (xcb_window_t top : XServerQueries::stackingOrder())
             QVERIFY2(!XServerQueries::isViewable(top) || XServerQueries::windowArea(top).left() < kFirst.width(),

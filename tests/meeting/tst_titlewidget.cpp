@@ -333,7 +333,7 @@ private slots:
         QVERIFY(title()->isPushing());
         QVERIFY(title()->recordButton()->isChecked());
         QCOMPARE(title()->recordButton()->text(), LngTexts::lng_title_serverrecording);
-        QTRY_VERIFY(!ffmpegArguments().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!ffmpegArguments().isEmpty(), kPatienceMs);
         const QStringList args = ffmpegArguments();
         QCOMPARE(args.count(QStringLiteral("-i")), inputs);
         QCOMPARE(args.contains(QStringLiteral("-filter_complex")), amix);
@@ -371,7 +371,7 @@ private slots:
         QCOMPARE(title()->isPushing(), started);
         if (!started)
             return;
-        QTRY_VERIFY(!ffmpegArguments().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!ffmpegArguments().isEmpty(), kPatienceMs);
         const QStringList args = ffmpegArguments();
         QVERIFY(!args.contains(QStringLiteral("-y")));
         QCOMPARE(args.last(), rtmp);
@@ -396,7 +396,7 @@ private slots:
                     found << request;
             return found;
         };
-        QTRY_COMPARE(reports().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reports().size(), 1, kPatienceMs);
         const QByteArray body = reports().first().body;
         QVERIFY(body.startsWith("data="));
         QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(body.mid(5).replace('+', ' '))),
@@ -412,7 +412,7 @@ private slots:
         join();
         installFfmpeg(QStringLiteral("run"));
         publish(QStringLiteral("http://127.0.0.1:%1/steal").arg(elsewhere.serverPort()), QStringLiteral("rtmp://h/a"));
-        QTRY_VERIFY(title()->isStartReported());
+        QTRY_VERIFY_WITH_TIMEOUT(title()->isStartReported(), kPatienceMs);
         QTest::qWait(300);
         QVERIFY(elsewhere.requests.isEmpty());
     }
@@ -423,7 +423,7 @@ private slots:
         installFfmpeg(QStringLiteral("error"));
         publish(QString(), QStringLiteral("rtmp://h/a"));
         QVERIFY(title()->isPushing());
-        QTRY_VERIFY(!title()->isPushing());
+        QTRY_VERIFY_WITH_TIMEOUT(!title()->isPushing(), kPatienceMs);
         QVERIFY(!title()->recordButton()->isChecked());
         QVERIFY(title()->pushErrorBox().isVisible());
         // The box wraps long text by inserting blanks.
@@ -438,7 +438,7 @@ private slots:
         join();
         installFfmpeg(QStringLiteral("exit"));
         publish(QString(), QStringLiteral("rtmp://h/a"));
-        QTRY_VERIFY(!title()->isPushing());
+        QTRY_VERIFY_WITH_TIMEOUT(!title()->isPushing(), kPatienceMs);
         QVERIFY(!title()->recordButton()->isChecked());
         QCOMPARE(title()->recordButton()->text(), LngTexts::lng_title_serverrecord);
     }

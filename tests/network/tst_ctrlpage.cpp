@@ -38,10 +38,6 @@ protected:
     }
 };
 
-// The limit of a wait for the page: it ends as soon as the page is there,
-// and leaves room for the web engine's first start on a busy machine.
-constexpr int kPatienceMs = 120000;
-
 // Holds the port on the loopback address, as another program would; a port
 // that another program (another test run on this machine) holds already
 // serves as well.
