@@ -99,7 +99,7 @@ void reportOverflow(IxoMeeting* window, void (*say)(const QString&))
 // its way.
 void reportPopup(IxoMeeting* window, void (*say)(const QString&))
 {
-    whenTrue(window, 2000, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+    whenTrue(window, kOtherProcessPatienceMs, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
              [say](bool opened) {
                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                  if (!opened || !menu) {
@@ -151,7 +151,7 @@ void setWidth(IxoMeeting* window, int width, void (*say)(const QString&))
 {
     window->showNormal();
     window->resize(width, window->minimumHeight());
-    whenTrue(window, 5000, [window, width] { return window->width() == width; },
+    whenTrue(window, kOtherProcessPatienceMs, [window, width] { return window->width() == width; },
              [window, say](bool) {
                  say(QStringLiteral("width %1 %2").arg(window->width()).arg(window->getDataAreaWidget()->width()));
              });

@@ -139,7 +139,7 @@ void videosFullScreen(IxoMeeting* window, void (*say)(const QString&))
     window->slotOnLayoutChange(MeetingLayout::VideoOnly);
     videoareawidget* area = window->getVideoAreaWidget();
     area->fullScreenClicked(true);
-    whenTrue(window, 5000, [area] { return area->isFullScreen() && area->isVisible(); },
+    whenTrue(window, kOtherProcessPatienceMs, [area] { return area->isFullScreen() && area->isVisible(); },
              [area, say](bool) { say(QStringLiteral("videosfull %1").arg(int(area->isFullScreen()))); });
 }
 

@@ -352,13 +352,13 @@ void reset(IxoMeeting* window, int layout, void (*say)(const QString&))
     window->showNormal();
     // A window manager puts back its own normal place when the window stops
     // being maximised: the place is set once it has.
-    whenTrue(window, 5000, [window] { return !window->isMaximized(); },
+    whenTrue(window, kOtherProcessPatienceMs, [window] { return !window->isMaximized(); },
              [window, layout, say](bool) {
                  window->setGeometry(kResetPlace);
                  window->slotOnLayoutChange(layout);
                  // The board, not another view, in the data area.
                  emit window->getDataAreaWidget()->syncTabCurSel(0);
-                 whenTrue(window, 5000,
+                 whenTrue(window, kOtherProcessPatienceMs,
                           [window] {
                               return window->isVisible() && !window->isMaximized()
                                      && window->geometry() == kResetPlace;

@@ -156,7 +156,7 @@ void maximize(IxoMeeting* window, void (*say)(const QString&))
 {
     window->showMaximized();
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    whenTrue(window, 10000, [window, room] { return window->isMaximized() && window->geometry() == room; },
+    whenTrue(window, kOtherProcessPatienceMs, [window, room] { return window->isMaximized() && window->geometry() == room; },
              [window, say](bool) { say(QStringLiteral("maximized ") + geometryText(window)); });
 }
 
@@ -164,7 +164,7 @@ void maximize(IxoMeeting* window, void (*say)(const QString&))
 // when it never gets there, where it is).
 void reportGeometry(IxoMeeting* window, const QString& expected, void (*say)(const QString&))
 {
-    whenTrue(window, 5000,
+    whenTrue(window, kOtherProcessPatienceMs,
              [window, expected] { return window->isVisible() && geometryText(window) == expected; },
              [window, say](bool) { say(QStringLiteral("geometry ") + geometryText(window)); });
 }
@@ -217,7 +217,7 @@ void showChatFromBar(IxoMeeting* window, void (*say)(const QString&))
     }
     emit entry->click();
     ChatWidget* chat = window->getMenuArea()->getChatWidget();
-    whenTrue(window, 5000, [chat, window] { return chat->isVisible() && chat->window() != window; },
+    whenTrue(window, kOtherProcessPatienceMs, [chat, window] { return chat->isVisible() && chat->window() != window; },
              [say](bool shown) { say(QStringLiteral("chat shown %1").arg(shown ? 1 : 0)); });
 }
 
@@ -242,7 +242,7 @@ void pressEscape(IxoMeeting* window, void (*say)(const QString&))
         return;
     }
     top->activateWindow();
-    whenTrue(window, 5000, [top] { return QGuiApplication::focusWindow() == top->windowHandle(); },
+    whenTrue(window, kOtherProcessPatienceMs, [top] { return QGuiApplication::focusWindow() == top->windowHandle(); },
              [say](bool) {
                  if (QWindow* focus = QGuiApplication::focusWindow())
                      QTest::keyClick(focus, Qt::Key_Escape);
@@ -271,7 +271,7 @@ void dataFullScreen(IxoMeeting* window, void (*say)(const QString&))
 {
     dataareawidget* area = window->getDataAreaWidget();
     area->fullScreenClicked(true);
-    whenTrue(window, 5000, [area] { return area->isVisible() && area->isFullScreen(); },
+    whenTrue(window, kOtherProcessPatienceMs, [area] { return area->isVisible() && area->isFullScreen(); },
              [area, say](bool) { say(QStringLiteral("datafull %1").arg(int(area->isFullScreen()))); });
 }
 
@@ -280,7 +280,7 @@ void minimumSize(IxoMeeting* window, void (*say)(const QString&))
 {
     window->showNormal();
     window->setGeometry(QRect(QPoint(0, 0), window->minimumSize()));
-    whenTrue(window, 5000, [window] { return !window->isMaximized() && window->size() == window->minimumSize(); },
+    whenTrue(window, kOtherProcessPatienceMs, [window] { return !window->isMaximized() && window->size() == window->minimumSize(); },
              [window, say](bool) { say(QStringLiteral("minsize %1 %2").arg(window->width()).arg(window->height())); });
 }
 
@@ -313,11 +313,11 @@ bool screenCommand(IxoMeeting* window, const QString& line, void (*say)(const QS
     if (line == QLatin1String("share start")) {
         window->startAppShare();
         dockWidget* bar = window->getDockWidget();
-        whenTrue(window, 10000, [bar] { return bar->isVisible(); },
+        whenTrue(window, kOtherProcessPatienceMs, [bar] { return bar->isVisible(); },
                  [say](bool) { say(QStringLiteral("share started")); });
     } else if (line == QLatin1String("share stop")) {
         window->getDockWidget()->stopshareClicked(false);
-        whenTrue(window, 10000, [window] { return window->isVisible(); },
+        whenTrue(window, kOtherProcessPatienceMs, [window] { return window->isVisible(); },
                  [say](bool) { say(QStringLiteral("share stopped")); });
     } else if (line == QLatin1String("share chat")) {
         showChatFromBar(window, say);

@@ -91,7 +91,7 @@ private slots:
         // In a window of its own there, which it fills.
         QVERIFY(area()->window() != f.window.data());
         QCOMPARE(area()->window()->geometry(), other);
-        QTRY_COMPARE(area()->size(), other.size());
+        QTRY_COMPARE_WITH_TIMEOUT(area()->size(), other.size(), kPatienceMs);
         // The tab strip comes along; the window shows the videos alone.
         QCOMPARE(area()->getDataBtnWidget()->parentWidget(), static_cast<QWidget*>(area()));
         QVERIFY(!f.window->getVideoAreaWidget()->isHidden());
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(video->getScreenMode(), 1);
         QVERIFY(video->window() != f.window.data());
         QCOMPARE(video->window()->geometry(), QGuiApplication::screens().at(1)->geometry());
-        QTRY_COMPARE(video->size(), QGuiApplication::screens().at(1)->size());
+        QTRY_COMPARE_WITH_TIMEOUT(video->size(), QGuiApplication::screens().at(1)->size(), kPatienceMs);
         QVERIFY(video->fullScreenButton()->isHidden());
         QCOMPARE(openMenuOf(video, true), QStringList{LngTexts::lng_ixomeeting_primersubscreen});
         QCOMPARE(video->getScreenMode(), 0);
@@ -167,7 +167,7 @@ private slots:
         f.window->onShowVideoToSubScreen();
         QVERIFY(video->window() != f.window.data());
         QCOMPARE(video->window()->geometry(), QGuiApplication::screens().at(1)->geometry());
-        QTRY_COMPARE(video->size(), QGuiApplication::screens().at(1)->size());
+        QTRY_COMPARE_WITH_TIMEOUT(video->size(), QGuiApplication::screens().at(1)->size(), kPatienceMs);
         QCOMPARE(video->getScreenMode(), 1);
         QVERIFY(!f.window->isIntegratedOnPrimaryScreen());
         f.window->onShowVideoToPrimerScreen();
