@@ -356,6 +356,8 @@ private:
     void moveIntoWindow(QWidget* area);
     // The window that holds the area on the other screen.
     HolderWindow* screenHolder(QWidget* area);
+    // That window when it is made, else null.
+    HolderWindow* madeScreenHolder(const QWidget* area) const;
     void restoreWindowState();
     // The size below which the window does not go where the screen has room.
     static QSize ownMinimumSize();

@@ -565,9 +565,14 @@ HolderWindow* IxoMeeting::screenHolder(QWidget* area)
     return holder;
 }
 
+HolderWindow* IxoMeeting::madeScreenHolder(const QWidget* area) const
+{
+    return area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+}
+
 bool IxoMeeting::isOnOtherScreen(const QWidget* area) const
 {
-    const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
+    const HolderWindow* holder = madeScreenHolder(area);
     return holder && holder->holds(area);
 }
 
@@ -586,9 +591,8 @@ void IxoMeeting::moveToOtherScreen(QWidget* area)
 
 QScreen* IxoMeeting::screenOf(const QWidget* area) const
 {
-    const HolderWindow* holder = area == m_videoArea ? m_videoScreenHolder : m_dataScreenHolder;
-    if (holder && holder->holds(area) && holder->filledScreen())
-        return holder->filledScreen();
+    if (isOnOtherScreen(area) && madeScreenHolder(area)->filledScreen())
+        return madeScreenHolder(area)->filledScreen();
     return area->window() == this ? windowScreen() : area->screen();
 }
 
