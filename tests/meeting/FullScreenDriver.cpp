@@ -14,6 +14,8 @@
 using Step = FullScreenModel::Step;
 using State = FullScreenModel::State;
 
+using XServerQueries::xdotool;
+
 namespace {
 
 // Where the client's reset puts the window (meetingclientscene.cpp).
@@ -23,13 +25,6 @@ const int kSettleMs = 10000;
 // Longer than the full-screen bar's delay before it slides up: a bar under
 // the pointer must still be there when the click comes.
 const int kPastBarHideDelayMs = 3500;
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
 
 // Polls until check holds or the time is up; true when it held.
 bool waitUntil(const std::function<bool()>& check, int timeoutMs = kSettleMs)

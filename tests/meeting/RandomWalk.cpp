@@ -10,6 +10,8 @@
 
 using XServerQueries::TopLevel;
 
+using XServerQueries::xdotool;
+
 namespace {
 
 // Generous, for a machine busy with other tests.
@@ -24,13 +26,6 @@ const QSize kQtDefaultSize(640, 480);
 const int kShadowReach = 10;
 // The farthest a drag goes, in each direction.
 const int kDragReach = 300;
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
 
 QStringList moveTo(const QPoint& at)
 {

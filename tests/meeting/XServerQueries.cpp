@@ -1,6 +1,7 @@
 #include "XServerQueries.h"
 
 #include <QCursor>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstring>
@@ -109,6 +110,13 @@ xcb_window_t innerWindow(xcb_connection_t* connection, xcb_window_t outer, xcb_a
 } // namespace
 
 namespace XServerQueries {
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
 
 QVector<TopLevel> topLevels()
 {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -15,6 +16,10 @@
 class QWidget;
 
 namespace XServerQueries {
+
+// Runs xdotool, which acts on the X server as a user's pointer and keys do;
+// true when it ran through and succeeded.
+bool xdotool(const QStringList& arguments);
 
 // The top-level windows from bottom to top.
 QVector<xcb_window_t> stackingOrder();
